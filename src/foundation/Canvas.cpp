@@ -1,0 +1,57 @@
+#include "foundation/Canvas.h"
+
+#include <cmath>
+#include <cstdlib>
+
+void Canvas::SetMapMode(TMapMode m) { map_.Mode = m; }
+void Canvas::SetWindowOrg(int x, int y) { map_.WindowOrg = {x, y}; }
+void Canvas::SetWindowExt(int w, int h) {
+  if (map_.Mode == TMapMode::Text || w == 0 || h == 0) return;
+  map_.WindowExt = {w, h};
+}
+void Canvas::SetViewportOrg(int x, int y) { map_.ViewportOrg = {x, y}; }
+void Canvas::SetViewportExt(int w, int h) {
+  if (map_.Mode == TMapMode::Text || w == 0 || h == 0) return;
+  if (map_.Mode == TMapMode::Isotropic) {
+    // Isotropic: shrink one viewport extent so both axes get the same scale.
+    double sx = double(w) / map_.WindowExt.X, sy = double(h) / map_.WindowExt.Y;
+    if (std::fabs(sx) > std::fabs(sy)) w = int(std::lround(map_.WindowExt.X * std::fabs(sy) * (sx < 0 ? -1 : 1)));
+    else if (std::fabs(sy) > std::fabs(sx)) h = int(std::lround(map_.WindowExt.Y * std::fabs(sx) * (sy < 0 ? -1 : 1)));
+  }
+  map_.ViewportExt = {w, h};
+}
+void Canvas::SetMapping(const TMapping& m) { map_ = m; }
+
+double Canvas::ScaleX() const {
+  return map_.Mode == TMapMode::Text ? 1.0 : double(map_.ViewportExt.X) / map_.WindowExt.X;
+}
+double Canvas::ScaleY() const {
+  return map_.Mode == TMapMode::Text ? 1.0 : double(map_.ViewportExt.Y) / map_.WindowExt.Y;
+}
+
+static std::int32_t RoundHalfAway(double v) { return std::int32_t(std::lround(v)); }
+
+TPoint Canvas::LPtoDP(TPoint p) const {
+  double x = (double(p.X) - map_.WindowOrg.X) * ScaleX() + map_.ViewportOrg.X;
+  double y = (double(p.Y) - map_.WindowOrg.Y) * ScaleY() + map_.ViewportOrg.Y;
+  return {RoundHalfAway(x), RoundHalfAway(y)};
+}
+
+TPoint Canvas::DPtoLP(TPoint p) const {
+  double x = (double(p.X) - map_.ViewportOrg.X) / ScaleX() + map_.WindowOrg.X;
+  double y = (double(p.Y) - map_.ViewportOrg.Y) / ScaleY() + map_.WindowOrg.Y;
+  return {RoundHalfAway(x), RoundHalfAway(y)};
+}
+
+void Canvas::LPtoDP(TPoint* pts, int n) const {
+  for (int i = 0; i < n; ++i) pts[i] = LPtoDP(pts[i]);
+}
+void Canvas::DPtoLP(TPoint* pts, int n) const {
+  for (int i = 0; i < n; ++i) pts[i] = DPtoLP(pts[i]);
+}
+
+void Canvas::LineTo(int x, int y) {
+  TPoint to{x, y};
+  DrawLine(pos_, to);
+  pos_ = to;
+}

@@ -1,0 +1,227 @@
+#include "foundation/Geometry.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/Canvas.h"
+
+bool InvertX = false;
+bool InvertY = false;
+TWorldPoint PlotOrigin{0, 0};
+bool UseOuterBounds = false;
+int Sprache = 0;
+std::string FileVersionText = "3,055";
+Extended FileVersion = 3.055L;
+
+std::int32_t Round(Extended v) { return static_cast<std::int32_t>(std::nearbyintl(v)); }
+std::int64_t Round64(Extended v) { return static_cast<std::int64_t>(std::nearbyintl(v)); }
+
+TWorldPoint WorldPoint(Extended x, Extended y) { return {x, y}; }
+TWorldRect WorldRect(Extended l, Extended t, Extended r, Extended b) { return {l, t, r, b}; }
+TPoint RoundPoint(const TWorldPoint& p) { return {Round(p.X), Round(p.Y)}; }
+TWorldPoint PointToWorld(const TPoint& p) { return {Extended(p.X), Extended(p.Y)}; }
+TRect RoundRect(const TWorldRect& r) { return {Round(r.Left), Round(r.Top), Round(r.Right), Round(r.Bottom)}; }
+TWorldRect RectToWorld(const TRect& r) {
+  return {Extended(r.Left), Extended(r.Top), Extended(r.Right), Extended(r.Bottom)};
+}
+
+void NormalizeRect(TWorldRect& r) {
+  if (r.Left >= r.Right) std::swap(r.Left, r.Right);
+  if (r.Top >= r.Bottom) std::swap(r.Top, r.Bottom);
+}
+
+void NormalizeDeviceRect(TRect& r) {
+  if (r.Left > r.Right) std::swap(r.Left, r.Right);
+  if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+  if (r.Left == r.Right) { r.Left -= 1; r.Right += 1; }
+  if (r.Top == r.Bottom) { r.Top -= 1; r.Bottom += 1; }
+}
+
+TWorldRect UnionRect(TWorldRect a, TWorldRect b) {
+  NormalizeRect(a);
+  NormalizeRect(b);
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+
+TRect InflateToDeviceRect(TWorldRect r, int n) {
+  NormalizeRect(r);
+  r.Left -= n; r.Top -= n; r.Right += n; r.Bottom += n;
+  return RoundRect(r);
+}
+
+TWorldPoint RectCenter(const TWorldRect& r) { return MidPoint({r.Left, r.Top}, {r.Right, r.Bottom}); }
+TWorldPoint OffsetPoint(const TWorldPoint& p, const TWorldPoint& d) { return {p.X + d.X, p.Y + d.Y}; }
+TWorldPoint MidPoint(const TWorldPoint& a, const TWorldPoint& b) {
+  return {a.X + (b.X - a.X) * 0.5L, a.Y + (b.Y - a.Y) * 0.5L};
+}
+bool SamePoint(const TWorldPoint& a, const TWorldPoint& b) { return a.X == b.X && a.Y == b.Y; }
+
+Extended Distance(const TWorldPoint& a, const TWorldPoint& b) {
+  Extended dx = a.X - b.X, dy = a.Y - b.Y;
+  if (std::fabs(dx) < 1e-9L && std::fabs(dy) < 1e-9L) return 0;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+bool PtInRect(const TRect& r, const TPoint& p) {
+  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
+bool RectsIntersect(const TRect& a, const TRect& b) {
+  return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) &&
+         std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
+}
+
+Extended DegToRad(Extended d) { return d * Pi / 180; }
+
+Extended DirectionAngle(const TWorldPoint& from, const TWorldPoint& to) {
+  Extended dx = to.X - from.X, dy = from.Y - to.Y;
+  if (from.Y == to.Y) return from.X >= to.X ? Pi : 0;
+  if (from.X == to.X) return from.Y >= to.Y ? Pi / 2 : 3 * Pi / 2;
+  if (dx > 0 && dy > 0) return std::atan(dy / dx);
+  if (dx > 0 && dy < 0) return 2 * Pi - std::atan(-dy / dx);
+  if (dx < 0 && dy > 0) return Pi - std::atan(-dy / dx);
+  return Pi + std::atan(dy / dx);
+}
+
+Extended NormalizeAngle(Extended a) {
+  if (!std::isfinite(a)) return 0;
+  while (a < 0) a += 2 * Pi;
+  while (a >= 2 * Pi) a -= 2 * Pi;
+  return a;
+}
+
+TWorldPoint RotatePoint(const TWorldPoint& p, const TWorldPoint& c, Extended angle) {
+  if (angle == 0) return p;
+  Extended a = DirectionAngle(c, p) + angle, r = Distance(c, p);
+  return {c.X + r * std::cos(a), c.Y - r * std::sin(a)};
+}
+
+TWorldPoint ScalePoint(const TWorldPoint& p, const TWorldPoint& c, Extended fx, Extended fy) {
+  return {c.X + (p.X - c.X) * fx, c.Y + (p.Y - c.Y) * fy};
+}
+
+TWorldPoint MirrorPoint(const TWorldPoint& p, const TWorldRect& axis, bool vertical) {
+  TWorldPoint m = RectCenter(axis);
+  return vertical ? TWorldPoint{p.X, 2 * m.Y - p.Y} : TWorldPoint{2 * m.X - p.X, p.Y};
+}
+
+Extended MmToInch(Extended mm) { return mm / 25.4L; }
+Extended InchToMm(Extended inch) { return inch * 25.4L; }
+
+Extended ParseNumber(const std::string& text) {
+  std::string s = text.substr(0, 255);
+  std::replace(s.begin(), s.end(), ',', '.');
+  // Longest valid prefix of [blanks][sign]digits[.digits][e[sign]digits].
+  std::size_t i = 0, n = s.size();
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  std::size_t start = i;
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; ++digits; }
+  if (i < n && s[i] == '.') {
+    ++i;
+    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; ++digits; }
+  }
+  if (digits == 0) return 0;
+  std::size_t end = i;
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+    std::size_t ed = 0;
+    while (j < n && std::isdigit(static_cast<unsigned char>(s[j]))) { ++j; ++ed; }
+    if (ed) end = j;
+  }
+  // Parse by hand so the C locale's separator never matters.
+  std::string num = s.substr(start, end - start);
+  Extended mant = 0, scale = 1;
+  bool neg = false, frac = false;
+  std::size_t k = 0;
+  if (k < num.size() && (num[k] == '+' || num[k] == '-')) neg = num[k++] == '-';
+  int exp10 = 0;
+  for (; k < num.size(); ++k) {
+    char ch = num[k];
+    if (ch == '.') { frac = true; continue; }
+    if (ch == 'e' || ch == 'E') { exp10 = std::atoi(num.c_str() + k + 1); break; }
+    mant = mant * 10 + (ch - '0');
+    if (frac) scale *= 10;
+  }
+  Extended v = mant / scale;
+  if (exp10) v *= std::pow(10.0L, exp10);
+  return neg ? -v : v;
+}
+
+std::string FormatFixed(Extended v, int decimals) {
+  // At most 8 significant digits: fewer decimals for large values.
+  Extended a = std::fabs(v);
+  int intDigits = a >= 1 ? int(std::floor(std::log10(a))) + 1 : 1;
+  int dec = std::max(0, std::min(decimals, 8 - intDigits));
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*Lf", dec, v);
+  std::string s = buf;
+  std::replace(s.begin(), s.end(), ',', '.');
+  if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
+}
+
+std::string FormatLength(TLaengenmass unit, bool single, Extended x, Extended y) {
+  auto one = [unit](Extended v) {
+    return unit == lmINCH ? FormatFixed(MmToInch(v), 3) : FormatFixed(v, 2);
+  };
+  const char* suffix = unit == lmINCH ? " inch" : " mm";
+  if (single) {
+    bool inv = (y == 0) ? InvertX : InvertY;
+    return one(inv ? -x : x) + suffix;
+  }
+  return one(InvertX ? -x : x) + " x " + one(InvertY ? -y : y) + suffix;
+}
+
+TPlotPoint ToPlotterUnits(const TPoint& p) {
+  return {Round((Extended(p.X) + PlotOrigin.X) / 50 * 40), Round((PlotOrigin.Y - Extended(p.Y)) / 50 * 40)};
+}
+
+TColor XorColor(TColor a, TColor b) { return (a ^ b) & 0xFFFFFF; }
+TColor MixColor(TColor a, TColor b) {
+  return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,
+             (GetBValue(a) + GetBValue(b)) / 2);
+}
+
+std::string BaseNameUpper(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return name;
+}
+
+bool GradientFillRect(Canvas& canvas, const TRect& r, TColor a, TFarbStil stil, TColor b) {
+  if (stil == fsEinfach) return false;
+  TColor m = MixColor(a, b);
+  TColor cols[4];
+  switch (stil) {
+    case fsHVerlauf: cols[0] = a; cols[1] = a; cols[2] = b; cols[3] = b; break;
+    case fsVVerlauf: cols[0] = b; cols[1] = a; cols[2] = a; cols[3] = b; break;
+    case fsDiagonal1: cols[0] = m; cols[1] = a; cols[2] = m; cols[3] = b; break;
+    default: cols[0] = b; cols[1] = m; cols[2] = a; cols[3] = m; break;
+  }
+  CanvasStateSaver saver(canvas);
+  TPoint corners[4] = {{r.Left, r.Bottom}, {r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}};
+  TTriVertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    TPoint d = canvas.LPtoDP(corners[i]);
+    v[i].X = d.X; v[i].Y = d.Y;
+    v[i].Red = std::uint16_t(GetRValue(cols[i]) << 8);
+    v[i].Green = std::uint16_t(GetGValue(cols[i]) << 8);
+    v[i].Blue = std::uint16_t(GetBValue(cols[i]) << 8);
+  }
+  static const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}};
+  if (canvas.GradientFillTriangles(v, 4, tris, 2)) return true;
+  TBrush old = canvas.Brush;
+  canvas.Brush.Color = a;
+  canvas.FillRect(r);
+  canvas.Brush = old;
+  return false;
+}

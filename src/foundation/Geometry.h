@@ -1,0 +1,116 @@
+// World units, points, rectangles, angles, colours and the small helpers every
+// object, the panel and every output share. World unit = 1/50 mm, y downward.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+using Extended = long double;
+using TColor = std::uint32_t;  // red in the low byte, then green, then blue
+
+constexpr int WorldUnitsPerMm = 50;
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clBlue = 0xFF0000;
+
+constexpr std::uint8_t GetRValue(TColor c) { return c & 0xFF; }
+constexpr std::uint8_t GetGValue(TColor c) { return (c >> 8) & 0xFF; }
+constexpr std::uint8_t GetBValue(TColor c) { return (c >> 16) & 0xFF; }
+constexpr TColor RGB(int r, int g, int b) {
+  return TColor(r & 0xFF) | (TColor(g & 0xFF) << 8) | (TColor(b & 0xFF) << 16);
+}
+
+struct TWorldPoint {
+  Extended X = 0, Y = 0;
+  friend bool operator==(const TWorldPoint&, const TWorldPoint&) = default;
+};
+struct TWorldRect {
+  Extended Left = 0, Top = 0, Right = 0, Bottom = 0;
+  friend bool operator==(const TWorldRect&, const TWorldRect&) = default;
+};
+struct TPoint {
+  std::int32_t X = 0, Y = 0;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+struct TRect {
+  std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+enum TLaengenmass : std::uint8_t { lmMM, lmINCH };
+enum TFarbStil : std::uint8_t { fsEinfach, fsHVerlauf, fsVVerlauf, fsDiagonal1, fsDiagonal2 };
+
+// Round half to even, as the file formats and the plotter expect.
+std::int32_t Round(Extended v);
+std::int64_t Round64(Extended v);
+inline std::int32_t Trunc(Extended v) { return static_cast<std::int32_t>(v); }
+
+// Bounds computations start from this inverted rectangle and grow.
+constexpr TWorldRect SentinelRect{32000, 32000, -32000, -32000};
+
+TWorldPoint WorldPoint(Extended x, Extended y);
+TWorldRect WorldRect(Extended l, Extended t, Extended r, Extended b);
+TPoint RoundPoint(const TWorldPoint& p);
+TWorldPoint PointToWorld(const TPoint& p);
+TRect RoundRect(const TWorldRect& r);
+TWorldRect RectToWorld(const TRect& r);
+void NormalizeRect(TWorldRect& r);
+void NormalizeDeviceRect(TRect& r);
+TWorldRect UnionRect(TWorldRect a, TWorldRect b);
+TRect InflateToDeviceRect(TWorldRect r, int n);
+TWorldPoint RectCenter(const TWorldRect& r);
+TWorldPoint OffsetPoint(const TWorldPoint& p, const TWorldPoint& d);
+TWorldPoint MidPoint(const TWorldPoint& a, const TWorldPoint& b);
+bool SamePoint(const TWorldPoint& a, const TWorldPoint& b);
+Extended Distance(const TWorldPoint& a, const TWorldPoint& b);
+bool PtInRect(const TRect& r, const TPoint& p);           // right/bottom exclusive
+bool RectsIntersect(const TRect& a, const TRect& b);      // non-empty overlap
+
+constexpr Extended Pi = 3.14159265358979323846264338327950288L;
+Extended DegToRad(Extended d);
+Extended DirectionAngle(const TWorldPoint& from, const TWorldPoint& to);
+Extended NormalizeAngle(Extended a);
+TWorldPoint RotatePoint(const TWorldPoint& p, const TWorldPoint& centre, Extended angle);
+TWorldPoint ScalePoint(const TWorldPoint& p, const TWorldPoint& centre, Extended fx, Extended fy);
+TWorldPoint MirrorPoint(const TWorldPoint& p, const TWorldRect& axis, bool vertical);
+
+Extended MmToInch(Extended mm);
+Extended InchToMm(Extended inch);
+
+// Reads a decimal number with "," or "." as separator, whatever the locale.
+// Empty text gives 0. Malformed text gives the value of its longest valid
+// leading number ("12abc" -> 12, "1,5,3" -> 1.5), and 0 when no number leads
+// ("abc", "-", "."). Leading blanks are skipped; only the first 255 characters count.
+Extended ParseNumber(const std::string& text);
+// Fixed-point with `decimals` places, at most 8 significant digits, '.' separator
+// (the shell may swap the separator for the user's locale).
+std::string FormatFixed(Extended v, int decimals);
+std::string FormatLength(TLaengenmass unit, bool single, Extended x, Extended y);
+
+struct TPlotPoint {
+  std::int32_t X = 0, Y = 0;
+  friend bool operator==(const TPlotPoint&, const TPlotPoint&) = default;
+};
+TPlotPoint ToPlotterUnits(const TPoint& p);
+
+TColor XorColor(TColor a, TColor b);
+TColor MixColor(TColor a, TColor b);
+
+// Globals of the running program.
+extern bool InvertX;
+extern bool InvertY;
+extern TWorldPoint PlotOrigin;
+extern bool UseOuterBounds;
+extern int Sprache;                 // 0 German, 1 English, 2 French
+extern std::string FileVersionText; // e.g. "3,055" of the panel being read
+extern Extended FileVersion;        // its numeric value, e.g. 3.055
+
+std::string BaseNameUpper(const std::string& path);
+
+class Canvas;
+// Two Gouraud triangles over R; returns whether the canvas drew the gradient.
+bool GradientFillRect(Canvas& canvas, const TRect& r, TColor farbe1, TFarbStil stil, TColor farbe2);

@@ -1,0 +1,39 @@
+// Device-pixel regions with the semantics hit tests rely on: polygon and
+// poly-polygon regions (winding or alternate fill), rectangles, ellipses,
+// union and intersection, point-in and rect-in. Stored as y-bands of x-spans.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Geometry.h"
+
+class Region {
+ public:
+  enum class Fill { Alternate, Winding };
+
+  Region() = default;  // empty
+  static Region FromRect(const TRect& r);           // right/bottom exclusive
+  static Region FromEllipse(const TRect& r);        // bounding box, right/bottom exclusive
+  static Region FromPolygon(const TPoint* pts, int n, Fill fill = Fill::Winding);
+  static Region FromPolyPolygon(const TPoint* pts, const int* counts, int polys,
+                                Fill fill = Fill::Winding);
+
+  Region& CombineOr(const Region& other);
+  Region& CombineAnd(const Region& other);
+  Region& Offset(int dx, int dy);
+
+  bool Empty() const { return bands_.empty(); }
+  bool Contains(int x, int y) const;          // PtInRegion
+  bool IntersectsRect(const TRect& r) const;  // RectInRegion
+  TRect Bounds() const;                       // (0,0,0,0) when empty
+
+  struct Span { std::int32_t X1, X2; };       // [X1, X2)
+  struct Band { std::int32_t Y1, Y2; std::vector<Span> Spans; };  // rows [Y1, Y2)
+  const std::vector<Band>& Bands() const { return bands_; }
+
+  friend bool operator==(const Region&, const Region&) = default;
+
+ private:
+  std::vector<Band> bands_;  // sorted, non-overlapping, spans sorted and disjoint
+};

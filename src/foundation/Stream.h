@@ -1,0 +1,148 @@
+// The tagged little-endian value stream that every record is stored in:
+// project and library files, undo snapshots, the internal clipboard, glyph caches.
+// Text is UTF-8 inside the program and Windows-1252 in single-byte tags.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "foundation/Geometry.h"
+
+// Where a stream came from decides how a panel record is read.
+enum class TStreamKind { File, Snapshot, Other };
+
+class ReadError : public std::runtime_error {
+ public:
+  ReadError(const std::string& what, std::uint64_t offset);
+  std::uint64_t Offset() const { return offset_; }
+ private:
+  std::uint64_t offset_;
+};
+
+class WriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TStream {
+ public:
+  virtual ~TStream() = default;
+  virtual TStreamKind Kind() const = 0;
+  virtual std::uint64_t Size() const = 0;
+  virtual std::uint64_t Position() const = 0;
+  virtual void Seek(std::uint64_t pos) = 0;
+  // Reads up to n bytes, returns how many were read.
+  virtual std::size_t Read(void* buf, std::size_t n) = 0;
+  // Writes n bytes or throws WriteError.
+  virtual void Write(const void* buf, std::size_t n) = 0;
+};
+
+class TMemoryStream : public TStream {
+ public:
+  TMemoryStream() = default;
+  explicit TMemoryStream(std::vector<std::uint8_t> bytes) : data_(std::move(bytes)) {}
+  TStreamKind Kind() const override { return TStreamKind::Other; }
+  std::uint64_t Size() const override { return data_.size(); }
+  std::uint64_t Position() const override { return pos_; }
+  void Seek(std::uint64_t pos) override { pos_ = pos; }
+  std::size_t Read(void* buf, std::size_t n) override;
+  void Write(const void* buf, std::size_t n) override;
+  const std::vector<std::uint8_t>& Bytes() const { return data_; }
+  std::vector<std::uint8_t>& Bytes() { return data_; }
+  void Clear() { data_.clear(); pos_ = 0; }
+ private:
+  std::vector<std::uint8_t> data_;
+  std::uint64_t pos_ = 0;
+};
+
+// A file opened for reading (whole) or for writing (created or truncated).
+class TFileStream : public TStream {
+ public:
+  enum class Mode { Read, Create };
+  TFileStream(const std::string& path, Mode mode);  // throws ReadError / WriteError
+  ~TFileStream() override;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+  TStreamKind Kind() const override { return TStreamKind::File; }
+  std::uint64_t Size() const override;
+  std::uint64_t Position() const override;
+  void Seek(std::uint64_t pos) override;
+  std::size_t Read(void* buf, std::size_t n) override;
+  void Write(const void* buf, std::size_t n) override;
+  // Flushes and closes; throws WriteError when the data did not reach the disk.
+  void Close();
+  const std::string& Path() const { return path_; }
+ private:
+  std::string path_;
+  std::FILE* f_ = nullptr;
+  Mode mode_;
+};
+
+// 80-bit x87 extended format, encoded explicitly so files match on every CPU.
+void EncodeExtended(Extended v, std::uint8_t out[10]);
+Extended DecodeExtended(const std::uint8_t in[10]);
+
+// Windows-1252 <-> UTF-8. Characters without a 1252 form become '?'.
+std::string Cp1252ToUtf8(const std::string& bytes);
+std::string Utf8ToCp1252(const std::string& utf8);
+
+class TWriter {
+ public:
+  TWriter(TStream& s, std::size_t bufSize = 2000);
+  ~TWriter();  // flushes; errors of a final flush are lost, call Flush() to see them
+  TWriter(const TWriter&) = delete;
+  TWriter& operator=(const TWriter&) = delete;
+
+  void WriteInteger(std::int32_t v);
+  void WriteFloat(Extended v);
+  void WriteBoolean(bool v);
+  void WriteString(const std::string& utf8);
+  void WriteBlock(const void* data, std::size_t n);
+  // 41 bytes: length (<= 40) then the Windows-1252 characters, spare bytes zeroed.
+  void WriteShortString(const std::string& utf8);
+  void WritePoint(const TWorldPoint& p);  // raw 20 bytes: two 10-byte extended
+  void WriteColor(TColor c) { WriteBlock(&c, 4); }  // raw 4 bytes, little-endian
+  void Flush();
+
+ private:
+  void Put(const void* data, std::size_t n);
+  TStream& s_;
+  std::vector<std::uint8_t> buf_;
+  std::size_t cap_;
+};
+
+class TReader {
+ public:
+  TReader(TStream& s, std::size_t bufSize = 2000);
+  TReader(const TReader&) = delete;
+  TReader& operator=(const TReader&) = delete;
+
+  std::int32_t ReadInteger();
+  Extended ReadFloat();
+  bool ReadBoolean();
+  std::string ReadString();  // UTF-8
+  void ReadBlock(void* data, std::size_t n);
+  std::string ReadShortString();  // the 41-byte block, as UTF-8
+  // The raw 41 bytes of a short-string block, e.g. for the panel header.
+  void ReadShortStringBlock(std::uint8_t out[41]) { ReadBlock(out, 41); }
+  TWorldPoint ReadPoint();
+  TColor ReadColor();
+  std::uint8_t ReadByte();
+
+  std::uint64_t Position() const;   // offset of the next byte in the stream
+  std::uint64_t BytesLeft() const;
+  bool AtEnd() const { return BytesLeft() == 0; }
+  TStreamKind Kind() const { return s_.Kind(); }
+  [[noreturn]] void Fail(const std::string& what) const;
+
+ private:
+  void Get(void* data, std::size_t n);
+  std::uint8_t Tag();
+  TStream& s_;
+  std::vector<std::uint8_t> buf_;
+  std::size_t bufPos_ = 0, bufLen_ = 0;
+  std::uint64_t bufStart_ = 0;  // stream offset of buf_[0]
+};

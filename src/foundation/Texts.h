@@ -1,0 +1,22 @@
+// Every text the user sees exists in German, English and French; `Sprache`
+// picks one where it is shown. Each unit keeps its texts in one table of Text3
+// entries next to the code that shows them.
+#pragma once
+
+#include <string>
+
+#include "foundation/Geometry.h"
+
+struct Text3 {
+  const char* De;
+  const char* En;
+  const char* Fr;
+  const char* Get() const { return Sprache == 1 ? En : Sprache == 2 ? Fr : De; }
+  operator std::string() const { return Get(); }
+  bool IsAny(const std::string& s) const { return s == De || s == En || s == Fr; }
+};
+
+inline const char* Tr(const Text3& t) { return t.Get(); }
+
+// Message box caption used everywhere.
+inline constexpr Text3 txProgramCaption{"Tafelschmiede 3.0", "Tafelschmiede 3.0", "Tafelschmiede 3.0"};

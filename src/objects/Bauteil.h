@@ -1,0 +1,215 @@
+// TBauteil: the base of every object placed on a panel. The panel calls objects
+// only through these virtual operations; subclasses override what differs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Canvas.h"
+#include "foundation/Geometry.h"
+#include "foundation/Region.h"
+#include "foundation/Stream.h"
+
+class TPlotFile;
+
+enum TStiftPattern : std::uint8_t { ptDurchgezogen, ptPunkt, ptStrich, ptPunktStrich, ptClear };
+enum TStiftTool : std::uint8_t { stStift, stFraeser, stGravierer };
+enum TGlaettenStil : std::uint8_t { glSpline, glFase, glRundung, glBogen };
+
+// Kind codes, the first value of every record.
+enum : std::uint8_t {
+  TypLinie = 2, TypRechteckGezeichnet = 4, TypKreis = 4, TypGruppe = 6, TypText = 7,
+  TypBohrung = 8, TypBogen = 9, TypBitmap = 10, TypMeta = 11, TypKombination = 12,
+  TypBemassung = 13
+};
+
+struct TStiftParams {
+  std::string Name;
+  std::int32_t Breite = 0;
+  TColor Farbe = clBlack;
+  std::uint8_t Pattern = ptDurchgezogen;
+  std::uint8_t Tool = stStift;
+};
+
+struct TFuellparams {
+  std::string Name;
+  std::uint8_t Style = bsSolid;
+  TColor Farbe = clBlack;
+  std::uint8_t VerlaufStyle = fsEinfach;
+  TColor VerlaufFarbe = clWhite;
+};
+
+struct TFontParams {
+  std::int32_t FontHoehe = 50;
+  std::string FontName = "ARIAL";
+  bool FontSHX = false;
+  TFontStyles FontStyle = 0;
+  std::string SHXFontname;
+  std::string Beschreibung;
+  TStiftParams Stift;
+  TFuellparams Fuellung;
+  void Assign(const TFontParams& o) { *this = o; }
+  void ApplyToFont(TFont& f) const { f.Name = FontName; f.Height = FontHoehe; f.Style = FontStyle; }
+};
+
+// A node of a line or polygon, owned by the object's node list.
+using TKnoten = TWorldPoint;
+
+class TBauteil;
+using TBauteilList = std::vector<TBauteil*>;
+
+class TBauteil {
+ public:
+  TBauteil();
+  virtual ~TBauteil();
+  TBauteil(const TBauteil&) = delete;
+  TBauteil& operator=(const TBauteil&) = delete;
+
+  // Stored class name ("TLinie", ...), the key of the class table.
+  virtual const char* ClassName() const { return "TBauteil"; }
+
+  // ---- painting, hit tests, geometry ----
+  virtual void Paint(Canvas& c);
+  virtual void SetMarkiert(bool v) { Markiert = v; }
+  virtual bool IsMarkiert() const { return Markiert; }
+  virtual Region GetRegion(Canvas& c);                 // device pixels; empty = none
+  virtual bool HitTest(TPoint device, Canvas& c) { return false; }
+  virtual void MoveBy(TWorldPoint delta) {}
+  virtual void ScaleBy(TWorldPoint centre, Extended fx, Extended fy) {}
+  virtual TWorldRect GetBounds() { return {}; }
+  virtual TWorldRect GetCoreBounds();
+  virtual void WriteRecord(TWriter& w);
+  virtual void ReadRecord(TReader& r);
+  virtual bool LockFlagA() { return false; }
+  virtual bool LockFlagB() { return false; }
+  bool CanAlign() { return !LockFlagA() && !LockFlagB(); }
+  virtual void PaintDragFeedback(Canvas& c, TKnoten* dragged) {}
+  virtual void Rotate(TWorldPoint centre, Extended angle) {}
+  virtual void Mirror(bool vertical, TWorldRect axis) {}
+  virtual void FitToRect(TWorldRect oldR, TWorldRect newR);
+  virtual std::string GetTypeName() { return {}; }
+  virtual std::string GetInfoText() { return {}; }
+  // Invalidation goes through a callback of the panel: device rectangle, no erase.
+  using InvalidateFn = void (*)(void* ctx, const TRect& deviceRect);
+  virtual void Invalidate(InvalidateFn fn, void* ctx, Canvas& c);
+  virtual void InvalidateNodes(InvalidateFn fn, void* ctx, Canvas& c) {}
+  virtual bool UsesGradient();
+
+  // ---- setters (virtual so groups forward and subclasses react) ----
+  virtual void SetUmrissFlag(bool v) { UmrissFlag = v; }
+  virtual void SetHidden(bool v) { Hidden = v; }
+  virtual bool IntersectsRect(const TRect& device, Canvas& c);
+  virtual TWorldRect GetMoveRange();
+  virtual void SetStiftBreite(Extended v) { StiftBreite = v; }
+  virtual void SetStiftFarbe(TColor v) { StiftFarbe = v; }
+  virtual void SetBrushFarbe(TColor v) { BrushFarbe = v; }
+  virtual void SetVerlaufFarbe(TColor v) { VerlaufFarbe = v; }
+  virtual void SetBrushStyle(TBrushStyle v) { BrushStyle = v; }
+  virtual void SetVerlaufStyle(TFarbStil v) { VerlaufStyle = v; }
+  virtual void SetStiftPattern(TStiftPattern v) { StiftPattern = v; }
+  virtual void SetVisible(bool v) { Visible = v; }
+  virtual void SetXORFlag(bool v) { XORFlag = v; }
+  virtual void SetFraesen(bool v);
+  virtual void SetGravieren(bool v);
+  virtual void SetGlaetten(bool v) { Glaetten = v; }
+  virtual void SetGlaettenStil(TGlaettenStil v) { GlaettenStil = v; }
+  virtual void SetGlaettenBetrag(Extended v) { GlaettenBetrag = v; }
+  virtual void SetWillsteKnoten(bool v) { WillsteKnoten = v; }
+  virtual void SetFontFarbe(TColor) {}
+  virtual void SetFontStyle(TFontStyles) {}
+  virtual void SetFontSHX(bool) {}
+  virtual void SetSHXFontname(const std::string&) {}
+  virtual void SetFontName(const std::string&) {}
+  virtual void SetFontHoehe(std::int32_t) {}
+
+  // ---- point buffer and nodes ----
+  virtual void BuildPoints() { FreePoints(); }
+  void FreePoints() { Points.clear(); PolyCounts.clear(); }
+  virtual void PaintNodes(Canvas& c) {}
+  virtual TKnoten* NodeAt(TPoint device, Canvas& c) { return nullptr; }
+  virtual void DeleteNode(TKnoten* node) {}
+  virtual void InsertNode(TKnoten* node) {}
+  virtual bool CanDeleteNode() { return false; }
+  virtual void CollectSelected(TBauteilList& list) { if (IsMarkiert()) list.push_back(this); }
+  virtual std::string GetName();
+  virtual TWorldPoint GetReferenceCenter();
+  virtual void SetEinheit(TLaengenmass v) { Einheit = v; }
+  virtual TWorldPoint GetCenter() { return RectCenter(GetBounds()); }
+  virtual void CollectAll(TBauteilList& list) { list.push_back(this); }
+  virtual void Plot(TPlotFile& f) {}
+  void SetStiftTool(TStiftTool t);
+  TStiftTool StiftTool() const { return Gravieren ? stGravierer : Fraesen ? stFraeser : stStift; }
+  virtual void ApplyFontParams(const TFontParams& p) {}
+  virtual void StoreFontParams(TFontParams& p) {}
+  virtual void CollectFonts(std::vector<std::string>& list) {}
+  virtual bool CanCombine() { return false; }
+  virtual bool IsGroup() const { return false; }  // TGruppe and its descendants
+
+  // ---- position properties (Links, Rechts, Oben, Unten) ----
+  Extended Links();
+  Extended Rechts();
+  Extended Oben();
+  Extended Unten();
+  void SetLinks(Extended v);
+  void SetRechts(Extended v);
+  void SetOben(Extended v);
+  void SetUnten(Extended v);
+
+  // ---- helpers for the subclasses' Paint ----
+  bool UsesPattern() const;
+  bool IsMachined() const { return (Fraesen || Gravieren) && !XORFlag; }
+  bool PenInvisible() const;
+  bool IsFilled() const;
+  void ApplyPen(Canvas& c) const;
+  void ApplyBrush(Canvas& c) const;
+  // Paint visibility rule of drawn objects.
+  bool PaintSuppressed() const { return (Hidden && !IsMarkiertConst()) || (!Visible && !XORFlag); }
+  static void PatternLineTo(Canvas& c, int x, int y, int period, TStiftPattern pattern);
+  static void InflateInvalidate(InvalidateFn fn, void* ctx, Canvas& c, TWorldRect bounds, int pixels);
+
+  // ---- fields, in the order of the object model ----
+  bool UmrissFlag = false;
+  bool Visible = true;
+  bool XORFlag = false;
+  bool WillsteKnoten = false;
+  bool Hidden = false;
+  bool Glaetten = false;
+  bool Fraesen = false;
+  bool Gravieren = false;
+  TGlaettenStil GlaettenStil = glFase;
+  Extended GlaettenBetrag = 0;
+  Extended StiftBreite = 0;
+  TColor StiftFarbe = clBlack;
+  TColor BrushFarbe = clBlack;
+  TColor VerlaufFarbe = clBlack;
+  TBrushStyle BrushStyle = bsClear;
+  TFarbStil VerlaufStyle = fsEinfach;
+  TStiftPattern StiftPattern = ptDurchgezogen;
+  bool Markiert = false;
+  std::string Name;
+  TLaengenmass Einheit = lmMM;
+  std::uint8_t Typ = 0;
+  bool Gruppenmitglied = false;
+  TWorldPoint FeedbackPos;
+  bool FeedbackShown = false;
+  TWorldPoint Bezugspunkt{0, 0};
+  int LibX = 0, LibY = 0;
+  double LibScale = 1.0;
+  std::string Beschreibung;  // at most 40 characters when stored
+  Canvas* canvas = nullptr;  // not owned; text measures with it
+  bool Dimensionsteil = false;
+
+  // Integer polylines of one paint, region or plot pass (logical units).
+  std::vector<TPoint> Points;
+  std::vector<int> PolyCounts;
+
+ protected:
+  bool IsMarkiertConst() const { return const_cast<TBauteil*>(this)->IsMarkiert(); }
+  // Default-name texts of a class; GetName swaps a foreign-language default.
+  std::string NameWithDefault(const char* de, const char* en, const char* fr);
+};
+
+// Copies an object through its record (memory stream, all values present).
+std::unique_ptr<TBauteil> CloneBauteil(TBauteil& src);

@@ -1,0 +1,31 @@
+#include "objects/ClassTable.h"
+
+#include <array>
+#include <string_view>
+
+#include "objects/Bauteil.h"
+
+namespace {
+constexpr std::array<std::string_view, 16> kNames = {
+    "TBauteil", "TTextLabel", "TKreis", "TGruppe", "TBohrung", "TLinie", "TRechteck", "TPolygon",
+    "TBogen", "TScale", "TBemassung", "TBtmap", "TSkaleBogen", "TMeta", "TKombination", "TSchalttafel"};
+
+template <class T>
+std::unique_ptr<TBauteil> Make() { return std::make_unique<T>(); }
+
+struct Entry { std::string_view name; std::unique_ptr<TBauteil> (*make)(); };
+// Every class that is built registers here.
+const Entry kBuilt[] = {
+    {"TBauteil", &Make<TBauteil>},
+};
+}  // namespace
+
+bool IsKnownClassName(const std::string& name) {
+  for (auto n : kNames) if (n == name) return true;
+  return false;
+}
+
+std::unique_ptr<TBauteil> CreateBauteil(const std::string& className) {
+  for (const auto& e : kBuilt) if (e.name == className) return e.make();
+  return nullptr;
+}

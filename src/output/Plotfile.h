@@ -1,0 +1,41 @@
+// One HPGL file for one machine tool: pen up/down and absolute moves in 1/40 mm,
+// CR LF after every command, created on the first command.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class TPlotFile {
+ public:
+  TPlotFile() = default;
+  ~TPlotFile();  // CloseFile
+  TPlotFile(const TPlotFile&) = delete;
+  TPlotFile& operator=(const TPlotFile&) = delete;
+
+  std::string FileName;
+  bool Layer2 = false;
+
+  void MoveTo(std::int32_t x, std::int32_t y);
+  void LineTo(std::int32_t x, std::int32_t y);
+  void PenUp();
+  void PenDown();
+  void WriteCommand(const std::string& text);
+  void CloseFile();
+
+  bool IsOpen() const { return isOpen_; }
+  bool PenIsDown() const { return penIsDown_; }
+  // The file could not be created or written; later commands write nothing.
+  bool Failed() const { return failed_; }
+  const std::string& ErrorText() const { return error_; }
+
+ private:
+  void Open();
+  void Fail(const std::string& why);
+  bool isOpen_ = false;
+  bool penIsDown_ = false;
+  bool failed_ = false;
+  std::string error_;
+  std::FILE* f_ = nullptr;
+  std::string buf_;
+};
