@@ -3,10 +3,10 @@
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config
       qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
-      libfreetype-dev libfontconfig-dev libuemf-dev
+      libfreetype-dev libfontconfig-dev
       nlohmann-json3-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-liberation fonts-dejavu-core xvfb xauth hp2xx)
+      fonts-liberation fonts-dejavu-core hp2xx)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
