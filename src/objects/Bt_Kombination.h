@@ -1,0 +1,28 @@
+// TKombination: a group whose members' outlines are joined into one
+// poly-polygon filled even-odd, so nested outlines become holes (a frame, a
+// ring). It is filled, outlined, hit and plotted once with its own pen and brush.
+#pragma once
+
+#include "objects/Bt_Gruppe.h"
+
+inline constexpr Text3 txKombination{"Kombination", "Combination", "Combinaison"};
+
+class TKombination : public TGruppe {
+ public:
+  TKombination();
+  const char* ClassName() const override { return "TKombination"; }
+
+  void Paint(Canvas& c) override;
+  Region GetRegion(Canvas& c) override;
+  bool HitTest(TPoint device, Canvas& c) override;
+  std::string GetTypeName() override { return Beschreibung; }
+  // All visible members' polylines, in member order, as one poly-polygon.
+  void BuildPoints() override;
+  void Plot(TPlotFile& f) override;
+  bool CanCombine() override { return true; }
+
+  int PunktZahl = 0;  // point total of the last BuildPoints
+
+ protected:
+  const Text3& KindWord() const override { return txKombination; }
+};
