@@ -1,0 +1,294 @@
+// TPlatine: one front panel of a project. It owns the panel's objects in paint
+// order, the selection, the view (zoom, scroll, filters, outline mode), the
+// panel and print settings that are stored with it, and the attribute sets new
+// objects receive.
+//
+// The class is Qt-free. The window that shows a panel talks to it through
+// plain callbacks: it sets the parent client size and scroll position, paints
+// through a Canvas, and receives invalidate and resize requests and the nine
+// events. Mouse handling, the selection frame and undo/redo restore belong to
+// the editing layer; here they are hooks (see "editing seams" below).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/BackupStream.h"
+#include "foundation/Canvas.h"
+#include "foundation/Geometry.h"
+#include "foundation/Stream.h"
+#include "objects/Bauteil.h"
+
+enum TEditMode : std::uint8_t {
+  emZoom, emStandard, emText, emPaste, emUrsprung, emLinie, emBohren, emDrehen,
+  emKreis, emRect, emPolygon, emBogen, emBemassung, emBitmap, emPoint, emMeta
+};
+
+// Keyboard and mouse state of a mouse event.
+using TShiftState = std::uint8_t;
+enum : std::uint8_t {
+  ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64
+};
+enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
+
+// While false, text labels ignore pen and fill setters, so a mixed selection
+// gives its pen and fill to the other objects only. True outside ApplyAttribute.
+extern bool TextTakesPenFill;
+
+// A saved view of the project's view list.
+struct TAnsicht {
+  std::string Name;
+  Extended ScrollXZ = 0, ScrollYZ = 0;  // scroll offsets divided by the zoom
+  Extended FarX = 0, FarY = 0;          // world point of the far corner of the visible area
+  std::int32_t Panel = 0;               // tab index the view belongs to
+};
+
+// A panel record of a newer program version. Nothing after the header was read.
+class VersionError : public ReadError {
+ public:
+  VersionError(const std::string& versionText, std::uint64_t offset);
+  const std::string& VersionText() const { return version_; }  // e.g. "3,115"
+  std::string Caption() const;  // in the current language
+  std::string Text() const;
+ private:
+  std::string version_;
+};
+
+// An object whose class is unknown or whose record failed to read. The objects
+// read before it stay in the panel; this one is not kept.
+class ObjectReadError : public ReadError {
+ public:
+  ObjectReadError(const std::string& what, std::uint64_t offset, std::string className, int index);
+  const std::string& ClassName() const { return class_; }
+  int Index() const { return index_; }  // 0-based position in the record
+ private:
+  std::string class_;
+  int index_;
+};
+
+class TPlatine {
+ public:
+  using Event = std::function<void(TPlatine& sender)>;
+  using MouseMoveEvent = std::function<void(TPlatine& sender, TShiftState shift, int x, int y)>;
+
+  TPlatine();
+  virtual ~TPlatine();
+  TPlatine(const TPlatine&) = delete;
+  TPlatine& operator=(const TPlatine&) = delete;
+
+  // Starting colour of new panels and their gradient (the "LibColour" setting).
+  static TColor StartFarbe;
+  // Program version this writer stores and the highest one it reads.
+  static constexpr const char* VersionChars = "3,05";
+  static constexpr Extended MaxReadableVersion = 3.05L + 0.06L;
+
+  // ---- panel properties (stored in the panel record) ----
+  std::string Plattenname;  // at most 40 characters; files keep 36
+  Extended Breite = 30000, Hoehe = 30000;
+  std::uint8_t PlattenVerlaufStil = 0;  // TFarbStil
+  TColor PlattenVerlaufFarbe;
+  bool RasterSichtbar = false;
+  TColor RasterFarbe = clSilver;
+  Extended Fangraster = 500;  // always > 0 (SetFangraster / the reader see to it)
+  TWorldPoint Ursprung{0, 0};
+  std::uint8_t UrsprungXEinheit = 0, UrsprungYEinheit = 0, FangEinheit = 0;
+  std::uint8_t BreiteEinheit = 0, HoeheEinheit = 0;
+  std::int32_t Reserviert1 = 1;
+  std::int32_t Reserviert2 = 0;
+
+  // Reads white in outline mode; the stored colour otherwise.
+  TColor FrontplattenFarbe() const { return UmrissModus_ ? clWhite : farbe_; }
+  TColor StoredFrontplattenFarbe() const { return farbe_; }
+  void SetFrontplattenFarbe(TColor c) { farbe_ = c; }
+  TLaengenmass Einheit() const { return einheit_; }
+  void SetEinheit(TLaengenmass e);  // also sets BreiteEinheit/HoeheEinheit; OnEinheitChange
+  // A pitch of 0 or less (or not a number) becomes 50 (1 mm).
+  void SetFangraster(Extended v);
+  static constexpr Extended DefaultFangraster = 50;
+  void SetPanelSize(Extended w, Extended h);  // Breite, Hoehe and the control size
+
+  // ---- print settings (stored; their meaning is the printer's) ----
+  std::int32_t KachelnX = 1, KachelnY = 1;
+  std::int32_t BlattNummer = 0;
+  TWorldPoint KachelAbstand{0, 0};
+  bool DruckBohren = true, DruckSymbole = true, DruckDaten = true, DruckLineale = true;
+  bool DruckRahmen = true, DruckHintergrund = true, DruckSpiegeln = false;
+  bool DruckQuerformat = false, DruckOriginal = true, DruckMittig = true;
+  bool DruckBemassung = true, DruckSchnittmarken = true, DruckNurEinBlatt = false;
+  Extended DruckFaktor = 1.0;
+  std::int32_t DruckOffsetX = -1000, DruckOffsetY = -1000;
+  void ResetPrintSettings();  // the defaults above (older files lack them)
+
+  // ---- view ----
+  double Zoom() const { return zoom_; }
+  void SetZoom(double v);  // clamped to 0.5 ... 50; resizes the control; no event
+  static constexpr double MinZoom = 0.5, MaxZoom = 50;
+  std::int32_t ScrollX = 0, ScrollY = 0;  // pixels
+  bool WillsteAutoScroll = false;
+
+  bool UmrissModus() const { return UmrissModus_; }
+  void SetUmrissModus(bool v);
+  bool MitBemassung() const { return mitBemassung_; }
+  bool MitBohren() const { return mitBohren_; }
+  bool MitGravur() const { return mitGravur_; }
+  bool MitSymbolen() const { return mitSymbolen_; }
+  void SetMitBemassung(bool v);
+  void SetMitBohren(bool v);
+  void SetMitGravur(bool v);
+  void SetMitSymbolen(bool v);
+  bool AnyFilterOff() const { return !(mitBemassung_ && mitBohren_ && mitGravur_ && mitSymbolen_); }
+  // Applies the four filters again to every object (after reading a panel).
+  void ApplyViewFilters();
+
+  // ---- objects and attributes ----
+  std::vector<std::unique_ptr<TBauteil>> Bauteile;  // owning, paint order
+  TBauteilList Markierte;                            // non-owning, selection order
+  TBauteil* AktBauteil = nullptr;
+  TBauteil* InArbeit = nullptr;
+  TFontParams FontParams;
+  TStiftParams StiftParams;
+  TFuellparams FuellParams;
+  Extended BohrDurchmesser = 150;
+  TWorldPoint Merkpunkt{0, 0};
+  bool Geaendert = false;
+  std::vector<std::unique_ptr<TBackupStream>> UndoListe, RedoListe;  // newest last
+  static constexpr std::size_t MaxUndo = 25;
+  std::string StatusZeile1, StatusZeile2;
+
+  // Appends an object (taking ownership) with the panel's outline flag and canvas.
+  TBauteil* AddObject(std::unique_ptr<TBauteil> obj);
+  int IndexOf(const TBauteil* obj) const;  // -1 when not a top-level object
+
+  // ---- editing state (owned here, driven by the editing layer) ----
+  TEditMode EditMode() const { return editMode_; }
+  void SetEditMode(TEditMode m);  // OnModeChange
+  TEditMode PrevEditMode = emStandard;
+  bool SnapActive = false;
+  bool SelectionShown = true;  // the selection is drawn normally
+
+  // ---- the nine events ----
+  Event OnMyClick, OnChange, OnPopupRequest, OnModeChange, OnBtMarkieren, OnNeuesBauteil,
+      OnUpdateSizer, OnEinheitChange;
+  MouseMoveEvent OnMyMouseMove;
+
+  // ---- seams to the window that shows the panel ----
+  // Control pixels to repaint (no erase). Unset: nothing to repaint.
+  std::function<void(const TRect& controlRect)> OnInvalidateRect;
+  // The control's pixel size changed (see ControlWidth/ControlHeight).
+  std::function<void(int width, int height)> OnResize;
+  // Scroll bar positions of the enclosing scroll area, read at every Paint.
+  std::function<TPoint()> ParentScrollPos;
+  // Loading window: panel name and progress in percent while a file is read.
+  std::function<void(const std::string& name, int percent)> OnLoadProgress;
+  int ParentClientWidth = 0, ParentClientHeight = 0;  // client area of the scroll box
+  int ControlWidth() const;   // Round(Breite * Zoom / 50) + 4
+  int ControlHeight() const;  // Round(Hoehe * Zoom / 50) + 4
+  void InvalidateAll();
+  void InvalidateWorldRect(TWorldRect r, int growWorld);
+  // Canvas for measuring, hit tests and invalidation outside a paint. The panel
+  // keeps a drawing-free one with its view mapping; a shell may lend a real one.
+  Canvas& MeasureCanvas();
+  void SetMeasureCanvas(Canvas* c);
+
+  // ---- virtual operations, slot order ----
+  virtual void PaintObjects(Canvas& c, bool onlySelected, bool withBackground);
+  virtual void ApplyViewMapping(Canvas& c) const;
+  // Inserts the objects of a stream (clipboard). The editing layer attaches
+  // them to the mouse; here they are appended and selected.
+  virtual void PasteFromStream(TStream& s);
+  virtual void DeleteSelected();
+  // Reads one panel record, appending objects. Throws ReadError (VersionError,
+  // ObjectReadError); the objects read before a failure stay.
+  virtual void ReadFromStream(TStream& s, TReader& r);
+  // Mouse-over feedback of the editing layer; here nothing.
+  virtual void TrackMouse(int x, int y, TShiftState shift);
+  // Rebuilds the selection frame. The frame itself is the editing layer's; here
+  // FrameExists follows the selection and OnUpdateSizer fires.
+  virtual void UpdateSizer();
+  virtual void ObjectMarked(TBauteil* obj, bool selected);
+
+  // The control's paint: objects, origin marker, emPoint disc, frame.
+  void Paint(Canvas& c);
+  // Frame handles, drawn last by Paint when a frame exists (handle size in
+  // world units). The editing layer overrides it; the base draws nothing.
+  virtual void PaintFrame(Canvas& c, int handleSize) {}
+
+  // ---- panel record ----
+  void WriteToStream(TStream& s, TWriter& w, bool selectedOnly);
+  // Snapshot of the whole panel for undo: sets Geaendert, keeps at most 25,
+  // drops the redo list.
+  void TakeSnapshot();
+
+  // ---- coordinates ----
+  TWorldPoint ClientToWorld(TPoint p) const;
+  TPoint WorldToClient(TWorldPoint p) const;
+  TWorldPoint SnapToGrid(TWorldPoint p) const;
+  TWorldPoint MouseToWorld(TPoint p) const;
+  TColor ContrastColor() const;
+  TColor MarkerColor() const { return XorColor(ContrastColor(), FrontplattenFarbe()); }
+
+  // ---- selection ----
+  void SetSelected(TBauteil* obj, bool on);
+  void SelectAll();
+  void DeselectAll();
+  void SelectInRect(const TRect& pixelRect, bool add);
+  void DeleteObject(TBauteil* obj);
+  void ClearObjects();
+  void BringToFront();
+  void SendToBack();
+  TWorldRect SelectionBounds(bool selectedOnly);
+  TWorldRect SelectionCoreBounds(bool selectedOnly);
+  int SelectionCount() const { return int(Markierte.size()); }
+  bool HasSelection() const { return !Markierte.empty(); }
+  bool MultiSelection() const { return Markierte.size() > 1; }
+  bool OnlyTextSelected() const;
+  bool CanDeleteSelection() const;
+  bool FrameExists() const { return frame_; }
+
+  // ---- attributes and transformations of the selection ----
+  void ApplyAttribute(int kind);
+  void SetMachining(int kind);                       // 0 none, 1 milled, 2 engraved
+  void SetSmoothing(int style, Extended amount);     // 0 off, 1 spline, 2 chamfer, 3 rounding
+  void AlignToCurrent(int kind);                     // 1..6
+  void RotateSelection(Extended degrees);
+  void MirrorSelection(bool vertical);
+  void FitSelection(TWorldRect oldR, TWorldRect newR);
+  void SnapSelectionToGrid(bool horizontal, int which);  // 0 centre, 1 left/top, 2 right/bottom
+  void HideSelection();
+  void ShowSelection();
+
+  // ---- view operations ----
+  void ZoomToPanel();
+  void ZoomToObjects(bool selectedOnly);
+  void ZoomAt(TPoint pixel, double factor, bool in);
+  void RestoreView(const TAnsicht& v);
+  TAnsicht CaptureView(int panelIndex) const;  // current view for the view list
+
+  // Drawing-free canvas with the view mapping (measuring, invalidation).
+  class NullCanvas;
+
+ private:
+  void FireEvent(const Event& e) { if (e) e(*this); }
+  void InvalidateObject(TBauteil* obj);
+  void SetFilter(bool& field, bool v, int which);
+  void PaintGrid(Canvas& c);
+  void RestackSelection(bool toFront);
+  void SetScrollToCentre(TWorldPoint centre);
+  void ReadTrailer(TReader& r);
+  void ReadObjects(TReader& r, TStreamKind kind);
+  static void InvalidateThunk(void* ctx, const TRect& r);
+
+  TColor farbe_;
+  TLaengenmass einheit_ = lmMM;
+  double zoom_ = 1.0;
+  bool UmrissModus_ = false;
+  bool mitBemassung_ = true, mitBohren_ = true, mitGravur_ = true, mitSymbolen_ = true;
+  TEditMode editMode_ = emStandard;
+  bool frame_ = false;
+  bool suspendMarkEvent_ = false;
+  std::unique_ptr<Canvas> ownCanvas_;
+  Canvas* lentCanvas_ = nullptr;
+};
