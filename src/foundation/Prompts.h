@@ -15,6 +15,8 @@ class Prompts {
   virtual void Message(const std::string& caption, const std::string& text, TPromptKind kind) = 0;
   // Yes/No (cancel = true adds Cancel).
   virtual TAnswer Question(const std::string& caption, const std::string& text, bool cancel = false) = 0;
+  // The short warning sound of a refused action (e.g. a node beyond the limit).
+  virtual void Beep() {}
 };
 
 // Records every prompt and answers questions from a queue (default No).
@@ -31,8 +33,10 @@ class ScriptedPrompts : public Prompts {
     answers.pop_front();
     return a;
   }
+  void Beep() override { ++beeps; }
   std::vector<Entry> log;
   std::deque<TAnswer> answers;
+  int beeps = 0;
 };
 
 // The program's prompts; the shell installs its own, the default records nothing
