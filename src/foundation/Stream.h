@@ -117,6 +117,7 @@ class TWriter {
 class TReader {
  public:
   TReader(TStream& s, std::size_t bufSize = 2000);
+  ~TReader();  // hands the stream back positioned after the last value read
   TReader(const TReader&) = delete;
   TReader& operator=(const TReader&) = delete;
 
@@ -140,9 +141,12 @@ class TReader {
 
  private:
   void Get(void* data, std::size_t n);
+  void GetSlow(void* data, std::size_t n);
   std::uint8_t Tag();
+  std::string GetText(std::uint64_t n);
   TStream& s_;
   std::vector<std::uint8_t> buf_;
   std::size_t bufPos_ = 0, bufLen_ = 0;
   std::uint64_t bufStart_ = 0;  // stream offset of buf_[0]
+  std::uint64_t valueStart_ = 0;  // where the value being read began, for errors
 };

@@ -1,0 +1,544 @@
+#include "foundation/Stream.h"
+
+#include <sys/stat.h>
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+enum : std::uint8_t {
+  tagInt8 = 2,
+  tagInt16 = 3,
+  tagInt32 = 4,
+  tagExtended = 5,
+  tagString = 6,
+  tagFalse = 8,
+  tagTrue = 9,
+  tagLongString = 12,
+  tagWideString = 18,
+  tagInt64 = 19,
+  tagUtf8String = 20,
+  tagDouble = 21,
+};
+
+constexpr std::size_t ShortStringChars = 40;
+
+// Code points of 0x80..0x9F in Windows-1252; the five unassigned bytes map to
+// the C1 control of the same number so that they survive a round trip.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+constexpr std::uint32_t Replacement = 0xFFFD;
+
+// Decodes one code point at s[i], advancing i; malformed, overlong and
+// surrogate sequences give U+FFFD and consume one byte.
+std::uint32_t NextCodePoint(const std::string& s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) { ++i; return b0; }
+  int len = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
+  if (len == 0 || i + len > s.size()) { ++i; return Replacement; }
+  std::uint32_t cp = b0 & (0x7F >> len);
+  for (int k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) { ++i; return Replacement; }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  static constexpr std::uint32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return Replacement; }
+  i += len;
+  return cp;
+}
+
+bool IsAscii(const std::string& s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Keeps valid UTF-8 as it is and replaces what is not.
+std::string SanitizeUtf8(std::string s) {
+  for (std::size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) { ++i; continue; }
+    std::size_t j = i;
+    if (NextCodePoint(s, j) == Replacement && j == i + 1) {
+      std::string out = s.substr(0, i);
+      for (std::size_t k = i; k < s.size();) AppendUtf8(out, NextCodePoint(s, k));
+      return out;
+    }
+    i = j;
+  }
+  return s;
+}
+
+std::string Utf16LeToUtf8(const std::uint8_t* p, std::size_t units) {
+  std::string out;
+  out.reserve(units);
+  for (std::size_t i = 0; i < units; ++i) {
+    std::uint32_t u = p[2 * i] | (p[2 * i + 1] << 8);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
+      std::uint32_t lo = p[2 * i + 2] | (p[2 * i + 3] << 8);
+      if (lo >= 0xDC00 && lo <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    AppendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? Replacement : u);
+  }
+  return out;
+}
+
+template <typename T>
+T LoadLE(const std::uint8_t* p) {
+  std::make_unsigned_t<T> v = 0;
+  for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<std::make_unsigned_t<T>>(p[i]) << (8 * i);
+  return static_cast<T>(v);
+}
+
+template <typename T>
+void StoreLE(std::uint8_t* p, T value) {
+  auto v = static_cast<std::make_unsigned_t<T>>(value);
+  for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+ReadError::ReadError(const std::string& what, std::uint64_t offset)
+    : std::runtime_error(what + " (offset " + std::to_string(offset) + ")"), offset_(offset) {}
+
+// ---- streams ----------------------------------------------------------------
+
+std::size_t TMemoryStream::Read(void* buf, std::size_t n) {
+  if (pos_ >= data_.size()) return 0;
+  std::size_t k = std::min<std::uint64_t>(n, data_.size() - pos_);
+  std::memcpy(buf, data_.data() + pos_, k);
+  pos_ += k;
+  return k;
+}
+
+void TMemoryStream::Write(const void* buf, std::size_t n) {
+  if (n == 0) return;
+  if (pos_ + n > data_.size()) data_.resize(pos_ + n);
+  std::memcpy(data_.data() + pos_, buf, n);
+  pos_ += n;
+}
+
+TFileStream::TFileStream(const std::string& path, Mode mode) : path_(path), mode_(mode) {
+  f_ = std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "wb");
+  if (!f_) {
+    const std::string why = path + ": " + std::strerror(errno);
+    if (mode == Mode::Read) throw ReadError(why, 0);
+    throw WriteError(why);
+  }
+}
+
+TFileStream::~TFileStream() {
+  if (f_) std::fclose(f_);
+}
+
+std::uint64_t TFileStream::Size() const {
+  if (!f_) return 0;
+  if (mode_ == Mode::Create) std::fflush(f_);
+  struct stat st{};
+  if (fstat(fileno(f_), &st) != 0) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::uint64_t TFileStream::Position() const {
+  if (!f_) return 0;
+  const off_t p = ftello(f_);
+  return p < 0 ? 0 : static_cast<std::uint64_t>(p);
+}
+
+void TFileStream::Seek(std::uint64_t pos) {
+  if (f_ && fseeko(f_, static_cast<off_t>(pos), SEEK_SET) != 0 && mode_ == Mode::Create)
+    throw WriteError(path_ + ": seek failed");
+}
+
+std::size_t TFileStream::Read(void* buf, std::size_t n) {
+  if (!f_ || mode_ != Mode::Read) return 0;
+  return std::fread(buf, 1, n, f_);
+}
+
+void TFileStream::Write(const void* buf, std::size_t n) {
+  if (!f_ || mode_ != Mode::Create) throw WriteError(path_ + ": not open for writing");
+  if (n && std::fwrite(buf, 1, n, f_) != n) throw WriteError(path_ + ": " + std::strerror(errno));
+}
+
+void TFileStream::Close() {
+  if (!f_) return;
+  std::FILE* f = f_;
+  f_ = nullptr;
+  const bool failed = std::ferror(f) != 0;
+  const bool flushFailed = std::fflush(f) != 0;
+  const int err = errno;
+  const bool closeFailed = std::fclose(f) != 0;
+  if (mode_ == Mode::Create && (failed || flushFailed || closeFailed))
+    throw WriteError(path_ + ": " + std::strerror(failed ? EIO : err ? err : errno));
+}
+
+// ---- 80-bit extended --------------------------------------------------------
+
+void EncodeExtended(Extended v, std::uint8_t out[10]) {
+  std::uint64_t significand = 0;
+  std::uint16_t exponent = 0;  // biased by 16383
+  const std::uint16_t sign = std::signbit(v) ? 0x8000 : 0;
+  if (std::isnan(v)) {
+    exponent = 0x7FFF;
+    significand = 0xC000000000000000ull;  // quiet NaN
+  } else if (std::isinf(v)) {
+    exponent = 0x7FFF;
+    significand = 0x8000000000000000ull;
+  } else if (v != 0) {
+    int e = 0;
+    const Extended m = std::frexp(std::fabs(v), &e);  // m in [0.5, 1)
+    significand = static_cast<std::uint64_t>(std::ldexp(m, 64));
+    long biased = static_cast<long>(e) - 1 + 16383;
+    if (biased >= 0x7FFF) {
+      exponent = 0x7FFF;
+      significand = 0x8000000000000000ull;
+    } else if (biased <= 0) {
+      // Denormal: no integer bit, exponent field 0 stands for 2^-16382.
+      const long shift = 1 - biased;
+      significand = shift >= 64 ? 0 : significand >> shift;
+    } else {
+      exponent = static_cast<std::uint16_t>(biased);
+    }
+  }
+  StoreLE(out, significand);
+  StoreLE(out + 8, static_cast<std::uint16_t>(sign | exponent));
+}
+
+Extended DecodeExtended(const std::uint8_t in[10]) {
+  const auto significand = LoadLE<std::uint64_t>(in);
+  const auto se = LoadLE<std::uint16_t>(in + 8);
+  const bool negative = (se & 0x8000) != 0;
+  const int exponent = se & 0x7FFF;
+  Extended v;
+  if (exponent == 0x7FFF) {
+    v = (significand << 1) == 0 ? std::numeric_limits<Extended>::infinity()
+                                : std::numeric_limits<Extended>::quiet_NaN();
+  } else {
+    // value = significand * 2^(e - 16383 - 63); exponent 0 means e = 1 (denormal)
+    const int e = exponent == 0 ? 1 : exponent;
+    v = std::ldexp(static_cast<Extended>(significand), e - 16383 - 63);
+  }
+  return negative ? -v : v;
+}
+
+// ---- code page --------------------------------------------------------------
+
+std::string Cp1252ToUtf8(const std::string& bytes) {
+  if (IsAscii(bytes)) return bytes;
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    AppendUtf8(out, b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : b);
+  }
+  return out;
+}
+
+std::string Utf8ToCp1252(const std::string& utf8) {
+  if (IsAscii(utf8)) return utf8;
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::uint32_t cp = NextCodePoint(utf8, i);
+    char b = '?';
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+      b = static_cast<char>(cp);
+    } else {
+      for (int k = 0; k < 32; ++k)
+        if (Cp1252High[k] == cp) { b = static_cast<char>(0x80 + k); break; }
+    }
+    out.push_back(b);
+  }
+  return out;
+}
+
+// ---- writer -----------------------------------------------------------------
+
+TWriter::TWriter(TStream& s, std::size_t bufSize) : s_(s), cap_(bufSize ? bufSize : 1) {
+  buf_.reserve(cap_);
+}
+
+TWriter::~TWriter() {
+  try {
+    Flush();
+  } catch (...) {
+  }
+}
+
+inline void TWriter::Put(const void* data, std::size_t n) {
+  if (buf_.size() + n > cap_) {
+    Flush();
+    if (n >= cap_) {
+      s_.Write(data, n);
+      return;
+    }
+  }
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  buf_.insert(buf_.end(), p, p + n);
+}
+
+void TWriter::Flush() {
+  if (buf_.empty()) return;
+  // Cleared first so that a failing stream does not get the same bytes twice.
+  std::vector<std::uint8_t> pending;
+  pending.swap(buf_);
+  buf_.reserve(cap_);
+  s_.Write(pending.data(), pending.size());
+}
+
+void TWriter::WriteInteger(std::int32_t v) {
+  std::uint8_t b[5];
+  if (v >= -128 && v <= 127) {
+    b[0] = tagInt8;
+    b[1] = static_cast<std::uint8_t>(v);
+    Put(b, 2);
+  } else if (v >= -32768 && v <= 32767) {
+    b[0] = tagInt16;
+    StoreLE(b + 1, static_cast<std::int16_t>(v));
+    Put(b, 3);
+  } else {
+    b[0] = tagInt32;
+    StoreLE(b + 1, v);
+    Put(b, 5);
+  }
+}
+
+void TWriter::WriteFloat(Extended v) {
+  std::uint8_t b[11];
+  b[0] = tagExtended;
+  EncodeExtended(v, b + 1);
+  Put(b, 11);
+}
+
+void TWriter::WriteBoolean(bool v) {
+  const std::uint8_t b = v ? tagTrue : tagFalse;
+  Put(&b, 1);
+}
+
+void TWriter::WriteString(const std::string& utf8) {
+  const std::size_t n = utf8.size();
+  if (n > std::numeric_limits<std::int32_t>::max()) throw WriteError("string too long for the stream");
+  std::uint8_t b[5];
+  if (!IsAscii(utf8)) {
+    b[0] = tagUtf8String;
+    StoreLE(b + 1, static_cast<std::int32_t>(n));
+    Put(b, 5);
+  } else if (n <= 255) {
+    b[0] = tagString;
+    b[1] = static_cast<std::uint8_t>(n);
+    Put(b, 2);
+  } else {
+    b[0] = tagLongString;
+    StoreLE(b + 1, static_cast<std::int32_t>(n));
+    Put(b, 5);
+  }
+  Put(utf8.data(), n);
+}
+
+void TWriter::WriteBlock(const void* data, std::size_t n) { Put(data, n); }
+
+void TWriter::WriteShortString(const std::string& utf8) {
+  std::uint8_t b[1 + ShortStringChars] = {};
+  const std::string text = Utf8ToCp1252(utf8);
+  const std::size_t n = std::min(text.size(), ShortStringChars);
+  b[0] = static_cast<std::uint8_t>(n);
+  std::memcpy(b + 1, text.data(), n);
+  Put(b, sizeof b);
+}
+
+void TWriter::WritePoint(const TWorldPoint& p) {
+  std::uint8_t b[20];
+  EncodeExtended(p.X, b);
+  EncodeExtended(p.Y, b + 10);
+  Put(b, 20);
+}
+
+// ---- reader -----------------------------------------------------------------
+
+TReader::TReader(TStream& s, std::size_t bufSize)
+    : s_(s), buf_(bufSize ? bufSize : 1), bufStart_(s.Position()), valueStart_(bufStart_) {}
+
+TReader::~TReader() {
+  try {
+    s_.Seek(Position());
+  } catch (...) {
+  }
+}
+
+std::uint64_t TReader::Position() const { return bufStart_ + bufPos_; }
+
+std::uint64_t TReader::BytesLeft() const {
+  const std::uint64_t size = s_.Size(), pos = Position();
+  return size > pos ? size - pos : 0;
+}
+
+void TReader::Fail(const std::string& what) const { throw ReadError(what, valueStart_); }
+
+inline void TReader::Get(void* data, std::size_t n) {
+  if (bufLen_ - bufPos_ >= n) {
+    std::memcpy(data, buf_.data() + bufPos_, n);
+    bufPos_ += n;
+    return;
+  }
+  GetSlow(data, n);
+}
+
+void TReader::GetSlow(void* data, std::size_t n) {
+  auto* out = static_cast<std::uint8_t*>(data);
+  while (n > 0) {
+    std::size_t avail = bufLen_ - bufPos_;
+    if (avail == 0) {
+      bufStart_ += bufLen_;
+      bufPos_ = bufLen_ = 0;
+      if (n >= buf_.size()) {
+        // Large blocks go straight to the caller; the buffer stays empty behind them.
+        const std::size_t got = s_.Read(out, n);
+        bufStart_ += got;
+        if (got < n) Fail("stream ends inside a value");
+        return;
+      }
+      bufLen_ = s_.Read(buf_.data(), buf_.size());
+      if (bufLen_ == 0) Fail("stream ends inside a value");
+      avail = bufLen_;
+    }
+    const std::size_t k = std::min(avail, n);
+    std::memcpy(out, buf_.data() + bufPos_, k);
+    bufPos_ += k;
+    out += k;
+    n -= k;
+  }
+}
+
+inline std::uint8_t TReader::Tag() {
+  valueStart_ = Position();
+  if (bufPos_ < bufLen_) return buf_[bufPos_++];
+  std::uint8_t t;
+  GetSlow(&t, 1);
+  return t;
+}
+
+std::uint8_t TReader::ReadByte() {
+  valueStart_ = Position();
+  std::uint8_t b;
+  Get(&b, 1);
+  return b;
+}
+
+// Reads n bytes of text, refusing lengths that reach beyond the stream before
+// anything is allocated for them.
+std::string TReader::GetText(std::uint64_t n) {
+  if (n > BytesLeft()) Fail("string length beyond the end of the stream");
+  std::string s(static_cast<std::size_t>(n), '\0');
+  Get(s.data(), s.size());
+  return s;
+}
+
+std::int32_t TReader::ReadInteger() {
+  std::uint8_t b[4];
+  switch (Tag()) {
+    case tagInt8: Get(b, 1); return static_cast<std::int8_t>(b[0]);
+    case tagInt16: Get(b, 2); return LoadLE<std::int16_t>(b);
+    case tagInt32: Get(b, 4); return LoadLE<std::int32_t>(b);
+    default: Fail("integer expected");
+  }
+}
+
+Extended TReader::ReadFloat() {
+  std::uint8_t b[10];
+  switch (Tag()) {
+    case tagExtended: Get(b, 10); return DecodeExtended(b);
+    case tagDouble: Get(b, 8); return std::bit_cast<double>(LoadLE<std::uint64_t>(b));
+    case tagInt64: Get(b, 8); return static_cast<Extended>(LoadLE<std::int64_t>(b));
+    case tagInt8: Get(b, 1); return static_cast<std::int8_t>(b[0]);
+    case tagInt16: Get(b, 2); return LoadLE<std::int16_t>(b);
+    case tagInt32: Get(b, 4); return LoadLE<std::int32_t>(b);
+    default: Fail("number expected");
+  }
+}
+
+bool TReader::ReadBoolean() { return Tag() == tagTrue; }
+
+std::string TReader::ReadString() {
+  std::uint8_t b[4];
+  switch (Tag()) {
+    case tagString: {
+      Get(b, 1);
+      std::string s(b[0], '\0');
+      Get(s.data(), s.size());
+      return Cp1252ToUtf8(s);
+    }
+    case tagLongString: {
+      Get(b, 4);
+      const auto n = LoadLE<std::int32_t>(b);
+      if (n < 0) Fail("negative string length");
+      return Cp1252ToUtf8(GetText(static_cast<std::uint64_t>(n)));
+    }
+    case tagUtf8String: {
+      Get(b, 4);
+      const auto n = LoadLE<std::int32_t>(b);
+      if (n < 0) Fail("negative string length");
+      return SanitizeUtf8(GetText(static_cast<std::uint64_t>(n)));
+    }
+    case tagWideString: {
+      Get(b, 4);
+      const auto n = LoadLE<std::int32_t>(b);
+      if (n < 0) Fail("negative string length");
+      const std::string raw = GetText(2 * static_cast<std::uint64_t>(n));
+      return Utf16LeToUtf8(reinterpret_cast<const std::uint8_t*>(raw.data()), static_cast<std::size_t>(n));
+    }
+    default: Fail("string expected");
+  }
+}
+
+void TReader::ReadBlock(void* data, std::size_t n) {
+  valueStart_ = Position();
+  Get(data, n);
+}
+
+std::string TReader::ReadShortString() {
+  std::uint8_t b[1 + ShortStringChars];
+  ReadBlock(b, sizeof b);
+  const std::size_t n = std::min<std::size_t>(b[0], ShortStringChars);
+  return Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(b + 1), n));
+}
+
+TWorldPoint TReader::ReadPoint() {
+  std::uint8_t b[20];
+  ReadBlock(b, 20);
+  return {DecodeExtended(b), DecodeExtended(b + 10)};
+}
+
+TColor TReader::ReadColor() {
+  std::uint8_t b[4];
+  ReadBlock(b, 4);
+  return LoadLE<std::uint32_t>(b);
+}
