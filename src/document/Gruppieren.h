@@ -1,0 +1,20 @@
+// The panel commands that make and dissolve groups and combinations. They keep
+// the paint order: a new group lands on top with its members in their old
+// order; dissolving puts the members back at the group's place.
+#pragma once
+
+class TPlatine;
+
+// Each takes an undo snapshot first and ends with OnMyClick, OnNeuesBauteil and
+// UpdateSizer; with nothing to do they change nothing and take no snapshot.
+void GroupSelection(TPlatine& p);
+// Needs CanCombineSelection. The members take the first one's pen and fill.
+void CombineSelection(TPlatine& p);
+// Dissolves the first selected top-level group of any kind (paint order).
+void Ungroup(TPlatine& p);
+// Dissolves the first selected top-level combination.
+void Uncombine(TPlatine& p);
+
+bool CanUngroup(const TPlatine& p);            // exactly one selected, a group
+bool CanCombineSelection(const TPlatine& p);   // two or more, all combinable
+bool IsCombinationSelected(const TPlatine& p); // exactly one selected, a combination
