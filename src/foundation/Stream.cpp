@@ -213,6 +213,11 @@ void EncodeExtended(Extended v, std::uint8_t out[10]) {
   } else if (std::isinf(v)) {
     exponent = 0x7FFF;
     significand = 0x8000000000000000ull;
+  } else if (const double d = static_cast<double>(v); static_cast<Extended>(d) == v && std::isnormal(d)) {
+    // Fast path for the usual case of a value a double holds exactly.
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    exponent = static_cast<std::uint16_t>(((bits >> 52) & 0x7FF) - 1023 + 16383);
+    significand = 0x8000000000000000ull | ((bits & 0xFFFFFFFFFFFFFull) << 11);
   } else if (v != 0) {
     int e = 0;
     const Extended m = std::frexp(std::fabs(v), &e);  // m in [0.5, 1)
@@ -239,7 +244,12 @@ Extended DecodeExtended(const std::uint8_t in[10]) {
   const bool negative = (se & 0x8000) != 0;
   const int exponent = se & 0x7FFF;
   Extended v;
-  if (exponent == 0x7FFF) {
+  const int e2 = exponent - 16383;
+  if ((significand >> 63) && (significand & 0x7FF) == 0 && e2 > -1023 && e2 < 1024) {
+    // Fast path: the value is a normal double.
+    const std::uint64_t bits = (std::uint64_t(e2 + 1023) << 52) | ((significand << 1) >> 12);
+    v = std::bit_cast<double>(bits);
+  } else if (exponent == 0x7FFF) {
     v = (significand << 1) == 0 ? std::numeric_limits<Extended>::infinity()
                                 : std::numeric_limits<Extended>::quiet_NaN();
   } else {

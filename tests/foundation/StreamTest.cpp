@@ -105,8 +105,12 @@ TEST(Stream, RandomExtendedValuesRoundTripExactly) {
     for (int i = 0; i < 20000; ++i) {
       // Random significand and a wide spread of exponents, including denormals.
       std::uint8_t raw[10];
-      const std::uint64_t sig = i % 7 ? rng() | 0x8000000000000000ull : rng() >> 1;
-      const int exp = i % 7 ? int(rng() % 0x7FFE) + 1 : 0;
+      std::uint64_t sig = i % 7 ? rng() | 0x8000000000000000ull : rng() >> 1;
+      int exp = i % 7 ? int(rng() % 0x7FFE) + 1 : 0;
+      if (i % 3 == 0 && exp) {  // a value a double holds exactly
+        sig &= ~0x7FFull;
+        exp = 16383 + int(rng() % 2000) - 1000;
+      }
       for (int k = 0; k < 8; ++k) raw[k] = std::uint8_t(sig >> (8 * k));
       raw[8] = std::uint8_t(exp);
       raw[9] = std::uint8_t((exp >> 8) | (rng() & 1 ? 0x80 : 0));
