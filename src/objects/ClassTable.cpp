@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "objects/Bauteil.h"
+#include "objects/Bt_Bohrung.h"
 
 namespace {
 constexpr std::array<std::string_view, 16> kNames = {
@@ -17,6 +18,7 @@ struct Entry { std::string_view name; std::unique_ptr<TBauteil> (*make)(); };
 // Every class that is built registers here.
 const Entry kBuilt[] = {
     {"TBauteil", &Make<TBauteil>},
+    {"TBohrung", &Make<TBohrung>},
 };
 }  // namespace
 

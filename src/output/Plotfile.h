@@ -1,5 +1,6 @@
 // One HPGL file for one machine tool: pen up/down and absolute moves in 1/40 mm,
-// CR LF after every command, created on the first command.
+// CR LF after every command, created on the first command. A writer makes one
+// file: once closed it writes nothing more.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,11 @@ class TPlotFile {
  private:
   void Open();
   void Fail(const std::string& why);
+  void Put(const char* text, std::size_t n);  // one command and its CR LF
+  void WritePA(std::int32_t x, std::int32_t y);
+  void FlushBuffer();
   bool isOpen_ = false;
+  bool closed_ = false;  // one file per writer: nothing after CloseFile
   bool penIsDown_ = false;
   bool failed_ = false;
   std::string error_;

@@ -1,0 +1,101 @@
+#include "output/Plotfile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "foundation/Texts.h"
+
+namespace {
+constexpr Text3 txCannotCreate{"Datei kann nicht angelegt werden: ", "Cannot create the file: ",
+                               "Impossible de créer le fichier : "};
+constexpr Text3 txCannotWrite{"Datei kann nicht geschrieben werden: ", "Cannot write the file: ",
+                              "Impossible d'écrire le fichier : "};
+// Commands collect here and reach the file in blocks; the bytes are the same
+// as writing every command at once.
+constexpr std::size_t kFlushAt = 1 << 16;
+}  // namespace
+
+TPlotFile::~TPlotFile() { CloseFile(); }
+
+void TPlotFile::Fail(const std::string& why) {
+  if (failed_) return;
+  failed_ = true;
+  error_ = why + FileName + " (" + std::strerror(errno) + ")";
+}
+
+void TPlotFile::Open() {
+  if (failed_ || closed_) return;
+  errno = 0;
+  f_ = std::fopen(FileName.c_str(), "wb");
+  if (!f_) {
+    Fail(Tr(txCannotCreate));
+    return;
+  }
+  isOpen_ = true;
+  buf_.reserve(kFlushAt + 300);
+  buf_ += "IN;\r\n";
+  buf_ += Layer2 ? "SP2;\r\n" : "SP1;\r\n";
+  buf_ += "PT0;\r\n";
+  penIsDown_ = true;
+  PenUp();
+}
+
+void TPlotFile::Put(const char* text, std::size_t n) {
+  if (!isOpen_) Open();
+  if (!isOpen_ || failed_) return;
+  buf_.append(text, n);
+  buf_ += "\r\n";
+  if (buf_.size() >= kFlushAt) FlushBuffer();
+}
+
+void TPlotFile::FlushBuffer() {
+  if (!f_ || buf_.empty()) return;
+  errno = 0;
+  if (std::fwrite(buf_.data(), 1, buf_.size(), f_) != buf_.size()) Fail(Tr(txCannotWrite));
+  buf_.clear();
+}
+
+void TPlotFile::WriteCommand(const std::string& text) { Put(text.data(), text.size()); }
+
+void TPlotFile::WritePA(std::int32_t x, std::int32_t y) {
+  // An int32 has at most 11 characters: "PA" + 11 + "," + 11 + ";" fits.
+  char line[32] = {'P', 'A'};
+  char* p = std::to_chars(line + 2, line + 13, x).ptr;
+  *p++ = ',';
+  p = std::to_chars(p, p + 11, y).ptr;
+  *p++ = ';';
+  Put(line, std::size_t(p - line));
+}
+
+void TPlotFile::PenUp() {
+  if (penIsDown_) Put("PU;", 3);
+  penIsDown_ = false;
+}
+
+void TPlotFile::PenDown() {
+  if (!penIsDown_) Put("PD;", 3);
+  penIsDown_ = true;
+}
+
+void TPlotFile::MoveTo(std::int32_t x, std::int32_t y) {
+  PenUp();
+  WritePA(x, y);
+}
+
+void TPlotFile::LineTo(std::int32_t x, std::int32_t y) {
+  PenDown();
+  WritePA(x, y);
+}
+
+void TPlotFile::CloseFile() {
+  if (closed_) return;
+  MoveTo(0, 0);
+  closed_ = true;
+  if (!isOpen_) return;
+  FlushBuffer();
+  errno = 0;
+  if (std::fclose(f_) != 0) Fail(Tr(txCannotWrite));
+  f_ = nullptr;
+  isOpen_ = false;
+}

@@ -1,0 +1,238 @@
+#include "objects/Bt_Bohrung.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "foundation/Stream.h"
+#include "objects/ClassTable.h"
+
+namespace {
+
+// Records the figures a painter draws, with the pen that drew them.
+class RecordingCanvas : public Canvas {
+ public:
+  struct Line { TPoint from, to; TPen pen; };
+  struct Ell { TRect r; TPen pen; TBrush brush; };
+  std::vector<Line> lines;
+  std::vector<Ell> ellipses;
+
+  void Rectangle(int, int, int, int) override {}
+  void Ellipse(int l, int t, int r, int b) override { ellipses.push_back({{l, t, r, b}, Pen, Brush}); }
+  void Arc(int, int, int, int, int, int, int, int) override {}
+  void Pie(int, int, int, int, int, int, int, int) override {}
+  void Chord(int, int, int, int, int, int, int, int) override {}
+  void Polygon(const TPoint*, int) override {}
+  void Polyline(const TPoint*, int) override {}
+  void PolyPolygon(const TPoint*, const int*, int) override {}
+  void PolyPolyline(const TPoint*, const int*, int) override {}
+  void FillRect(const TRect&) override {}
+  void TextOut(int, int, const std::string&) override {}
+  int TextWidth(const std::string&) override { return 0; }
+  int TextHeight(const std::string&) override { return 0; }
+  void StretchDraw(const TRect&, const TBitmap&) override {}
+  void PlgBlt(const TPoint[3], const TBitmap&) override {}
+  void SelectClipRegion(const Region*) override {}
+  TRect ClipRect() const override { return {0, 0, 10000, 10000}; }
+  bool GradientFillTriangles(const TTriVertex*, int, const int (*)[3], int) override { return false; }
+
+ protected:
+  void DrawLine(TPoint from, TPoint to) override { lines.push_back({from, to, Pen}); }
+};
+
+void Place(TBohrung& h, Extended x, Extended y, Extended d) {
+  h.Mittelpunkt = {x, y};
+  h.Durchmesser = d;
+}
+
+TEST(Bohrung, DefaultsAndAlwaysMilled) {
+  TBohrung h;
+  EXPECT_EQ(h.Typ, 8);
+  EXPECT_EQ(h.Durchmesser, 500);
+  EXPECT_EQ(h.StiftBreite, 10);
+  EXPECT_EQ(h.StiftFarbe, clSilver);
+  EXPECT_EQ(h.BrushFarbe, clGray);
+  for (TStiftTool t : {stStift, stGravierer, stFraeser}) {
+    h.SetStiftTool(t);
+    EXPECT_TRUE(h.Fraesen) << int(t);
+    EXPECT_FALSE(h.Gravieren) << int(t);
+  }
+}
+
+TEST(Bohrung, SymbolIgnoresPenAndFill) {
+  struct Case { Extended d; int dot; };
+  for (Case c : {Case{40, 20}, Case{60, 50}, Case{500, 50}}) {
+    TBohrung h; Place(h, 1000, 2000, c.d);
+    h.StiftFarbe = clRed;
+    h.BrushFarbe = clBlue;
+    RecordingCanvas cv;
+    h.Paint(cv);
+    ASSERT_EQ(cv.ellipses.size(), 1u);
+    const int r = int(c.d / 2);
+    EXPECT_EQ(cv.ellipses[0].r, (TRect{1000 - r, 2000 - r, 1000 + r, 2000 + r}));
+    EXPECT_EQ(cv.ellipses[0].pen.Color, clSilver);
+    EXPECT_EQ(cv.ellipses[0].brush.Color, clGray);
+    EXPECT_EQ(cv.ellipses[0].brush.Style, bsSolid);
+    ASSERT_EQ(cv.lines.size(), 4u);
+    for (int i = 0; i < 2; ++i) {  // the white centre dot, twice
+      EXPECT_EQ(cv.lines[i].from, (TPoint{1000, 2000}));
+      EXPECT_EQ(cv.lines[i].to, (TPoint{1000, 2000}));
+      EXPECT_EQ(cv.lines[i].pen.Color, clWhite);
+      EXPECT_EQ(cv.lines[i].pen.Width, c.dot) << c.d;
+    }
+    const int q = int(std::nearbyint(double(c.d) / 4));
+    EXPECT_EQ(cv.lines[2].from, (TPoint{1000, 2000 - q}));
+    EXPECT_EQ(cv.lines[2].to, (TPoint{1000, 2000 + q}));
+    EXPECT_EQ(cv.lines[3].from, (TPoint{1000 - q, 2000}));
+    EXPECT_EQ(cv.lines[3].to, (TPoint{1000 + q, 2000}));
+    EXPECT_EQ(cv.lines[3].pen.Color, clBlack);
+    EXPECT_EQ(cv.lines[3].pen.Width, 0);
+  }
+}
+
+TEST(Bohrung, XorAndHiddenPaint) {
+  TBohrung h; Place(h, 100, 100, 100);
+  RecordingCanvas xorCv;
+  h.SetXORFlag(true);
+  h.Paint(xorCv);
+  ASSERT_EQ(xorCv.ellipses.size(), 1u);
+  EXPECT_EQ(xorCv.ellipses[0].pen.Color, 0x3FC0C0u);
+  EXPECT_EQ(xorCv.ellipses[0].brush.Style, bsClear);
+
+  TBohrung g; Place(g, 100, 100, 100);
+  g.SetHidden(true);
+  RecordingCanvas hidden;
+  g.Paint(hidden);
+  EXPECT_TRUE(hidden.ellipses.empty());
+  g.SetMarkiert(true);
+  g.Paint(hidden);
+  EXPECT_EQ(hidden.ellipses.size(), 1u);
+}
+
+TEST(Bohrung, HitTestIsTheRoundHoleNotItsSquare) {
+  RecordingCanvas cv;  // text mode: logical = device
+  TBohrung h; Place(h, 1000, 1000, 200);
+  EXPECT_TRUE(h.HitTest({1000, 1000}, cv));
+  EXPECT_TRUE(h.HitTest({900, 1000}, cv));    // on the rim
+  EXPECT_FALSE(h.HitTest({1071, 1071}, cv));  // in the square, just outside the circle
+  EXPECT_TRUE(h.HitTest({1070, 1070}, cv));
+  EXPECT_FALSE(h.HitTest({1101, 1000}, cv));
+  h.SetHidden(true);
+  EXPECT_FALSE(h.HitTest({1000, 1000}, cv));
+  h.SetMarkiert(true);
+  EXPECT_TRUE(h.HitTest({1000, 1000}, cv));
+}
+
+TEST(Bohrung, RegionIsTheEllipseInDevicePixels) {
+  RecordingCanvas cv;
+  cv.SetMapMode(TMapMode::Anisotropic);
+  cv.SetWindowExt(5000, 5000);
+  cv.SetViewportExt(1000, 1000);  // 5 world units a pixel
+  TBohrung h; Place(h, 500, 500, 200);
+  const Region r = h.GetRegion(cv);
+  EXPECT_EQ(r, Region::FromEllipse({80, 80, 120, 120}));
+  EXPECT_TRUE(r.Contains(100, 100));
+  EXPECT_FALSE(r.Contains(81, 81));
+}
+
+TEST(Bohrung, TransformsMoveTheCentre) {
+  TBohrung h; Place(h, 100, 200, 300);
+  h.MoveBy({10, -20});
+  EXPECT_EQ(h.Mittelpunkt, (TWorldPoint{110, 180}));
+  h.Mirror(false, {0, 0, 1000, 1000});
+  EXPECT_EQ(h.Mittelpunkt, (TWorldPoint{890, 180}));
+  h.Rotate({890, 280}, Pi / 2);
+  EXPECT_NEAR(double(h.Mittelpunkt.X), 790, 1e-9);
+  EXPECT_NEAR(double(h.Mittelpunkt.Y), 280, 1e-9);
+  EXPECT_EQ(h.Durchmesser, 300);
+  EXPECT_EQ(h.GetBounds(), (TWorldRect{h.Mittelpunkt.X - 150, h.Mittelpunkt.Y - 150,
+                                       h.Mittelpunkt.X + 150, h.Mittelpunkt.Y + 150}));
+}
+
+TEST(Bohrung, DiameterFollowsTheLinearScale) {
+  struct Case { Extended d, fx, fy, expected; };
+  const Case cases[] = {
+      {500, 2, 2, 1000},     // twice as large, not four times
+      {500, 0.5L, 0.5L, 250},
+      {500, 2, 0.5L, 500},   // area kept
+      {500, -1, 1, 500},     // a mirroring scale keeps the size
+      {150, 1.1L, 1.1L, 160},  // a multiple of 10
+      {100, 0.01L, 0.01L, 20}, // at least 20
+  };
+  for (const auto& c : cases) {
+    TBohrung h; Place(h, 100, 100, c.d);
+    h.ScaleBy({0, 0}, c.fx, c.fy);
+    EXPECT_EQ(h.Durchmesser, c.expected) << c.d << " x " << double(c.fx) << "," << double(c.fy);
+    EXPECT_EQ(h.Mittelpunkt, (TWorldPoint{100 * c.fx, 100 * c.fy}));
+  }
+}
+
+TEST(Bohrung, RecordRoundTripThroughTheClassTable) {
+  TBohrung h; Place(h, 123.5L, -45.25L, 730);
+  h.Name = "H1";
+  TMemoryStream ms;
+  {
+    TWriter w(ms);
+    h.WriteRecord(w);
+  }
+  ms.Seek(0);
+  auto copy = CreateBauteil("TBohrung");
+  ASSERT_NE(copy, nullptr);
+  {
+    TReader r(ms);
+    copy->ReadRecord(r);
+    EXPECT_TRUE(r.AtEnd());
+  }
+  auto* b = dynamic_cast<TBohrung*>(copy.get());
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Mittelpunkt, h.Mittelpunkt);
+  EXPECT_EQ(b->Durchmesser, 730);
+  EXPECT_TRUE(b->Fraesen);
+  EXPECT_EQ(b->Name, "H1");
+}
+
+TEST(Bohrung, DamagedDiameterIsAReadError) {
+  TBohrung h; Place(h, 1, 2, 3);
+  TMemoryStream ms;
+  {
+    TWriter w(ms);
+    static_cast<TBauteil&>(h).TBauteil::WriteRecord(w);
+    w.WriteFloat(1);
+    w.WriteFloat(2);
+    w.WriteFloat(NAN);
+  }
+  ms.Seek(0);
+  TBohrung back;
+  TReader r(ms);
+  EXPECT_THROW(back.ReadRecord(r), ReadError);
+}
+
+TEST(Bohrung, NamesAndInfo) {
+  const int saved = Sprache;
+  TBohrung h; Place(h, 0, 0, 150);
+  Sprache = 1;
+  EXPECT_EQ(h.GetTypeName(), "Drilling");
+  EXPECT_EQ(h.GetName(), "Drilling");
+  Sprache = 2;
+  EXPECT_EQ(h.GetName(), "Perçage");  // a foreign default follows the language
+  Sprache = 0;
+  EXPECT_EQ(h.GetName(), "Bohrung");
+  EXPECT_EQ(h.GetInfoText(), "DM = 3.00 mm");
+  h.Name = "Mine";
+  EXPECT_EQ(h.GetName(), "Mine");
+  Sprache = saved;
+}
+
+TEST(BohrDialog, EntryIsClampedAndFieldShowsFourDigits) {
+  struct Case { const char* entry; Extended world; };
+  const Case cases[] = {{"0.1", 20}, {"3", 150}, {"2,5", 125}, {"250", 10000}, {"", 20},
+                        {"-4", 20}, {"0.41", 20}, {"0.43", 22}, {"1e400", 10000}};
+  for (const auto& c : cases) EXPECT_EQ(BohrDmFromEntry(c.entry), c.world) << c.entry;
+  EXPECT_EQ(BohrDmEditText(150), "3");
+  EXPECT_EQ(BohrDmEditText(125), "2.5");
+  EXPECT_EQ(BohrDmEditText(22), "0.44");
+  EXPECT_EQ(BohrDmEditText(6172), "123.4");
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "output/Plotfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/Geometry.h"
+#include "objects/Bt_Bohrung.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class PlotfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("plotfile_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    savedOrigin_ = PlotOrigin;
+  }
+  void TearDown() override {
+    PlotOrigin = savedOrigin_;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  fs::path dir_;
+  TWorldPoint savedOrigin_;
+};
+
+TEST_F(PlotfileTest, DrillHoleGivesTheNineLineFile) {
+  PlotOrigin = {0, 5000};
+  TBohrung hole;
+  hole.Mittelpunkt = {500, 4500};
+  {
+    TPlotFile f;
+    f.FileName = Path("D.PLT");
+    hole.Plot(f);
+  }  // the destructor closes
+  EXPECT_EQ(ReadAll(Path("D.PLT")),
+            "IN;\r\nSP1;\r\nPT0;\r\nPU;\r\nPA400,400;\r\nPD;\r\nPA400,400;\r\nPU;\r\nPA0,0;\r\n");
+}
+
+TEST_F(PlotfileTest, PenCommandsOnlyWhenThePenChanges) {
+  TPlotFile f;
+  f.FileName = Path("A.PLT");
+  f.Layer2 = true;
+  EXPECT_FALSE(f.IsOpen());
+  f.MoveTo(1, 2);  // right after the header: no second PU
+  EXPECT_TRUE(f.IsOpen());
+  f.LineTo(3, 4);
+  f.LineTo(-5, 6);  // one PD for both draws
+  f.PenDown();
+  f.MoveTo(7, 8);
+  f.MoveTo(9, 10);
+  f.WriteCommand("VS10;");
+  f.CloseFile();
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_FALSE(f.Failed());
+  EXPECT_EQ(ReadAll(Path("A.PLT")),
+            "IN;\r\nSP2;\r\nPT0;\r\nPU;\r\nPA1,2;\r\nPD;\r\nPA3,4;\r\nPA-5,6;\r\nPU;\r\nPA7,8;\r\n"
+            "PA9,10;\r\nVS10;\r\nPA0,0;\r\n");
+}
+
+TEST_F(PlotfileTest, WriterWithoutCommandsStillCreatesItsFile) {
+  { TPlotFile f; f.FileName = Path("E.PLT"); }
+  EXPECT_EQ(ReadAll(Path("E.PLT")), "IN;\r\nSP1;\r\nPT0;\r\nPU;\r\nPA0,0;\r\n");
+}
+
+TEST_F(PlotfileTest, ClosedWriterDoesNotReopenItsFile) {
+  TPlotFile f;
+  f.FileName = Path("C.PLT");
+  f.LineTo(5, 5);
+  f.CloseFile();
+  const std::string once = ReadAll(Path("C.PLT"));
+  f.LineTo(6, 6);
+  f.CloseFile();
+  EXPECT_EQ(ReadAll(Path("C.PLT")), once);
+}
+
+TEST_F(PlotfileTest, LargeOutputReachesTheFileComplete) {
+  std::string expected = "IN;\r\nSP1;\r\nPT0;\r\nPU;\r\nPA0,0;\r\nPD;\r\n";
+  {
+    TPlotFile f;
+    f.FileName = Path("L.PLT");
+    f.MoveTo(0, 0);
+    for (int i = 1; i <= 50000; ++i) {
+      f.LineTo(i, -i);
+      expected += "PA" + std::to_string(i) + "," + std::to_string(-i) + ";\r\n";
+    }
+  }
+  expected += "PU;\r\nPA0,0;\r\n";
+  EXPECT_EQ(ReadAll(Path("L.PLT")), expected);
+}
+
+TEST_F(PlotfileTest, UncreatableFileIsReported) {
+  TPlotFile f;
+  f.FileName = Path("missing/X.PLT");
+  f.LineTo(1, 1);
+  f.CloseFile();
+  EXPECT_TRUE(f.Failed());
+  EXPECT_NE(f.ErrorText().find("X.PLT"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Path("missing")));
+}
+
+TEST_F(PlotfileTest, FullDiskIsReported) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TPlotFile f;
+  f.FileName = "/dev/full";
+  f.LineTo(1, 1);
+  f.CloseFile();
+  EXPECT_TRUE(f.Failed());
+}
+
+struct UnitCase { TPoint world; TWorldPoint origin; TPlotPoint plot; };
+
+TEST(PlotterUnits, WorldToPlotterWithTheOrigin) {
+  const UnitCase cases[] = {
+      {{-10, 0}, {0, 0}, {-8, 0}},        // minus sign
+      {{1, 0}, {0, 0}, {1, 0}},           // 0.8 -> 1
+      {{5, 0}, {0, 0}, {4, 0}},           // exactly 4
+      {{50, 5000}, {0, 5000}, {40, 0}},   // y upward from the origin
+      {{0, 0}, {0, 5000}, {0, 4000}},
+      {{100, 200}, {0, 5000}, {80, 3840}},
+  };
+  const TWorldPoint saved = PlotOrigin;
+  for (const auto& c : cases) {
+    PlotOrigin = c.origin;
+    EXPECT_EQ(ToPlotterUnits(c.world), c.plot) << c.world.X << "," << c.world.Y;
+  }
+  PlotOrigin = saved;
+}
+
+}  // namespace
