@@ -28,8 +28,15 @@ class Region {
   bool IntersectsRect(const TRect& r) const;  // RectInRegion
   TRect Bounds() const;                       // (0,0,0,0) when empty
 
-  struct Span { std::int32_t X1, X2; };       // [X1, X2)
-  struct Band { std::int32_t Y1, Y2; std::vector<Span> Spans; };  // rows [Y1, Y2)
+  struct Span {  // [X1, X2)
+    std::int32_t X1, X2;
+    friend bool operator==(const Span&, const Span&) = default;
+  };
+  struct Band {  // rows [Y1, Y2)
+    std::int32_t Y1, Y2;
+    std::vector<Span> Spans;
+    friend bool operator==(const Band&, const Band&) = default;
+  };
   const std::vector<Band>& Bands() const { return bands_; }
 
   friend bool operator==(const Region&, const Region&) = default;
