@@ -4,6 +4,9 @@
 #include <string_view>
 
 #include "objects/Bauteil.h"
+#include "objects/Bt_Linie.h"
+#include "objects/Bt_Polygon.h"
+#include "objects/Bt_Rechteck.h"
 #include "objects/Bt_Bohrung.h"
 
 namespace {
@@ -18,6 +21,9 @@ struct Entry { std::string_view name; std::unique_ptr<TBauteil> (*make)(); };
 // Every class that is built registers here.
 const Entry kBuilt[] = {
     {"TBauteil", &Make<TBauteil>},
+    {"TLinie", &Make<TLinie>},
+    {"TRechteck", &Make<TRechteck>},
+    {"TPolygon", &Make<TPolygon>},
     {"TBohrung", &Make<TBohrung>},
 };
 }  // namespace

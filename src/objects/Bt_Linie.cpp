@@ -1,0 +1,544 @@
+#include "objects/Bt_Linie.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Prompts.h"
+#include "foundation/Texts.h"
+#include "output/Plotfile.h"
+
+namespace {
+constexpr Text3 txLinie{"Linie", "Line", "Ligne"};
+
+// Coordinates a file may hold; beyond this the integer pipeline would overflow.
+constexpr Extended kMaxCoord = 1e8L;
+}  // namespace
+
+TLinie::TLinie() {
+  StiftBreite = 50;
+  StiftFarbe = clSilver;
+  StiftPattern = ptDurchgezogen;
+  Typ = TypLinie;
+}
+
+TLinie::~TLinie() = default;
+
+// ---------------------------------------------------------------- nodes
+
+bool TLinie::AddNode(TWorldPoint p) {
+  if (NodeCount() >= MaxNodes) {
+    AppPrompts().Beep();
+    return false;
+  }
+  Nodes.push_back(std::make_unique<TKnoten>(p));
+  return true;
+}
+
+bool TLinie::InsertFirstNode(TWorldPoint p) {
+  if (NodeCount() >= MaxNodes) {
+    AppPrompts().Beep();
+    return false;
+  }
+  Nodes.insert(Nodes.begin(), std::make_unique<TKnoten>(p));
+  return true;
+}
+
+void TLinie::DeleteNodeAt(int index) {
+  if (index >= 0 && index < NodeCount()) Nodes.erase(Nodes.begin() + index);
+}
+
+int TLinie::WrapIndex(int i) const {
+  const int n = NodeCount();
+  if (n == 0) return 0;
+  const int m = i % n;
+  return m < 0 ? m + n : m;
+}
+
+int TLinie::IndexOf(const TKnoten* node) const {
+  for (int i = 0; i < NodeCount(); ++i)
+    if (Nodes[std::size_t(i)].get() == node) return i;
+  return -1;
+}
+
+void TLinie::DeleteNode(TKnoten* node) { DeleteNodeAt(IndexOf(node)); }
+
+void TLinie::InsertNode(TKnoten* node) {
+  const int i = IndexOf(node);
+  if (i < 0) return;
+  if (NodeCount() >= MaxNodes) {
+    AppPrompts().Beep();
+    return;
+  }
+  const TWorldPoint pred = i == 0 ? Node(NodeCount() - 1) : Node(i - 1);
+  auto fresh = std::make_unique<TKnoten>(MidPoint(*node, pred));
+  if (i == 0) Nodes.push_back(std::move(fresh));
+  else Nodes.insert(Nodes.begin() + i, std::move(fresh));
+}
+
+// ---------------------------------------------------------------- transforms
+
+void TLinie::MoveBy(TWorldPoint d) {
+  for (auto& n : Nodes) *n = OffsetPoint(*n, d);
+}
+void TLinie::ScaleBy(TWorldPoint c, Extended fx, Extended fy) {
+  for (auto& n : Nodes) *n = ScalePoint(*n, c, fx, fy);
+}
+void TLinie::Rotate(TWorldPoint c, Extended a) {
+  for (auto& n : Nodes) *n = RotatePoint(*n, c, a);
+}
+void TLinie::Mirror(bool vertical, TWorldRect axis) {
+  for (auto& n : Nodes) *n = MirrorPoint(*n, axis, vertical);
+}
+
+// ---------------------------------------------------------------- point building
+
+void TLinie::EmitCurve(TPoint s, TPoint ctrl, TPoint e) {
+  // A zero or broken step would never end the loop.
+  const double step = SplineStep > 0 && SplineStep <= 1 ? SplineStep : 0.05;
+  const Extended ax = Extended(s.X) - 2 * Extended(ctrl.X) + e.X, bx = 2 * (Extended(ctrl.X) - s.X);
+  const Extended ay = Extended(s.Y) - 2 * Extended(ctrl.Y) + e.Y, by = 2 * (Extended(ctrl.Y) - s.Y);
+  for (Extended t = 0; t <= 1; t += step)
+    Emit({Round(ax * t * t + bx * t + s.X), Round(ay * t * t + by * t + s.Y)});
+  Emit(e);
+}
+
+void TLinie::EmitCorner(int i) {
+  const TWorldPoint Q = Node(WrapIndex(i + 1));
+  // The point on the leg at the smoothing distance, or the neighbour itself
+  // when the leg is shorter.
+  auto leg = [&](const TWorldPoint& P) {
+    const Extended d = Distance(Q, P);
+    if (d <= GlaettenBetrag) return RoundPoint(P);
+    const Extended f = GlaettenBetrag / d;
+    return RoundPoint({Q.X + (P.X - Q.X) * f, Q.Y + (P.Y - Q.Y) * f});
+  };
+  const TPoint a = leg(Node(WrapIndex(i))), b = leg(Node(WrapIndex(i + 2)));
+  if (GlaettenStil == glFase) {
+    Emit(a);
+    Emit(b);
+  } else {
+    EmitCurve(a, RoundPoint(Q), b);
+  }
+}
+
+void TLinie::BuildOpenPoints() {
+  const int n = NodeCount();
+  if (n == 0) return;
+  const std::size_t start = Points.size();
+  auto rp = [&](int i) { return RoundPoint(Node(i)); };
+  auto mid = [&](int i, int j) { return RoundPoint(MidPoint(Node(i), Node(j))); };
+  if (!Glaetten) {
+    for (int i = 0; i < n; ++i) Emit(rp(i));
+  } else if (n < 3) {
+    if (GlaettenStil != glBogen) {
+      Emit(rp(0));
+      if (n > 1) Emit(rp(n - 1));
+    }
+  } else {
+    if (GlaettenStil != glBogen) Emit(rp(0));
+    for (int i = 0; i + 2 < n; ++i) {
+      switch (GlaettenStil) {
+        case glSpline:
+        case glBogen:
+          EmitCurve(mid(i, i + 1), rp(i + 1), mid(i + 1, i + 2));
+          break;
+        case glFase:
+        case glRundung:
+          EmitCorner(i);
+          break;
+      }
+    }
+    if (GlaettenStil != glBogen) Emit(rp(n - 1));
+  }
+  EndPolyline(start);
+}
+
+void TLinie::BuildClosedPoints() {
+  const int n = NodeCount();
+  if (n == 0) return;
+  const std::size_t start = Points.size();
+  auto rp = [&](int i) { return RoundPoint(Node(WrapIndex(i))); };
+  auto mid = [&](int i, int j) { return RoundPoint(MidPoint(Node(WrapIndex(i)), Node(WrapIndex(j)))); };
+  if (!Glaetten) {
+    for (int i = 0; i < n; ++i) Emit(rp(i));
+    Emit(rp(0));
+  } else if (GlaettenStil == glSpline) {
+    for (int i = 0; i < n; ++i) EmitCurve(mid(i, i + 1), rp(i + 1), mid(i + 1, i + 2));
+  } else if (GlaettenStil == glFase || GlaettenStil == glRundung) {
+    for (int i = 0; i < n; ++i) EmitCorner(i);
+    Emit(Points[start]);
+  }
+  // glBogen has no closed form: no points, so nothing is drawn or hit.
+  EndPolyline(start);
+}
+
+void TLinie::EndPolyline(std::size_t start) {
+  if (Points.size() > start) PolyCounts.push_back(int(Points.size() - start));
+}
+
+void TLinie::BuildPoints() {
+  FreePoints();
+  Points.reserve(std::size_t(NodeCount()) * 80);
+  BuildOpenPoints();
+}
+
+// ---------------------------------------------------------------- bounds
+
+TWorldRect TLinie::GetBounds() {
+  if (Nodes.empty()) return {};
+  TWorldRect r = SentinelRect;
+  auto grow = [&r](Extended x, Extended y) {
+    r.Left = std::min(r.Left, x);
+    r.Top = std::min(r.Top, y);
+    r.Right = std::max(r.Right, x);
+    r.Bottom = std::max(r.Bottom, y);
+  };
+  if (Glaetten && NodeCount() > 2) {
+    // Keep a point buffer a caller may be working with.
+    std::vector<TPoint> savedPoints;
+    std::vector<int> savedCounts;
+    savedPoints.swap(Points);
+    savedCounts.swap(PolyCounts);
+    BuildPoints();
+    for (const TPoint& p : Points) grow(p.X, p.Y);
+    const bool none = Points.empty();
+    Points.swap(savedPoints);
+    PolyCounts.swap(savedCounts);
+    if (none) return {};
+  } else {
+    for (const auto& n : Nodes) grow(n->X, n->Y);
+  }
+  const Extended h = StiftBreite / 2;
+  r.Left -= h;
+  r.Top -= h;
+  r.Right += h;
+  r.Bottom += h;
+  NormalizeRect(r);
+  return r;
+}
+
+TWorldRect TLinie::CheapBounds() const {
+  if (Nodes.empty()) return {};
+  TWorldRect r = SentinelRect;
+  for (const auto& n : Nodes) {
+    r.Left = std::min(r.Left, n->X);
+    r.Top = std::min(r.Top, n->Y);
+    r.Right = std::max(r.Right, n->X);
+    r.Bottom = std::max(r.Bottom, n->Y);
+  }
+  // Smoothed points stay inside the nodes' hull, up to their rounding.
+  const Extended h = std::fabs(StiftBreite) / 2 + 1;
+  return {r.Left - h, r.Top - h, r.Right + h, r.Bottom + h};
+}
+
+// ---------------------------------------------------------------- hit geometry
+
+std::array<TPoint, 7> TLinie::SegmentHexagon(TPoint a, TPoint b) const {
+  if (a == b) b = {a.X + 1, a.Y + 1};
+  if (a.X > b.X) std::swap(a, b);
+  Extended dx = Extended(b.X) - a.X, dy = Extended(b.Y) - a.Y;
+  if (dx == 0) dx = 1;
+  if (dy == 0) dy = 1;
+  Extended len = Round(std::sqrt(dx * dx + dy * dy));
+  if (len == 0) len = 1;
+  const Extended h = StiftBreite < 20 ? 20 : Round(StiftBreite * 0.8L);
+  const int ex = Round(dx / len * h), ey = Round(dy / len * h);
+  const TPoint first{a.X - ey, a.Y + ex};
+  return {first,
+          TPoint{a.X - ex, a.Y - ey},
+          TPoint{a.X + ey, a.Y - ex},
+          TPoint{b.X + ey, b.Y - ex},
+          TPoint{b.X + ex, b.Y + ey},
+          TPoint{b.X - ey, b.Y + ex},
+          first};
+}
+
+bool TLinie::SegmentHits(TPoint a, TPoint b, Canvas& c, const Probe& probe) const {
+  auto hex = SegmentHexagon(a, b);
+  c.LPtoDP(hex.data(), 7);
+  int minX = hex[0].X, maxX = hex[0].X, minY = hex[0].Y, maxY = hex[0].Y;
+  for (const TPoint& p : hex) {
+    minX = std::min(minX, p.X);
+    maxX = std::max(maxX, p.X);
+    minY = std::min(minY, p.Y);
+    maxY = std::max(maxY, p.Y);
+  }
+  if (!probe.MayHit(minX, minY, maxX, maxY)) return false;
+  return probe.Hits(Region::FromPolygon(hex.data(), 7, Region::Fill::Winding));
+}
+
+Region TLinie::PointBufferRegion(Canvas& c) const {
+  std::vector<TPoint> dev = Points;
+  c.LPtoDP(dev.data(), int(dev.size()));
+  return Region::FromPolyPolygon(dev.data(), PolyCounts.data(), int(PolyCounts.size()),
+                                 Region::Fill::Winding);
+}
+
+bool TLinie::PointBufferHits(Canvas& c, const Probe& probe, bool useFill) {
+  if (useFill) return probe.Hits(PointBufferRegion(c));
+  std::size_t k = 0;
+  for (int count : PolyCounts) {
+    for (int i = 0; i + 1 < count; ++i)
+      if (SegmentHits(Points[k + i], Points[k + i + 1], c, probe)) return true;
+    k += std::size_t(count);
+  }
+  return false;
+}
+
+// The node path (straight) or the smoothed point path (coarse step) against
+// the probe; `fill` asks for the interior of closed outlines.
+bool TLinie::OutlineHits(Canvas& c, const Probe& probe, bool fill) {
+  const int n = NodeCount();
+  if (!Glaetten || n <= 2) {
+    for (int i = 0; i + 1 < n; ++i)
+      if (SegmentHits(RoundPoint(Node(i)), RoundPoint(Node(i + 1)), c, probe)) return true;
+    return false;
+  }
+  SplineStep = 0.5;
+  BuildPoints();
+  const bool hit = PointBufferHits(c, probe, fill && Geschlossen);
+  FreePoints();
+  SplineStep = 0.05;
+  return hit;
+}
+
+bool TLinie::ClosedStraightHits(Canvas& c, const Probe& probe) {
+  const int n = NodeCount();
+  if (!Geschlossen || n < 2 || (Glaetten && n > 2)) return false;
+  if (SegmentHits(RoundPoint(Node(n - 1)), RoundPoint(Node(0)), c, probe)) return true;
+  return IsFilled() && probe.Hits(GetRegion(c));
+}
+
+TRect TLinie::DeviceRect(TRect r, Canvas& c) const {
+  const TPoint a = c.LPtoDP(TPoint{r.Left, r.Top}), b = c.LPtoDP(TPoint{r.Right, r.Bottom});
+  TRect d{a.X, a.Y, b.X, b.Y};
+  NormalizeDeviceRect(d);
+  return d;
+}
+
+bool TLinie::HitTest(TPoint device, Canvas& c) {
+  if (Hidden && !IsMarkiert()) return false;
+  if (NodeCount() < 2) return false;
+  if (Glaetten && NodeCount() > 2 &&
+      !PtInRect(DeviceRect(InflateToDeviceRect(CheapBounds(), 20), c), device))
+    return false;
+  if (!PtInRect(DeviceRect(InflateToDeviceRect(GetBounds(), 20), c), device)) return false;
+  Probe probe;
+  probe.Pt = device;
+  return OutlineHits(c, probe, IsFilled() && !UmrissFlag);
+}
+
+bool TLinie::IntersectsRect(const TRect& device, Canvas& c) {
+  if (Hidden && !IsMarkiert()) return false;
+  if (NodeCount() < 2) return false;
+  Probe probe;
+  probe.IsRect = true;
+  probe.Rect = device;
+  // A band over the closing edge or the interior of a closed outline selects
+  // it too, as a click there does.
+  return OutlineHits(c, probe, IsFilled()) || ClosedStraightHits(c, probe);
+}
+
+Region TLinie::GetRegion(Canvas& c) {
+  if (NodeCount() < 2) return {};
+  SplineStep = 0.05;
+  BuildPoints();
+  Region result;
+  // Only a closed outline has an interior; an open line covers its strokes.
+  if (Geschlossen && (IsFilled() || UsesGradient())) {
+    result = PointBufferRegion(c);
+  } else {
+    std::size_t k = 0;
+    for (int count : PolyCounts) {
+      for (int i = 0; i + 1 < count; ++i) {
+        auto hex = SegmentHexagon(Points[k + i], Points[k + i + 1]);
+        c.LPtoDP(hex.data(), 7);
+        result.CombineOr(Region::FromPolygon(hex.data(), 7, Region::Fill::Winding));
+      }
+      k += std::size_t(count);
+    }
+  }
+  FreePoints();
+  return result;
+}
+
+// ---------------------------------------------------------------- painting
+
+void TLinie::Paint(Canvas& c) {
+  if (PaintSuppressed() || NodeCount() < 2) return;
+  ApplyPen(c);
+  ApplyBrush(c);
+  if (UsesPattern()) {
+    const int period = Round(StiftBreite * 10 + 100);
+    const TPoint p0 = RoundPoint(Node(0));
+    c.MoveTo(p0.X, p0.Y);
+    for (int i = 1; i < NodeCount(); ++i) {
+      const TPoint p = RoundPoint(Node(i));
+      PatternLineTo(c, p.X, p.Y, period, StiftPattern);
+    }
+    if (Geschlossen) PatternLineTo(c, p0.X, p0.Y, period, StiftPattern);
+    return;
+  }
+  const bool gradient = UsesGradient();
+  if (gradient) {
+    Region previous = Region::FromRect(DeviceRect(c.ClipRect(), c));
+    Region clip = GetRegion(c);
+    clip.CombineAnd(previous);
+    c.SelectClipRegion(&clip);
+    if (Geschlossen) GradientFillRect(c, RoundRect(GetBounds()), BrushFarbe, VerlaufStyle, VerlaufFarbe);
+    c.SelectClipRegion(&previous);
+  }
+  BuildPoints();
+  c.PolyFillWinding = false;
+  const int polys = int(PolyCounts.size());
+  auto draw = [&](bool asPolygon) {
+    if (polys == 0) return;
+    if (asPolygon) c.PolyPolygon(Points.data(), PolyCounts.data(), polys);
+    else c.PolyPolyline(Points.data(), PolyCounts.data(), polys);
+  };
+  draw(Geschlossen && IsFilled() && !gradient);
+  if (IsMachined()) {
+    c.Pen.Color = clSilver;
+    c.Pen.Width = 0;
+    c.Pen.Style = TPenStyle::Solid;
+    draw(Geschlossen && IsFilled());
+  }
+  FreePoints();
+}
+
+void TLinie::PaintNodes(Canvas& c) {
+  if (!IsMarkiert() || !WillsteKnoten || XORFlag) return;
+  const TPen savedPen = c.Pen;
+  const TBrush savedBrush = c.Brush;
+  c.Pen.Width = 0;
+  c.Pen.Style = TPenStyle::Solid;
+  c.Brush.Style = bsClear;
+  for (const auto& n : Nodes) {
+    const TPoint d = c.LPtoDP(RoundPoint(*n));
+    for (int half : {4, 3}) {
+      c.Pen.Color = half == 4 ? clGray : clSilver;
+      const TPoint a = c.DPtoLP(TPoint{d.X - half, d.Y - half});
+      const TPoint b = c.DPtoLP(TPoint{d.X + half, d.Y + half});
+      c.Rectangle(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
+    }
+  }
+  c.Pen = savedPen;
+  c.Brush = savedBrush;
+}
+
+void TLinie::PaintDragFeedback(Canvas& c, TKnoten* dragged) {
+  if (Nodes.empty()) return;
+  std::vector<TPoint> pts;
+  pts.reserve(Nodes.size());
+  for (const auto& n : Nodes) {
+    const TWorldPoint p = (n.get() == dragged && FeedbackShown) ? FeedbackPos : *n;
+    pts.push_back(RoundPoint(p));
+  }
+  c.Pen.Color = clBlack;
+  c.Pen.Width = Round(StiftBreite);
+  c.Pen.Style = TPenStyle::Solid;
+  c.Pen.Mode = TPenMode::NotXor;
+  c.Polyline(pts.data(), int(pts.size()));
+  c.Pen.Mode = TPenMode::Copy;
+}
+
+void TLinie::InvalidateNodes(InvalidateFn fn, void* ctx, Canvas& c) {
+  if (!fn) return;
+  for (const auto& n : Nodes) {
+    const TPoint d = c.LPtoDP(RoundPoint(*n));
+    fn(ctx, TRect{d.X - 5 - 2, d.Y - 5 - 2, d.X + 5 + 2, d.Y + 5 + 2});
+  }
+}
+
+TKnoten* TLinie::NodeAt(TPoint device, Canvas& c) {
+  if ((Hidden && !IsMarkiert()) || !WillsteKnoten) return nullptr;
+  for (auto& n : Nodes) {
+    const TPoint d = c.LPtoDP(RoundPoint(*n));
+    if (PtInRect(TRect{d.X - 5, d.Y - 5, d.X + 5, d.Y + 5}, device)) return n.get();
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- output
+
+void TLinie::Plot(TPlotFile& f) {
+  SplineStep = 0.05;
+  BuildPoints();
+  std::size_t k = 0;
+  for (int count : PolyCounts) {
+    for (int i = 0; i < count; ++i) {
+      const TPlotPoint p = ToPlotterUnits(Points[k + i]);
+      if (i == 0) f.MoveTo(p.X, p.Y);
+      else f.LineTo(p.X, p.Y);
+    }
+    k += std::size_t(count);
+  }
+  FreePoints();
+}
+
+// ---------------------------------------------------------------- record
+
+void TLinie::WriteRecord(TWriter& w) {
+  TBauteil::WriteRecord(w);
+  w.WriteInteger(NodeCount() - 1);
+  for (const auto& n : Nodes) {
+    w.WriteFloat(n->X);
+    w.WriteFloat(n->Y);
+  }
+}
+
+void TLinie::ReadRecord(TReader& r) {
+  TBauteil::ReadRecord(r);
+  ClearNodes();
+  const std::int64_t count = std::int64_t(r.ReadInteger()) + 1;
+  if (count <= 0) return;
+  // The shortest float is two bytes: a count the rest of the stream cannot hold is corrupt.
+  if (std::uint64_t(count) > r.BytesLeft() / 4) r.Fail("node count beyond the data");
+  Nodes.reserve(std::size_t(std::min<std::int64_t>(count, MaxNodes)));
+  for (std::int64_t i = 0; i < count; ++i) {
+    const Extended x = r.ReadFloat(), y = r.ReadFloat();
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxCoord || std::fabs(y) > kMaxCoord)
+      r.Fail("node coordinate out of range");
+    // Values past the node limit are read so the next record starts right.
+    if (NodeCount() < MaxNodes) Nodes.push_back(std::make_unique<TKnoten>(TKnoten{x, y}));
+  }
+}
+
+// ---------------------------------------------------------------- names
+
+std::string TLinie::GetTypeName() { return txLinie.Get(); }
+std::string TLinie::GetName() { return NameWithDefault(txLinie.De, txLinie.En, txLinie.Fr); }
+
+Extended TLinie::PathLength() const {
+  Extended len = 0;
+  for (int i = 0; i + 1 < NodeCount(); ++i) len += Distance(Node(i), Node(i + 1));
+  return len;
+}
+
+std::string TLinie::GetInfoText() { return "L = " + FormatFixed(PathLength() / WorldUnitsPerMm, 2) + " mm"; }
+
+// ---------------------------------------------------------------- smoothing command
+
+void ApplySmoothing(const TBauteilList& objects, int style, Extended amount) {
+  for (TBauteil* o : objects) {
+    if (!o || !o->IsMarkiert()) continue;
+    o->SetGlaetten(style != 0);
+    switch (style) {
+      case 1:
+        o->SetGlaettenStil(glSpline);
+        break;
+      case 2:
+        o->SetGlaettenStil(glFase);
+        o->SetGlaettenBetrag(amount);
+        break;
+      case 3:
+        o->SetGlaettenStil(glRundung);
+        o->SetGlaettenBetrag(amount);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+Extended SmoothingAmountFromText(const std::string& mmText) { return ParseNumber(mmText) * WorldUnitsPerMm; }

@@ -1,0 +1,107 @@
+// TLinie: the node outline. An open polyline here; TRechteck and TPolygon close it.
+// Smoothing, node editing, the segment hit geometry and the tool path of every
+// outline object live here so that arcs, circles and pictures reuse them.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/Bauteil.h"
+
+class TLinie : public TBauteil {
+ public:
+  static constexpr int MaxNodes = 1000;
+
+  TLinie();
+  ~TLinie() override;
+  const char* ClassName() const override { return "TLinie"; }
+
+  // ---- node list ----
+  // Both refuse (with a beep) at MaxNodes; return whether the node was added.
+  bool AddNode(TWorldPoint p);
+  bool InsertFirstNode(TWorldPoint p);
+  void DeleteNodeAt(int index);
+  void ClearNodes() { Nodes.clear(); }
+  int NodeCount() const { return static_cast<int>(Nodes.size()); }
+  int WrapIndex(int i) const;
+  TKnoten& Node(int i) { return *Nodes[static_cast<std::size_t>(i)]; }
+  const TKnoten& Node(int i) const { return *Nodes[static_cast<std::size_t>(i)]; }
+  int IndexOf(const TKnoten* node) const;  // -1 when not ours
+
+  // ---- overrides ----
+  void Paint(Canvas& c) override;
+  Region GetRegion(Canvas& c) override;
+  bool HitTest(TPoint device, Canvas& c) override;
+  bool IntersectsRect(const TRect& device, Canvas& c) override;
+  void MoveBy(TWorldPoint delta) override;
+  void ScaleBy(TWorldPoint centre, Extended fx, Extended fy) override;
+  void Rotate(TWorldPoint centre, Extended angle) override;
+  void Mirror(bool vertical, TWorldRect axis) override;
+  TWorldRect GetBounds() override;
+  void WriteRecord(TWriter& w) override;
+  void ReadRecord(TReader& r) override;
+  void PaintDragFeedback(Canvas& c, TKnoten* dragged) override;
+  void InvalidateNodes(InvalidateFn fn, void* ctx, Canvas& c) override;
+  void BuildPoints() override;
+  void PaintNodes(Canvas& c) override;
+  TKnoten* NodeAt(TPoint device, Canvas& c) override;
+  void DeleteNode(TKnoten* node) override;
+  void InsertNode(TKnoten* node) override;
+  bool CanDeleteNode() override { return NodeCount() > 2; }
+  void Plot(TPlotFile& f) override;
+  bool CanCombine() override { return true; }
+  std::string GetTypeName() override;
+  std::string GetName() override;
+  std::string GetInfoText() override;
+
+  // The scratch hexagon of one segment (closed, 7 points, logical units).
+  std::array<TPoint, 7> SegmentHexagon(TPoint a, TPoint b) const;
+  // The node rect grown by the pen and the rounding of smoothed points: holds
+  // GetBounds and costs no point building. A subclass whose BuildPoints adds
+  // points outside the nodes' hull must widen it.
+  virtual TWorldRect CheapBounds() const;
+
+  std::vector<std::unique_ptr<TKnoten>> Nodes;
+  double SplineStep = 0.05;
+  bool Geschlossen = false;
+
+ protected:
+  // Appends the open (or, for closed outlines, wrapped) smoothed path to Points.
+  void BuildOpenPoints();
+  void BuildClosedPoints();
+  void EmitCurve(TPoint s, TPoint ctrl, TPoint e);
+  void Emit(TPoint p) { Points.push_back(p); }
+  // Chamfer (glFase) or rounding of corner node i+1 between nodes i and i+2, wrapped.
+  void EmitCorner(int i);
+  void EndPolyline(std::size_t start);
+
+  // Hit geometry: does any segment hexagon of the polyline(s) meet the probe?
+  // A click point or a band rectangle, in device pixels.
+  struct Probe {
+    bool IsRect = false;
+    TPoint Pt;
+    TRect Rect;
+    // Cheap rejection by the inclusive bounding box of a figure.
+    bool MayHit(int minX, int minY, int maxX, int maxY) const {
+      if (!IsRect) return Pt.X >= minX && Pt.X <= maxX && Pt.Y >= minY && Pt.Y <= maxY;
+      return Rect.Left <= maxX && Rect.Right > minX && Rect.Top <= maxY && Rect.Bottom > minY;
+    }
+    bool Hits(const Region& r) const { return IsRect ? r.IntersectsRect(Rect) : r.Contains(Pt.X, Pt.Y); }
+  };
+  bool SegmentHits(TPoint a, TPoint b, Canvas& c, const Probe& probe) const;
+  bool PointBufferHits(Canvas& c, const Probe& probe, bool useFill);
+  bool OutlineHits(Canvas& c, const Probe& probe, bool fill);
+  // Closing segment and interior of an unsmoothed closed outline.
+  bool ClosedStraightHits(Canvas& c, const Probe& probe);
+  Region PointBufferRegion(Canvas& c) const;
+  TRect DeviceRect(TRect logical, Canvas& c) const;
+  Extended PathLength() const;
+};
+
+// Applies a smoothing style of the contour tool bar to every selected object:
+// 0 off, 1 spline, 2 chamfer, 3 rounding (the last two with `amount`, world units).
+void ApplySmoothing(const TBauteilList& objects, int style, Extended amount);
+// The chamfer / rounding field's text in mm as world units.
+Extended SmoothingAmountFromText(const std::string& mmText);

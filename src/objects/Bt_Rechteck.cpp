@@ -1,0 +1,53 @@
+#include "objects/Bt_Rechteck.h"
+
+#include "foundation/Texts.h"
+
+namespace {
+constexpr Text3 txRechteck{"Rechteck", "Rectangle", "Rectangle"};
+constexpr Text3 txPolygonTyp{"Polygon", "Polygon", "Polygon"};
+constexpr Text3 txKnoten{" Knoten", " Points", " Points"};
+}  // namespace
+
+TRechteck::TRechteck() { Geschlossen = true; }
+
+void TRechteck::BuildPoints() {
+  FreePoints();
+  Points.reserve(std::size_t(NodeCount()) * 80);
+  if (Geschlossen) BuildClosedPoints();
+  else BuildOpenPoints();
+}
+
+bool TRechteck::HitTest(TPoint device, Canvas& c) {
+  if (TLinie::HitTest(device, c)) return true;
+  if ((Hidden && !IsMarkiert()) || NodeCount() < 2) return false;
+  if (!PtInRect(DeviceRect(RoundRect(GetBounds()), c), device)) return false;
+  Probe probe;
+  probe.Pt = device;
+  if (!Glaetten || NodeCount() <= 2) {
+    const int n = NodeCount();
+    if (SegmentHits(RoundPoint(Node(n - 1)), RoundPoint(Node(0)), c, probe)) return true;
+  }
+  return IsFilled() && GetRegion(c).Contains(device.X, device.Y);
+}
+
+void TRechteck::WriteRecord(TWriter& w) {
+  TLinie::WriteRecord(w);
+  w.WriteBoolean(Geschlossen);
+}
+
+void TRechteck::ReadRecord(TReader& r) {
+  TLinie::ReadRecord(r);
+  Geschlossen = r.ReadBoolean();
+}
+
+std::string TRechteck::GetTypeName() { return NodeCount() == 4 ? txRechteck.Get() : txPolygonTyp.Get(); }
+
+std::string TRechteck::GetName() { return NameWithDefault(txRechteck.De, txRechteck.En, txRechteck.Fr); }
+
+std::string TRechteck::NodeCountText() const { return std::to_string(NodeCount()) + txKnoten.Get(); }
+
+std::string TRechteck::GetInfoText() {
+  if (NodeCount() != 4) return NodeCountText();
+  return FormatLength(Einheit, false, Distance(Node(0), Node(1)) / WorldUnitsPerMm,
+                      Distance(Node(1), Node(2)) / WorldUnitsPerMm);
+}
