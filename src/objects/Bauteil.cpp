@@ -280,6 +280,38 @@ void TBauteil::PatternLineTo(Canvas& c, int x, int y, int period, TStiftPattern 
   c.MoveTo(x, y);
 }
 
+void TBauteil::ApplyStiftParams(const TStiftParams& p) {
+  SetStiftFarbe(p.Farbe);
+  SetStiftBreite(p.Breite);
+  SetStiftPattern(ClampEnum<TStiftPattern>(p.Pattern, ptClear, ptDurchgezogen));
+  SetStiftTool(ClampEnum<TStiftTool>(p.Tool, stGravierer, stStift));
+}
+
+TStiftParams TBauteil::GetStiftParams() const {
+  TStiftParams p;
+  p.Farbe = StiftFarbe;
+  p.Breite = Round(StiftBreite);
+  p.Pattern = StiftPattern;
+  p.Tool = StiftTool();
+  return p;
+}
+
+void TBauteil::ApplyFuellparams(const TFuellparams& p) {
+  SetBrushFarbe(p.Farbe);
+  SetBrushStyle(ClampEnum<TBrushStyle>(p.Style, bsDiagCross, bsClear));
+  SetVerlaufStyle(ClampEnum<TFarbStil>(p.VerlaufStyle, fsDiagonal2, fsEinfach));
+  SetVerlaufFarbe(p.VerlaufFarbe);
+}
+
+TFuellparams TBauteil::GetFuellparams() const {
+  TFuellparams p;
+  p.Farbe = BrushFarbe;
+  p.Style = BrushStyle;
+  p.VerlaufStyle = VerlaufStyle;
+  p.VerlaufFarbe = VerlaufFarbe;
+  return p;
+}
+
 std::unique_ptr<TBauteil> CloneBauteil(TBauteil& src) {
   TMemoryStream ms;
   {

@@ -141,6 +141,12 @@ class TBauteil {
   virtual void Plot(TPlotFile& f) {}
   void SetStiftTool(TStiftTool t);
   TStiftTool StiftTool() const { return Gravieren ? stGravierer : Fraesen ? stFraeser : stStift; }
+  // Pen and fill bundles of the pen and fill panels, applied through the setters
+  // in the panels' order (colour, width, pattern, tool / colour, style, gradient).
+  void ApplyStiftParams(const TStiftParams& p);
+  TStiftParams GetStiftParams() const;
+  void ApplyFuellparams(const TFuellparams& p);
+  TFuellparams GetFuellparams() const;
   virtual void ApplyFontParams(const TFontParams& p) {}
   virtual void StoreFontParams(TFontParams& p) {}
   virtual void CollectFonts(std::vector<std::string>& list) {}
