@@ -1,6 +1,7 @@
 #include "foundation/Canvas.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 void Canvas::SetMapMode(TMapMode m) { map_.Mode = m; }
@@ -27,6 +28,13 @@ double Canvas::ScaleX() const {
 }
 double Canvas::ScaleY() const {
   return map_.Mode == TMapMode::Text ? 1.0 : double(map_.ViewportExt.Y) / map_.WindowExt.Y;
+}
+
+int Canvas::DevicePenWidth() const {
+  if (Pen.Width <= 0) return 1;
+  double w = double(Pen.Width) * std::fabs(ScaleX());
+  if (!(w < 1e6)) return 1000000;  // also catches NaN from a broken mapping
+  return std::max(1, int(Round(w)));
 }
 
 static std::int32_t RoundHalfAway(double v) { return std::int32_t(std::lround(v)); }

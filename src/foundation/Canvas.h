@@ -90,6 +90,9 @@ class Canvas {
   // Device pixels per logical unit along x and y (may be negative when mirrored).
   double ScaleX() const;
   double ScaleY() const;
+  // Pen width in device pixels: the logical width scaled by |ScaleX()|, rounded,
+  // at least 1; width 0 is always exactly one pixel.
+  int DevicePenWidth() const;
   virtual TDeviceCaps DeviceCaps() const { return {}; }
 
   // ---- state ----
