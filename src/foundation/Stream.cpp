@@ -81,17 +81,10 @@ bool IsAscii(const std::string& s) {
 
 // Keeps valid UTF-8 as it is and replaces what is not.
 std::string SanitizeUtf8(std::string s) {
-  for (std::size_t i = 0; i < s.size();) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) { ++i; continue; }
-    std::size_t j = i;
-    if (NextCodePoint(s, j) == Replacement && j == i + 1) {
-      std::string out = s.substr(0, i);
-      for (std::size_t k = i; k < s.size();) AppendUtf8(out, NextCodePoint(s, k));
-      return out;
-    }
-    i = j;
-  }
-  return s;
+  if (IsAscii(s) || IsValidUtf8(s)) return s;
+  std::string out;
+  for (std::size_t k = 0; k < s.size();) AppendUtf8(out, NextCodePoint(s, k));
+  return out;
 }
 
 std::string Utf16LeToUtf8(const std::uint8_t* p, std::size_t units) {
@@ -271,6 +264,14 @@ std::string Cp1252ToUtf8(const std::string& bytes) {
     AppendUtf8(out, b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : b);
   }
   return out;
+}
+
+bool IsValidUtf8(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t at = i;
+    if (NextCodePoint(bytes, i) == Replacement && i == at + 1) return false;
+  }
+  return true;
 }
 
 std::string Utf8ToCp1252(const std::string& utf8) {

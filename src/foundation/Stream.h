@@ -88,6 +88,7 @@ Extended DecodeExtended(const std::uint8_t in[10]);
 // Windows-1252 <-> UTF-8. Characters without a 1252 form become '?'.
 std::string Cp1252ToUtf8(const std::string& bytes);
 std::string Utf8ToCp1252(const std::string& utf8);
+bool IsValidUtf8(const std::string& bytes);
 
 class TWriter {
  public:
