@@ -8,6 +8,11 @@
 #include "objects/Bt_Polygon.h"
 #include "objects/Bt_Rechteck.h"
 #include "objects/Bt_Bohrung.h"
+#include "objects/Bt_Bogen.h"
+#include "objects/Bt_Gruppe.h"
+#include "objects/Bt_Kombination.h"
+#include "objects/Bt_Kreis.h"
+#include "objects/Bt_Schalttafel.h"
 
 namespace {
 constexpr std::array<std::string_view, 16> kNames = {
@@ -25,6 +30,11 @@ const Entry kBuilt[] = {
     {"TRechteck", &Make<TRechteck>},
     {"TPolygon", &Make<TPolygon>},
     {"TBohrung", &Make<TBohrung>},
+    {"TKreis", &Make<TKreis>},
+    {"TBogen", &Make<TBogen>},
+    {"TGruppe", &Make<TGruppe>},
+    {"TKombination", &Make<TKombination>},
+    {"TSchalttafel", &Make<TSchalttafel>},
 };
 }  // namespace
 

@@ -1,0 +1,196 @@
+#include "objects/Bt_Bogen.h"
+
+#include <cmath>
+
+#include "foundation/Texts.h"
+
+namespace {
+constexpr Text3 txBogen{"Bogen", "Arc", "Arc"};
+constexpr Text3 txStilBogen{"Bogen", "Arc", "Arc"};
+constexpr Text3 txStilTorte{"Tortenstück", "Pie", "Arc fermé"};
+constexpr Text3 txStilSehne{"Geschlossener Bogen", "Closed arc", "Arc fermé / droit"};
+constexpr Text3 txStilGruppe{"Stil", "Style", "Style"};
+constexpr Text3 txAbbrechen{"&Abbrechen", "&Cancel", "&Annuler"};
+}  // namespace
+
+TBogen::TBogen() {
+  Typ = TypBogen;
+  StiftBreite = 25;
+  StiftFarbe = clBlack;
+  BrushFarbe = clGray;
+  Glaetten = true;
+  GlaettenStil = glSpline;
+}
+
+void TBogen::SetStil(int s) {
+  if (s < StilBogen || s > StilSehne) s = StilBogen;
+  Stil = static_cast<std::uint8_t>(s);
+  Geschlossen = s != StilBogen;
+}
+
+void TBogen::SetGlaettenStil(TGlaettenStil v) {
+  if (GlaettenStil == glBogen) return;
+  if (v == glSpline || v == glBogen) GlaettenStil = v;
+}
+
+void TBogen::BuildArcNodes() {
+  Extended r = std::fabs(Distance(Mittelpunkt, RadiusPunkt));
+  Extended b = DirectionAngle(Mittelpunkt, StartPunkt);
+  Extended c = DirectionAngle(Mittelpunkt, EndPunkt);
+  if (!std::isfinite(r)) r = 0;
+  if (!std::isfinite(b) || !std::isfinite(c)) b = c = 0;  // damaged points: a full circle
+  if (c > b) c -= 2 * Pi;
+  if (c == b) c -= 2 * Pi;  // equal directions give a full circle
+  const Extended d = c - b;  // -2 pi <= d < 0: clockwise on screen
+  const int m = Round(std::fabs(d)) * 5 + 20;
+  const Extended rr = r / std::cos(std::fabs(d) / (m - 1) / 2);
+  ClearNodes();
+  const bool bogen = GlaettenStil == glBogen;
+  const int last = bogen ? m + 1 : m;
+  for (int k = 0; k <= last; ++k) {
+    const Extended a = b + (d / m) * (bogen ? k - 0.5L : k);
+    AddNode({Mittelpunkt.X + rr * std::cos(a), Mittelpunkt.Y - rr * std::sin(a)});
+  }
+}
+
+void TBogen::BuildPoints() {
+  Geschlossen = false;
+  TLinie::BuildPoints();
+  if (Stil == StilBogen || Nodes.empty() || PolyCounts.empty()) {
+    Geschlossen = Stil != StilBogen;
+    return;
+  }
+  if (Stil == StilTorte) {
+    Points.push_back(RoundPoint(Mittelpunkt));
+    PolyCounts.back() += 1;
+  }
+  Points.push_back(RoundPoint(Node(0)));
+  PolyCounts.back() += 1;
+  Geschlossen = true;
+}
+
+// ---- transforms: nodes and centre ----
+
+void TBogen::MoveBy(TWorldPoint d) {
+  TLinie::MoveBy(d);
+  Mittelpunkt = OffsetPoint(Mittelpunkt, d);
+}
+
+void TBogen::ScaleBy(TWorldPoint c, Extended fx, Extended fy) {
+  TLinie::ScaleBy(c, fx, fy);
+  Mittelpunkt = ScalePoint(Mittelpunkt, c, fx, fy);
+}
+
+void TBogen::Rotate(TWorldPoint c, Extended a) {
+  TLinie::Rotate(c, a);
+  Mittelpunkt = RotatePoint(Mittelpunkt, c, a);
+}
+
+void TBogen::Mirror(bool vertical, TWorldRect axis) {
+  TLinie::Mirror(vertical, axis);
+  Mittelpunkt = MirrorPoint(Mittelpunkt, axis, vertical);
+}
+
+// ---- creation feedback ----
+
+void TBogen::PaintDragFeedback(Canvas& c, TKnoten* dragged) {
+  // Points straight above or below the centre would give no direction.
+  if (std::fabs(RadiusPunkt.Y - Mittelpunkt.Y) < 10) RadiusPunkt.Y = Mittelpunkt.Y + 10;
+  if (std::fabs(EndPunkt.Y - Mittelpunkt.Y) < 10) EndPunkt.Y = Mittelpunkt.Y + 10;
+  if (dragged == &RadiusPunkt) {
+    StartPunkt = RadiusPunkt;
+    EndPunkt = RadiusPunkt;
+  } else if (dragged == &EndPunkt) {
+    const Extended r = Distance(Mittelpunkt, RadiusPunkt), e = Distance(Mittelpunkt, EndPunkt);
+    if (e > 1e-6L) EndPunkt = ScalePoint(EndPunkt, Mittelpunkt, r / e, r / e);
+  }
+  // The erasing pass draws what was drawn; a new pass draws the current arc.
+  const TWorldPoint s = FeedbackShown ? FeedbackStart : StartPunkt;
+  const TWorldPoint e = FeedbackShown ? FeedbackEnd : EndPunkt;
+  if (Distance(Mittelpunkt, s) < 1e-6L || Distance(Mittelpunkt, e) < 1e-6L) return;
+  BuildArcNodes();
+  // The start lies on the circle: it followed the radius point while that was placed.
+  const Extended r = FeedbackShown ? Distance(Mittelpunkt, s) : std::fabs(Distance(Mittelpunkt, RadiusPunkt));
+  const TPoint m = RoundPoint(Mittelpunkt), ps = RoundPoint(s), pe = RoundPoint(e);
+  const int ir = Round(r);
+  const TPen old = c.Pen;
+  c.Pen = TPen{clBlack, Round(StiftBreite), TPenStyle::Solid, TPenMode::NotXor};
+  c.Brush.Style = bsClear;
+  // The canvas arc runs counter-clockwise, the object's arc clockwise from the
+  // start direction: so from the end ray round to the start ray.
+  c.Arc(m.X - ir, m.Y - ir, m.X + ir, m.Y + ir, pe.X, pe.Y, ps.X, ps.Y);
+  c.Pen = old;
+  c.Pen.Mode = TPenMode::Copy;
+  FeedbackStart = s;
+  FeedbackEnd = e;
+}
+
+// ---- records ----
+
+void TBogen::WriteRecord(TWriter& w) {
+  TLinie::WriteRecord(w);
+  w.WritePoint(Mittelpunkt);
+  w.WritePoint(RadiusPunkt);
+  w.WritePoint(StartPunkt);
+  w.WritePoint(EndPunkt);
+  w.WriteInteger(Stil);
+}
+
+void TBogen::ReadRecord(TReader& r) {
+  if (FileVersion < 2 && r.Kind() == TStreamKind::File) {
+    ReadOldRecord(r);
+    return;
+  }
+  TLinie::ReadRecord(r);
+  Mittelpunkt = r.ReadPoint();
+  RadiusPunkt = r.ReadPoint();
+  StartPunkt = r.ReadPoint();
+  EndPunkt = r.ReadPoint();
+  SetStil(r.ReadInteger());
+}
+
+// Files before version 2 keep a short leading part and no nodes; their radius
+// was measured to the outer edge of the pen.
+void TBogen::ReadOldRecord(TReader& r) {
+  Typ = static_cast<std::uint8_t>(r.ReadInteger());
+  SetStiftBreite(r.ReadInteger());
+  StiftFarbe = r.ReadColor();
+  const std::uint8_t pattern = r.ReadByte();
+  StiftPattern = pattern <= ptClear ? static_cast<TStiftPattern>(pattern) : ptDurchgezogen;
+  BrushFarbe = r.ReadColor();
+  const std::uint8_t brush = r.ReadByte();
+  BrushStyle = brush <= bsDiagCross ? static_cast<TBrushStyle>(brush) : bsClear;
+  r.ReadBoolean();
+  Gruppenmitglied = r.ReadBoolean();
+  Mittelpunkt = r.ReadPoint();
+  RadiusPunkt = r.ReadPoint();
+  StartPunkt = r.ReadPoint();
+  EndPunkt = r.ReadPoint();
+  const Extended d = Distance(Mittelpunkt, RadiusPunkt);
+  if (d + StiftBreite / 2 != 0)
+    RadiusPunkt = ScalePoint(RadiusPunkt, Mittelpunkt, d / (d + StiftBreite / 2),
+                             d / (d + StiftBreite / 2));
+  SetStil(r.ReadBoolean() ? StilTorte : StilBogen);
+  BuildArcNodes();
+}
+
+// ---- names ----
+
+std::string TBogen::GetTypeName() { return txBogen.Get(); }
+std::string TBogen::GetName() { return NameWithDefault(txBogen.De, txBogen.En, txBogen.Fr); }
+std::string TBogen::GetInfoText() {
+  const TWorldRect b = GetCoreBounds();
+  return FormatLength(Einheit, false, (b.Right - b.Left) / 50, (b.Bottom - b.Top) / 50);
+}
+
+// ---- arc dialog ----
+
+std::string BogenDlgCaption() { return txBogen.Get(); }
+std::string BogenDlgGroupCaption() { return txStilGruppe.Get(); }
+std::string BogenDlgCancelCaption() { return txAbbrechen.Get(); }
+std::vector<std::string> BogenStyleItems() {
+  return {txStilBogen.Get(), txStilTorte.Get(), txStilSehne.Get()};
+}
+void ApplyBogenDlg(TBogen& arc, int index) {
+  if (index >= TBogen::StilBogen && index <= TBogen::StilSehne) arc.SetStil(index);
+}

@@ -1,0 +1,170 @@
+#include "objects/Bt_Kreis.h"
+
+#include <cmath>
+
+#include "foundation/Texts.h"
+
+namespace {
+// Valid in all three languages, and what a scaled circle becomes.
+constexpr const char* kKreisName = "Ellipse";
+}  // namespace
+
+TKreis::TKreis() {
+  Typ = TypKreis;
+  StiftBreite = 25;
+  StiftFarbe = clBlack;
+  BrushFarbe = clBlack;
+  umriss_.Glaetten = true;
+  umriss_.GlaettenStil = glSpline;
+  umriss_.Geschlossen = true;
+  SyncOutline();
+}
+
+TKreis::~TKreis() = default;
+
+void TKreis::SyncOutline() {
+  umriss_.StiftBreite = StiftBreite;
+  umriss_.StiftFarbe = StiftFarbe;
+  umriss_.StiftPattern = StiftPattern;
+  umriss_.BrushStyle = BrushStyle;
+  umriss_.BrushFarbe = BrushFarbe;
+  umriss_.VerlaufStyle = VerlaufStyle;
+  umriss_.VerlaufFarbe = VerlaufFarbe;
+  umriss_.XORFlag = XORFlag;
+  umriss_.Visible = Visible;
+  umriss_.UmrissFlag = UmrissFlag;
+  umriss_.Hidden = Hidden;
+  umriss_.Markiert = Markiert;
+  umriss_.Fraesen = Fraesen;
+  umriss_.Gravieren = Gravieren;
+}
+
+void TKreis::BuildCircleNodes() {
+  Extended r = std::fabs(Distance(Mittelpunkt, RandPunkt));
+  if (!std::isfinite(r)) r = 0;
+  // The spline through the edge midpoints of this 16-gon touches the circle of radius r.
+  const Extended rr = r / std::cos((2 * Pi / OutlineNodes) / 2);
+  umriss_.ClearNodes();
+  for (int k = 1; k <= OutlineNodes; ++k) {
+    const Extended a = 2 * Pi * k / OutlineNodes;
+    umriss_.AddNode({Mittelpunkt.X + rr * std::cos(a), Mittelpunkt.Y + rr * std::sin(a)});
+  }
+}
+
+void TKreis::Paint(Canvas& c) {
+  if (PaintSuppressed()) return;
+  SyncOutline();
+  umriss_.Paint(c);
+}
+
+void TKreis::SetMarkiert(bool v) {
+  Markiert = v;
+  umriss_.SetMarkiert(v);
+}
+
+Region TKreis::GetRegion(Canvas& c) {
+  SyncOutline();
+  return umriss_.GetRegion(c);
+}
+
+bool TKreis::HitTest(TPoint device, Canvas& c) {
+  SyncOutline();
+  return umriss_.HitTest(device, c);
+}
+
+void TKreis::MoveBy(TWorldPoint d) { umriss_.MoveBy(d); }
+void TKreis::ScaleBy(TWorldPoint c, Extended fx, Extended fy) { umriss_.ScaleBy(c, fx, fy); }
+void TKreis::Rotate(TWorldPoint c, Extended a) { umriss_.Rotate(c, a); }
+void TKreis::Mirror(bool vertical, TWorldRect axis) { umriss_.Mirror(vertical, axis); }
+
+TWorldRect TKreis::GetBounds() {
+  umriss_.StiftBreite = StiftBreite;
+  return umriss_.GetBounds();
+}
+
+void TKreis::BuildPoints() {
+  SyncOutline();
+  umriss_.BuildPoints();
+  Points = umriss_.Points;
+  PolyCounts = umriss_.PolyCounts;
+  umriss_.FreePoints();
+}
+
+void TKreis::Plot(TPlotFile& f) {
+  SyncOutline();
+  umriss_.Plot(f);
+}
+
+void TKreis::PaintDragFeedback(Canvas& c, TKnoten* dragged) {
+  const TWorldPoint p = FeedbackShown ? FeedbackPos : (dragged ? *dragged : RandPunkt);
+  const Extended r = Distance(Mittelpunkt, p);
+  BuildCircleNodes();
+  c.Pen.Color = clBlack;
+  c.Pen.Width = Round(StiftBreite);
+  c.Pen.Style = TPenStyle::Solid;
+  c.Pen.Mode = TPenMode::NotXor;
+  c.Brush.Style = bsClear;
+  c.Ellipse(Round(Mittelpunkt.X - r), Round(Mittelpunkt.Y - r), Round(Mittelpunkt.X + r),
+            Round(Mittelpunkt.Y + r));
+  c.Pen.Mode = TPenMode::Copy;
+}
+
+// ---- records ----
+
+void TKreis::WriteRecord(TWriter& w) {
+  TBauteil::WriteRecord(w);
+  w.WritePoint(Mittelpunkt);
+  w.WritePoint(RandPunkt);
+  SyncOutline();
+  umriss_.WriteRecord(w);
+}
+
+void TKreis::ReadRecord(TReader& r) {
+  TBauteil::ReadRecord(r);
+  Mittelpunkt = r.ReadPoint();
+  RandPunkt = r.ReadPoint();
+  if (FileVersion < 2 && r.Kind() == TStreamKind::File) {
+    // Old files measured the rim to the outer edge of the pen.
+    RandPunkt.Y -= StiftBreite / 2;
+    BuildCircleNodes();
+    return;
+  }
+  umriss_.ReadRecord(r);
+}
+
+// ---- names ----
+
+std::string TKreis::GetTypeName() { return kKreisName; }
+
+std::string TKreis::GetName() {
+  if (Name.empty()) Name = kKreisName;
+  return Name;
+}
+
+std::string TKreis::GetInfoText() {
+  const TWorldRect b = GetCoreBounds();
+  return FormatLength(Einheit, false, (b.Right - b.Left) / 50, (b.Bottom - b.Top) / 50);
+}
+
+// ---- setters: own value and the outline's ----
+
+void TKreis::SetHidden(bool v) {
+  Hidden = v;
+  umriss_.SetHidden(v);
+}
+void TKreis::SetStiftBreite(Extended v) {
+  StiftBreite = v;
+  umriss_.SetStiftBreite(v);
+}
+void TKreis::SetFraesen(bool v) {
+  TBauteil::SetFraesen(v);
+  umriss_.SetFraesen(v);
+}
+void TKreis::SetGravieren(bool v) {
+  TBauteil::SetGravieren(v);
+  umriss_.SetGravieren(v);
+}
+void TKreis::SetEinheit(TLaengenmass v) {
+  Einheit = v;
+  umriss_.SetEinheit(v);
+}

@@ -1,0 +1,55 @@
+// TKreis: a circle, or an ellipse once scaled unevenly. Its shape is a hidden
+// closed 16-node spline outline; centre and rim point only record how it was
+// created, and every transform, paint, hit test and plot goes to the outline.
+#pragma once
+
+#include <string>
+
+#include "objects/Bt_Rechteck.h"
+
+class TKreis : public TBauteil {
+ public:
+  static constexpr int OutlineNodes = 16;
+
+  TKreis();
+  ~TKreis() override;
+  const char* ClassName() const override { return "TKreis"; }
+
+  // Rebuilds the outline from the centre and the rim point.
+  void BuildCircleNodes();
+  TRechteck& Outline() { return umriss_; }
+
+  void Paint(Canvas& c) override;
+  void SetMarkiert(bool v) override;
+  Region GetRegion(Canvas& c) override;
+  bool HitTest(TPoint device, Canvas& c) override;
+  void MoveBy(TWorldPoint delta) override;
+  void ScaleBy(TWorldPoint centre, Extended fx, Extended fy) override;
+  TWorldRect GetBounds() override;
+  void WriteRecord(TWriter& w) override;
+  void ReadRecord(TReader& r) override;
+  // Rubber circle while the radius is placed; `dragged` is the rim point.
+  void PaintDragFeedback(Canvas& c, TKnoten* dragged) override;
+  void Rotate(TWorldPoint centre, Extended angle) override;
+  void Mirror(bool vertical, TWorldRect axis) override;
+  std::string GetTypeName() override;
+  std::string GetInfoText() override;
+  std::string GetName() override;
+  void SetHidden(bool v) override;
+  void SetStiftBreite(Extended v) override;
+  void SetFraesen(bool v) override;
+  void SetGravieren(bool v) override;
+  void SetEinheit(TLaengenmass v) override;
+  // The outline's points, so a combination can join them.
+  void BuildPoints() override;
+  void Plot(TPlotFile& f) override;
+  bool CanCombine() override { return true; }
+
+  TWorldPoint Mittelpunkt{0, 0};  // as created
+  TWorldPoint RandPunkt{0, 0};    // as created; radius = distance to the centre
+
+ private:
+  // The outline draws, fills and hits with the circle's attributes.
+  void SyncOutline();
+  TRechteck umriss_;
+};
