@@ -5,41 +5,11 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/RecordingCanvas.h"
 #include "foundation/Stream.h"
 #include "objects/ClassTable.h"
 
 namespace {
-
-// Records the figures a painter draws, with the pen that drew them.
-class RecordingCanvas : public Canvas {
- public:
-  struct Line { TPoint from, to; TPen pen; };
-  struct Ell { TRect r; TPen pen; TBrush brush; };
-  std::vector<Line> lines;
-  std::vector<Ell> ellipses;
-
-  void Rectangle(int, int, int, int) override {}
-  void Ellipse(int l, int t, int r, int b) override { ellipses.push_back({{l, t, r, b}, Pen, Brush}); }
-  void Arc(int, int, int, int, int, int, int, int) override {}
-  void Pie(int, int, int, int, int, int, int, int) override {}
-  void Chord(int, int, int, int, int, int, int, int) override {}
-  void Polygon(const TPoint*, int) override {}
-  void Polyline(const TPoint*, int) override {}
-  void PolyPolygon(const TPoint*, const int*, int) override {}
-  void PolyPolyline(const TPoint*, const int*, int) override {}
-  void FillRect(const TRect&) override {}
-  void TextOut(int, int, const std::string&) override {}
-  int TextWidth(const std::string&) override { return 0; }
-  int TextHeight(const std::string&) override { return 0; }
-  void StretchDraw(const TRect&, const TBitmap&) override {}
-  void PlgBlt(const TPoint[3], const TBitmap&) override {}
-  void SelectClipRegion(const Region*) override {}
-  TRect ClipRect() const override { return {0, 0, 10000, 10000}; }
-  bool GradientFillTriangles(const TTriVertex*, int, const int (*)[3], int) override { return false; }
-
- protected:
-  void DrawLine(TPoint from, TPoint to) override { lines.push_back({from, to, Pen}); }
-};
 
 void Place(TBohrung& h, Extended x, Extended y, Extended d) {
   h.Mittelpunkt = {x, y};
@@ -60,6 +30,12 @@ TEST(Bohrung, DefaultsAndAlwaysMilled) {
   }
 }
 
+std::vector<const DrawCall*> Figures(const RecordingCanvas& c, DrawKind k) {
+  std::vector<const DrawCall*> out;
+  for (const auto& call : c.Calls) if (call.Kind == k) out.push_back(&call);
+  return out;
+}
+
 TEST(Bohrung, SymbolIgnoresPenAndFill) {
   struct Case { Extended d; int dot; };
   for (Case c : {Case{40, 20}, Case{60, 50}, Case{500, 50}}) {
@@ -68,26 +44,25 @@ TEST(Bohrung, SymbolIgnoresPenAndFill) {
     h.BrushFarbe = clBlue;
     RecordingCanvas cv;
     h.Paint(cv);
-    ASSERT_EQ(cv.ellipses.size(), 1u);
+    const auto ell = Figures(cv, DrawKind::Ellipse);
+    ASSERT_EQ(ell.size(), 1u);
     const int r = int(c.d / 2);
-    EXPECT_EQ(cv.ellipses[0].r, (TRect{1000 - r, 2000 - r, 1000 + r, 2000 + r}));
-    EXPECT_EQ(cv.ellipses[0].pen.Color, clSilver);
-    EXPECT_EQ(cv.ellipses[0].brush.Color, clGray);
-    EXPECT_EQ(cv.ellipses[0].brush.Style, bsSolid);
-    ASSERT_EQ(cv.lines.size(), 4u);
+    EXPECT_EQ(ell[0]->Points, (std::vector<TPoint>{{1000 - r, 2000 - r}, {1000 + r, 2000 + r}}));
+    EXPECT_EQ(ell[0]->Pen.Color, clSilver);
+    EXPECT_EQ(ell[0]->Brush.Color, clGray);
+    EXPECT_EQ(ell[0]->Brush.Style, bsSolid);
+    const auto lines = Figures(cv, DrawKind::Line);
+    ASSERT_EQ(lines.size(), 4u);
     for (int i = 0; i < 2; ++i) {  // the white centre dot, twice
-      EXPECT_EQ(cv.lines[i].from, (TPoint{1000, 2000}));
-      EXPECT_EQ(cv.lines[i].to, (TPoint{1000, 2000}));
-      EXPECT_EQ(cv.lines[i].pen.Color, clWhite);
-      EXPECT_EQ(cv.lines[i].pen.Width, c.dot) << c.d;
+      EXPECT_EQ(lines[i]->Points, (std::vector<TPoint>{{1000, 2000}, {1000, 2000}}));
+      EXPECT_EQ(lines[i]->Pen.Color, clWhite);
+      EXPECT_EQ(lines[i]->Pen.Width, c.dot) << c.d;
     }
     const int q = int(std::nearbyint(double(c.d) / 4));
-    EXPECT_EQ(cv.lines[2].from, (TPoint{1000, 2000 - q}));
-    EXPECT_EQ(cv.lines[2].to, (TPoint{1000, 2000 + q}));
-    EXPECT_EQ(cv.lines[3].from, (TPoint{1000 - q, 2000}));
-    EXPECT_EQ(cv.lines[3].to, (TPoint{1000 + q, 2000}));
-    EXPECT_EQ(cv.lines[3].pen.Color, clBlack);
-    EXPECT_EQ(cv.lines[3].pen.Width, 0);
+    EXPECT_EQ(lines[2]->Points, (std::vector<TPoint>{{1000, 2000 - q}, {1000, 2000 + q}}));
+    EXPECT_EQ(lines[3]->Points, (std::vector<TPoint>{{1000 - q, 2000}, {1000 + q, 2000}}));
+    EXPECT_EQ(lines[3]->Pen.Color, clBlack);
+    EXPECT_EQ(lines[3]->Pen.Width, 0);
   }
 }
 
@@ -96,18 +71,19 @@ TEST(Bohrung, XorAndHiddenPaint) {
   RecordingCanvas xorCv;
   h.SetXORFlag(true);
   h.Paint(xorCv);
-  ASSERT_EQ(xorCv.ellipses.size(), 1u);
-  EXPECT_EQ(xorCv.ellipses[0].pen.Color, 0x3FC0C0u);
-  EXPECT_EQ(xorCv.ellipses[0].brush.Style, bsClear);
+  const DrawCall* e = xorCv.Last(DrawKind::Ellipse);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Pen.Color, 0x3FC0C0u);
+  EXPECT_EQ(e->Brush.Style, bsClear);
 
   TBohrung g; Place(g, 100, 100, 100);
   g.SetHidden(true);
   RecordingCanvas hidden;
   g.Paint(hidden);
-  EXPECT_TRUE(hidden.ellipses.empty());
+  EXPECT_TRUE(hidden.Calls.empty());
   g.SetMarkiert(true);
   g.Paint(hidden);
-  EXPECT_EQ(hidden.ellipses.size(), 1u);
+  EXPECT_EQ(hidden.Count(DrawKind::Ellipse), 1);
 }
 
 TEST(Bohrung, HitTestIsTheRoundHoleNotItsSquare) {
