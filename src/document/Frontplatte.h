@@ -7,7 +7,11 @@
 // plain callbacks: it sets the parent client size and scroll position, paints
 // through a Canvas, and receives invalidate and resize requests and the nine
 // events. Mouse handling, the selection frame and undo/redo restore belong to
-// the editing layer; here they are hooks (see "editing seams" below).
+// the editing layer; here they are hooks that fire the events and do no more.
+//
+// Two pixel spaces: control pixels (mouse positions, ClientToWorld) are
+// world x Zoom / 50 without scrolling; the paint canvas's device pixels are
+// control pixels minus (ScrollX, ScrollY), i.e. what the visible area shows.
 #pragma once
 
 #include <cstdint>
@@ -175,8 +179,10 @@ class TPlatine {
   MouseMoveEvent OnMyMouseMove;
 
   // ---- seams to the window that shows the panel ----
-  // Control pixels to repaint (no erase). Unset: nothing to repaint.
-  std::function<void(const TRect& controlRect)> OnInvalidateRect;
+  // Device pixels of the visible area to repaint (no erase).
+  std::function<void(const TRect& deviceRect)> OnInvalidateRect;
+  // A snapshot was taken: the project counts as modified.
+  Event OnSnapshotTaken;
   // The control's pixel size changed (see ControlWidth/ControlHeight).
   std::function<void(int width, int height)> OnResize;
   // Scroll bar positions of the enclosing scroll area, read at every Paint.
@@ -210,6 +216,12 @@ class TPlatine {
   virtual void UpdateSizer();
   virtual void ObjectMarked(TBauteil* obj, bool selected);
 
+  // Mouse entry points (control pixels). The editing layer extends them; the
+  // base fires OnMyMouseMove / OnPopupRequest / OnMyClick and calls TrackMouse.
+  virtual void MouseDown(TMouseButton b, TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton b, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+
   // The control's paint: objects, origin marker, emPoint disc, frame.
   void Paint(Canvas& c);
   // Frame handles, drawn last by Paint when a frame exists (handle size in
@@ -218,6 +230,8 @@ class TPlatine {
 
   // ---- panel record ----
   void WriteToStream(TStream& s, TWriter& w, bool selectedOnly);
+  // Version characters of the last header read ("3,05"; "1,00" for a zero byte).
+  std::string FileVersionChars;
   // Snapshot of the whole panel for undo: sets Geaendert, keeps at most 25,
   // drops the redo list.
   void TakeSnapshot();
@@ -234,7 +248,7 @@ class TPlatine {
   void SetSelected(TBauteil* obj, bool on);
   void SelectAll();
   void DeselectAll();
-  void SelectInRect(const TRect& pixelRect, bool add);
+  void SelectInRect(const TRect& controlRect, bool add);
   void DeleteObject(TBauteil* obj);
   void ClearObjects();
   void BringToFront();

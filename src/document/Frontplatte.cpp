@@ -1,0 +1,1085 @@
+#include "document/Frontplatte.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "foundation/Texts.h"
+#include "objects/Bt_Bohrung.h"
+#include "objects/Bt_Gruppe.h"
+#include "objects/ClassTable.h"
+
+bool TextTakesPenFill = true;
+TColor TPlatine::StartFarbe = 0xC0C0C0;
+
+namespace {
+constexpr Text3 txNewPanel{"Neue Frontplatte", "New front panel", "Nouvelle face avant"};
+constexpr Text3 txStatusPanel{"Frontplatte", "Front panel", "Face avant"};
+constexpr Text3 txVersionCaption{"Versionskonflikt", "Version mismatch", "Les versions sont incompatibles"};
+constexpr Text3 txVersion1{"Eine zu öffnende Datei wurde mit Version ", "File created with version ",
+                           "Fichier créé avec la version "};
+constexpr Text3 txVersion2{" erstellt. Sie verwenden Version ", ". Current version is ",
+                           ". La version courante est "};
+constexpr Text3 txVersion3{". Das Programm wird beendet.", ". Program terminated.", ". Arrêt du programme."};
+constexpr Text3 txUnknownClass{"Unbekannte Objektklasse", "Unknown object class", "Classe d'objet inconnue"};
+constexpr Text3 txClassNotBuilt{"Objektklasse wird in dieser Version nicht unterstützt",
+                                "Object class not supported by this version",
+                                "Classe d'objet non prise en charge par cette version"};
+constexpr Text3 txObject{"Objekt", "Object", "Objet"};
+constexpr Text3 txBadCount{"Ungültige Objektanzahl", "Invalid object count", "Nombre d'objets invalide"};
+
+// Smallest bytes one stored object can take: a string tag with its length.
+constexpr std::uint64_t kMinObjectBytes = 2;
+// Grid lines per direction beyond which a paint stops (far beyond any screen).
+constexpr int kMaxGridLines = 100000;
+// World coordinates are kept far inside int32 before rounding for a canvas.
+constexpr Extended kCoordLimit = 1e8L;
+
+Extended ClampCoord(Extended v) {
+  if (!(v == v)) return 0;
+  return std::clamp(v, -kCoordLimit, kCoordLimit);
+}
+
+TWorldRect Grow(TWorldRect r, Extended n) {
+  NormalizeRect(r);
+  return {r.Left - n, r.Top - n, r.Right + n, r.Bottom + n};
+}
+
+TRect SafeRoundRect(const TWorldRect& r) {
+  return RoundRect({ClampCoord(r.Left), ClampCoord(r.Top), ClampCoord(r.Right), ClampCoord(r.Bottom)});
+}
+
+// ReadError texts end in " (offset N)"; the object error adds its own.
+std::string Bare(const std::exception& e) {
+  std::string s = e.what();
+  const auto at = s.rfind(" (offset ");
+  if (at != std::string::npos && s.back() == ')') s.erase(at);
+  return s;
+}
+
+bool IsClass(const TBauteil& b, const char* name) { return std::strcmp(b.ClassName(), name) == 0; }
+
+TGruppe* AsGroup(TBauteil* b) { return b && b->IsGroup() ? static_cast<TGruppe*>(b) : nullptr; }
+}  // namespace
+
+// ---- errors ---------------------------------------------------------------
+
+VersionError::VersionError(const std::string& versionText, std::uint64_t offset)
+    : ReadError("file version " + versionText, offset), version_(versionText) {}
+
+std::string VersionError::Caption() const { return Tr(txVersionCaption); }
+
+std::string VersionError::Text() const {
+  return std::string(Tr(txVersion1)) + version_ + "\r" + Tr(txVersion2) + TPlatine::VersionChars +
+         Tr(txVersion3);
+}
+
+ObjectReadError::ObjectReadError(const std::string& what, std::uint64_t offset, std::string className,
+                                 int index)
+    : ReadError(what, offset), class_(std::move(className)), index_(index) {}
+
+// ---- the drawing-free canvas -------------------------------------------
+
+class TPlatine::NullCanvas : public Canvas {
+ public:
+  void Rectangle(int, int, int, int) override {}
+  void Ellipse(int, int, int, int) override {}
+  void Arc(int, int, int, int, int, int, int, int) override {}
+  void Pie(int, int, int, int, int, int, int, int) override {}
+  void Chord(int, int, int, int, int, int, int, int) override {}
+  void Polygon(const TPoint*, int) override {}
+  void Polyline(const TPoint*, int) override {}
+  void PolyPolygon(const TPoint*, const int*, int) override {}
+  void PolyPolyline(const TPoint*, const int*, int) override {}
+  void FillRect(const TRect&) override {}
+  void TextOut(int, int, const std::string&) override {}
+  // Rough metrics so layout code gets sizes of the right order without a font engine.
+  int TextWidth(const std::string& s) override { return int(s.size()) * Font.Height * 3 / 5; }
+  int TextHeight(const std::string&) override { return Font.Height; }
+  void StretchDraw(const TRect&, const TBitmap&) override {}
+  void PlgBlt(const TPoint[3], const TBitmap&) override {}
+  void SelectClipRegion(const Region*) override {}
+  TRect ClipRect() const override { return {-1000000000, -1000000000, 1000000000, 1000000000}; }
+  bool GradientFillTriangles(const TTriVertex*, int, const int (*)[3], int) override { return false; }
+
+ protected:
+  void DrawLine(TPoint, TPoint) override {}
+};
+
+// ---- construction -------------------------------------------------------
+
+TPlatine::TPlatine()
+    : Plattenname(Tr(txNewPanel)), PlattenVerlaufFarbe(StartFarbe), farbe_(StartFarbe) {
+  BreiteEinheit = HoeheEinheit = einheit_;
+  FontParams.FontName = "Arial";
+  FontParams.SHXFontname = "DIN1451";
+  FontParams.FontHoehe = 200;
+  FontParams.FontSHX = false;
+  StatusZeile1 = Tr(txStatusPanel);
+  ownCanvas_ = std::make_unique<NullCanvas>();
+}
+
+TPlatine::~TPlatine() {
+  Markierte.clear();
+  AktBauteil = InArbeit = nullptr;
+  while (!Bauteile.empty()) Bauteile.pop_back();  // last first, as they were stacked
+}
+
+void TPlatine::SetEinheit(TLaengenmass e) {
+  einheit_ = e;
+  BreiteEinheit = HoeheEinheit = e;
+  FireEvent(OnEinheitChange);
+}
+
+void TPlatine::SetFangraster(Extended v) {
+  Fangraster = (v > 0 && std::isfinite(v)) ? v : DefaultFangraster;
+}
+
+void TPlatine::SetPanelSize(Extended w, Extended h) {
+  Breite = w;
+  Hoehe = h;
+  if (OnResize) OnResize(ControlWidth(), ControlHeight());
+}
+
+void TPlatine::ResetPrintSettings() {
+  KachelnX = KachelnY = 1;
+  KachelAbstand = {0, 0};
+  DruckBohren = DruckSymbole = DruckDaten = DruckLineale = DruckRahmen = DruckHintergrund = true;
+  DruckOriginal = DruckMittig = DruckBemassung = DruckSchnittmarken = true;
+  DruckSpiegeln = DruckQuerformat = DruckNurEinBlatt = false;
+  DruckFaktor = 1.0;
+  DruckOffsetX = DruckOffsetY = -1000;
+}
+
+void TPlatine::SetEditMode(TEditMode m) {
+  PrevEditMode = editMode_;
+  editMode_ = m;
+  FireEvent(OnModeChange);
+}
+
+TBauteil* TPlatine::AddObject(std::unique_ptr<TBauteil> obj) {
+  obj->SetUmrissFlag(UmrissModus_);
+  if (obj->canvas == nullptr) obj->canvas = &MeasureCanvas();
+  Bauteile.push_back(std::move(obj));
+  return Bauteile.back().get();
+}
+
+int TPlatine::IndexOf(const TBauteil* obj) const {
+  for (std::size_t i = 0; i < Bauteile.size(); ++i)
+    if (Bauteile[i].get() == obj) return int(i);
+  return -1;
+}
+
+// ---- shell seams --------------------------------------------------------
+
+int TPlatine::ControlWidth() const { return Round(ClampCoord(Breite * zoom_ / 50)) + 4; }
+int TPlatine::ControlHeight() const { return Round(ClampCoord(Hoehe * zoom_ / 50)) + 4; }
+
+void TPlatine::InvalidateAll() {
+  if (OnInvalidateRect) OnInvalidateRect({-ScrollX, -ScrollY, ControlWidth() - ScrollX, ControlHeight() - ScrollY});
+}
+
+void TPlatine::InvalidateThunk(void* ctx, const TRect& r) {
+  auto* self = static_cast<TPlatine*>(ctx);
+  if (self->OnInvalidateRect) self->OnInvalidateRect(r);
+}
+
+void TPlatine::InvalidateWorldRect(TWorldRect r, int growWorld) {
+  if (!OnInvalidateRect) return;
+  Canvas& c = MeasureCanvas();
+  TRect w = SafeRoundRect(Grow(r, growWorld));
+  TPoint a = c.LPtoDP(TPoint{w.Left, w.Top}), b = c.LPtoDP(TPoint{w.Right, w.Bottom});
+  TRect d{a.X, a.Y, b.X, b.Y};
+  NormalizeDeviceRect(d);
+  OnInvalidateRect(d);
+}
+
+void TPlatine::InvalidateObject(TBauteil* obj) {
+  if (OnInvalidateRect) obj->Invalidate(&InvalidateThunk, this, MeasureCanvas());
+}
+
+Canvas& TPlatine::MeasureCanvas() {
+  Canvas& c = lentCanvas_ ? *lentCanvas_ : *ownCanvas_;
+  ApplyViewMapping(c);
+  return c;
+}
+
+void TPlatine::SetMeasureCanvas(Canvas* c) {
+  lentCanvas_ = c;
+  Canvas& now = MeasureCanvas();
+  for (auto& b : Bauteile) b->canvas = &now;
+}
+
+// ---- mapping ------------------------------------------------------------
+
+void TPlatine::ApplyViewMapping(Canvas& c) const {
+  c.SetMapMode(TMapMode::Anisotropic);
+  c.SetWindowOrg(0, 0);
+  c.SetWindowExt(5000, 5000);
+  c.SetViewportOrg(-ScrollX, -ScrollY);
+  const int ext = std::max(1, Round(zoom_ * 100));
+  c.SetViewportExt(ext, ext);
+}
+
+TWorldPoint TPlatine::ClientToWorld(TPoint p) const {
+  NullCanvas c;
+  ApplyViewMapping(c);
+  return PointToWorld(c.DPtoLP(TPoint{p.X - ScrollX, p.Y - ScrollY}));
+}
+
+TPoint TPlatine::WorldToClient(TWorldPoint p) const {
+  NullCanvas c;
+  ApplyViewMapping(c);
+  TPoint d = c.LPtoDP(RoundPoint({ClampCoord(p.X), ClampCoord(p.Y)}));
+  return {d.X + ScrollX, d.Y + ScrollY};
+}
+
+TWorldPoint TPlatine::SnapToGrid(TWorldPoint p) const {
+  const Extended f = (Fangraster > 0 && std::isfinite(Fangraster)) ? Fangraster : DefaultFangraster;
+  auto axis = [f](Extended v, Extended origin) -> Extended {
+    Extended d = Round64(ClampCoord(v - origin));
+    d = d > 0 ? Round64(d + f / 2) : Round64(d - f / 2);
+    return std::trunc(d / f) * f + origin;
+  };
+  return {axis(p.X, Ursprung.X), axis(p.Y, Ursprung.Y)};
+}
+
+TWorldPoint TPlatine::MouseToWorld(TPoint p) const {
+  TWorldPoint w = ClientToWorld(p);
+  if (!SnapActive) return w;
+  w.X = std::min(w.X, Breite);
+  w.Y = std::min(w.Y, Hoehe);
+  return SnapToGrid(w);
+}
+
+TColor TPlatine::ContrastColor() const {
+  auto mean = [](TColor c) { return (int(GetRValue(c)) + GetGValue(c) + GetBValue(c)) / 3; };
+  TColor examined = FrontplattenFarbe();
+  int m = mean(examined);
+  if (PlattenVerlaufStil != 0) {
+    m = (m + mean(PlattenVerlaufFarbe)) / 2;
+    examined = PlattenVerlaufFarbe;
+  }
+  return m >= 128 ? examined : (examined ^ 0xFFFFFF);
+}
+
+// ---- selection ----------------------------------------------------------
+
+void TPlatine::ObjectMarked(TBauteil* obj, bool selected) {
+  obj->SetWillsteKnoten(selected);
+  InvalidateObject(obj);
+}
+
+void TPlatine::UpdateSizer() {
+  frame_ = HasSelection();
+  FireEvent(OnUpdateSizer);
+}
+
+void TPlatine::SetSelected(TBauteil* obj, bool on) {
+  if (!obj) return;
+  if (IsClass(*obj, "TBohrung")) BohrDurchmesser = static_cast<TBohrung*>(obj)->Durchmesser;
+  if (obj->IsMarkiert() != on) {
+    auto it = std::find(Markierte.begin(), Markierte.end(), obj);
+    if (on && it == Markierte.end()) Markierte.push_back(obj);
+    if (!on && it != Markierte.end()) Markierte.erase(it);
+    const bool repaint = obj->WillsteKnoten || AnyFilterOff();
+    if (repaint) InvalidateObject(obj);
+    obj->SetMarkiert(on);
+    ObjectMarked(obj, on);
+    if (repaint) InvalidateObject(obj);
+  }
+  if (on) AktBauteil = obj;
+}
+
+void TPlatine::SelectAll() {
+  frame_ = false;
+  for (auto& b : Bauteile) b->SetMarkiert(true);
+  Markierte.clear();
+  for (auto& b : Bauteile) Markierte.push_back(b.get());
+  if (AnyFilterOff()) InvalidateAll();
+  UpdateSizer();
+}
+
+void TPlatine::DeselectAll() {
+  frame_ = false;
+  AktBauteil = nullptr;
+  const bool suspended = suspendMarkEvent_;
+  suspendMarkEvent_ = true;
+  const TBauteilList sel = Markierte;
+  for (auto it = sel.rbegin(); it != sel.rend(); ++it) {
+    if (AnyFilterOff()) SetSelected(*it, false);
+    else (*it)->SetMarkiert(false);
+    if (OnInvalidateRect) (*it)->InvalidateNodes(&InvalidateThunk, this, MeasureCanvas());
+  }
+  Markierte.clear();
+  suspendMarkEvent_ = suspended;
+  UpdateSizer();
+}
+
+void TPlatine::SelectInRect(const TRect& controlRect, bool add) {
+  Canvas& c = MeasureCanvas();
+  TRect r{controlRect.Left - ScrollX, controlRect.Top - ScrollY, controlRect.Right - ScrollX,
+          controlRect.Bottom - ScrollY};
+  NormalizeDeviceRect(r);
+  for (auto& up : Bauteile) {
+    TBauteil* b = up.get();
+    const bool want = b->IntersectsRect(r, c) || (add && b->IsMarkiert());
+    if (want != b->IsMarkiert()) {
+      SetSelected(b, want);
+      AktBauteil = b;
+    }
+  }
+  if (!suspendMarkEvent_) FireEvent(OnBtMarkieren);
+  UpdateSizer();
+}
+
+void TPlatine::DeleteObject(TBauteil* obj) {
+  if (!obj) return;
+  InvalidateWorldRect(obj->GetBounds(), 20);
+  SetSelected(obj, false);
+  Markierte.erase(std::remove(Markierte.begin(), Markierte.end(), obj), Markierte.end());
+  if (AktBauteil == obj) AktBauteil = nullptr;
+  if (InArbeit == obj) InArbeit = nullptr;
+  const int i = IndexOf(obj);
+  if (i >= 0) {
+    Bauteile.erase(Bauteile.begin() + i);
+  } else {
+    for (auto& b : Bauteile)
+      if (TGruppe* g = AsGroup(b.get()); g && g->RemoveMember(obj)) break;
+  }
+  if (!suspendMarkEvent_) FireEvent(OnBtMarkieren);
+}
+
+void TPlatine::DeleteSelected() {
+  frame_ = false;
+  Geaendert = true;
+  const TBauteilList sel = Markierte;
+  for (auto it = sel.rbegin(); it != sel.rend(); ++it) DeleteObject(*it);
+  FireEvent(OnNeuesBauteil);
+  FireEvent(OnMyClick);
+  UpdateSizer();
+}
+
+void TPlatine::ClearObjects() {
+  Geaendert = true;
+  Markierte.clear();
+  AktBauteil = InArbeit = nullptr;
+  while (!Bauteile.empty()) Bauteile.pop_back();
+  frame_ = false;
+  FireEvent(OnNeuesBauteil);
+  FireEvent(OnMyClick);
+  UpdateSizer();
+}
+
+void TPlatine::RestackSelection(bool toFront) {
+  if (!HasSelection()) return;
+  TakeSnapshot();
+  auto selected = [](const std::unique_ptr<TBauteil>& b) { return b->IsMarkiert(); };
+  if (toFront)
+    std::stable_partition(Bauteile.begin(), Bauteile.end(), [&](auto& b) { return !selected(b); });
+  else
+    std::stable_partition(Bauteile.begin(), Bauteile.end(), selected);
+  for (auto& b : Bauteile) {
+    TGruppe* g = AsGroup(b.get());
+    if (!g || g->IsMarkiert()) continue;
+    if (toFront) g->BringSelectedToFront();
+    else g->SendSelectedToBack();
+  }
+  for (TBauteil* b : Markierte) InvalidateObject(b);
+  UpdateSizer();
+}
+
+void TPlatine::BringToFront() { RestackSelection(true); }
+void TPlatine::SendToBack() { RestackSelection(false); }
+
+namespace {
+// Union of one bounds kind over a list, normalised; (0, 0, 1, 1) for none.
+template <class List, class Get>
+TWorldRect UnionOf(const List& list, Get get) {
+  TWorldRect r{0, 0, 1, 1};
+  bool first = true;
+  for (const auto& item : list) {
+    TWorldRect o = get(*item);
+    NormalizeRect(o);
+    r = first ? o : UnionRect(r, o);
+    first = false;
+  }
+  return r;
+}
+}  // namespace
+
+TWorldRect TPlatine::SelectionBounds(bool selectedOnly) {
+  auto get = [](TBauteil& b) { return b.GetBounds(); };
+  return selectedOnly ? UnionOf(Markierte, get) : UnionOf(Bauteile, get);
+}
+
+TWorldRect TPlatine::SelectionCoreBounds(bool selectedOnly) {
+  auto get = [](TBauteil& b) { return b.GetCoreBounds(); };
+  return selectedOnly ? UnionOf(Markierte, get) : UnionOf(Bauteile, get);
+}
+
+bool TPlatine::OnlyTextSelected() const {
+  return std::all_of(Markierte.begin(), Markierte.end(), [](TBauteil* b) {
+    if (IsClass(*b, "TTextLabel")) return true;
+    TGruppe* g = AsGroup(b);
+    return g && g->IsAllText();
+  });
+}
+
+bool TPlatine::CanDeleteSelection() const {
+  return HasSelection() &&
+         std::none_of(Markierte.begin(), Markierte.end(), [](TBauteil* b) { return b->Dimensionsteil; });
+}
+
+// ---- attributes and transformations ------------------------------------
+
+void TPlatine::ApplyAttribute(int kind) {
+  TextTakesPenFill = OnlyTextSelected() || (kind >= 5 && kind <= 10) || kind == 13 || kind == 14;
+  for (TBauteil* b : Markierte) {
+    InvalidateObject(b);
+    switch (kind) {
+      case 0: b->SetStiftBreite(StiftParams.Breite); break;
+      case 1: b->SetStiftFarbe(StiftParams.Farbe); break;
+      case 2:
+        b->SetBrushFarbe(FuellParams.Farbe);
+        b->SetVerlaufFarbe(FuellParams.VerlaufFarbe);
+        break;
+      case 3: b->SetStiftPattern(TStiftPattern(std::min<int>(StiftParams.Pattern, ptClear))); break;
+      case 4:
+      case 12:
+        b->SetBrushStyle(TBrushStyle(std::min<int>(FuellParams.Style, bsDiagCross)));
+        b->SetVerlaufStyle(TFarbStil(std::min<int>(FuellParams.VerlaufStyle, fsDiagonal2)));
+        break;
+      case 5: b->SetFontName(FontParams.FontName); break;
+      case 6: b->SetFontHoehe(FontParams.FontHoehe); break;
+      case 7: b->SetFontFarbe(FontParams.Stift.Farbe); break;
+      case 8: b->SetFontStyle(FontParams.FontStyle); break;
+      case 9: b->SetFontSHX(FontParams.FontSHX); break;
+      case 10: b->SetSHXFontname(FontParams.SHXFontname); break;
+      case 11: b->SetVerlaufFarbe(FuellParams.VerlaufFarbe); break;
+      case 13: b->SetStiftTool(TStiftTool(std::min<int>(StiftParams.Tool, stGravierer))); break;
+      case 14: b->ApplyFontParams(FontParams); break;
+      case 15:
+        b->SetStiftBreite(StiftParams.Breite);
+        b->SetStiftFarbe(StiftParams.Farbe);
+        b->SetStiftPattern(TStiftPattern(std::min<int>(StiftParams.Pattern, ptClear)));
+        b->SetStiftTool(TStiftTool(std::min<int>(StiftParams.Tool, stGravierer)));
+        break;
+      case 16:
+        b->SetBrushFarbe(FuellParams.Farbe);
+        b->SetBrushStyle(TBrushStyle(std::min<int>(FuellParams.Style, bsDiagCross)));
+        b->SetVerlaufFarbe(FuellParams.VerlaufFarbe);
+        b->SetVerlaufStyle(TFarbStil(std::min<int>(FuellParams.VerlaufStyle, fsDiagonal2)));
+        break;
+      default: break;
+    }
+    InvalidateObject(b);
+  }
+  TextTakesPenFill = true;
+  UpdateSizer();
+}
+
+void TPlatine::HideSelection() {
+  if (!SelectionShown) return;
+  for (TBauteil* b : Markierte) {
+    b->SetVisible(false);
+    InvalidateObject(b);
+  }
+  SelectionShown = false;
+}
+
+void TPlatine::ShowSelection() {
+  if (SelectionShown) return;
+  for (TBauteil* b : Markierte) {
+    b->SetVisible(true);
+    InvalidateObject(b);
+  }
+  SelectionShown = true;
+}
+
+void TPlatine::SetMachining(int kind) {
+  if (!HasSelection()) return;
+  TakeSnapshot();
+  HideSelection();
+  for (TBauteil* b : Markierte) {
+    b->SetFraesen(kind == 1);
+    b->SetGravieren(kind == 2);
+  }
+  ShowSelection();
+  UpdateSizer();
+}
+
+void TPlatine::SetSmoothing(int style, Extended amount) {
+  if (!HasSelection()) return;
+  TakeSnapshot();
+  HideSelection();
+  for (TBauteil* b : Markierte) {
+    if (!b->IsMarkiert()) continue;
+    b->SetGlaetten(style != 0);
+    if (style == 1) b->SetGlaettenStil(glSpline);
+    if (style == 2 || style == 3) {
+      b->SetGlaettenStil(style == 2 ? glFase : glRundung);
+      b->SetGlaettenBetrag(amount);
+    }
+  }
+  ShowSelection();
+  UpdateSizer();
+}
+
+void TPlatine::AlignToCurrent(int kind) {
+  if (!HasSelection() || !AktBauteil || kind < 1 || kind > 6) return;
+  TakeSnapshot();
+  HideSelection();
+  const TWorldRect ref = AktBauteil->GetBounds();
+  for (TBauteil* b : Markierte) {
+    if (b == AktBauteil || !b->CanAlign()) continue;
+    const TWorldRect o = b->GetBounds();
+    TWorldPoint d{0, 0};
+    switch (kind) {
+      case 1: d.X = ref.Left - o.Left; break;
+      case 2: d.X = (ref.Left + ref.Right) / 2 - (o.Left + o.Right) / 2; break;
+      case 3: d.X = ref.Right - o.Right; break;
+      case 4: d.Y = ref.Top - o.Top; break;
+      case 5: d.Y = (ref.Top + ref.Bottom) / 2 - (o.Top + o.Bottom) / 2; break;
+      case 6: d.Y = ref.Bottom - o.Bottom; break;
+    }
+    b->MoveBy(d);
+  }
+  ShowSelection();
+  UpdateSizer();
+}
+
+void TPlatine::RotateSelection(Extended degrees) {
+  if (!HasSelection()) return;
+  TakeSnapshot();
+  HideSelection();
+  const TWorldPoint centre =
+      Markierte.size() == 1 ? Markierte.front()->GetCenter() : RectCenter(SelectionBounds(true));
+  for (TBauteil* b : Markierte) b->Rotate(centre, degrees * Pi / 180);
+  ShowSelection();
+  UpdateSizer();
+}
+
+void TPlatine::MirrorSelection(bool vertical) {
+  if (!HasSelection()) return;
+  TakeSnapshot();
+  HideSelection();
+  const TWorldRect axis = SelectionBounds(true);
+  for (TBauteil* b : Markierte) b->Mirror(vertical, axis);
+  ShowSelection();
+  UpdateSizer();
+}
+
+void TPlatine::FitSelection(TWorldRect oldR, TWorldRect newR) {
+  if (!HasSelection()) return;
+  HideSelection();
+  for (TBauteil* b : Markierte) b->FitToRect(oldR, newR);
+  ShowSelection();
+  UpdateSizer();
+}
+
+void TPlatine::SnapSelectionToGrid(bool horizontal, int which) {
+  if (!HasSelection()) return;
+  HideSelection();
+  for (TBauteil* b : Markierte) {
+    if (which == 0) {
+      const TWorldPoint rc = b->GetReferenceCenter();
+      const TWorldPoint s = SnapToGrid(rc);
+      b->MoveBy(horizontal ? TWorldPoint{s.X - rc.X, 0} : TWorldPoint{0, s.Y - rc.Y});
+    } else if (which == 1) {
+      if (horizontal) b->SetLinks(SnapToGrid({b->Links(), 0}).X);
+      else b->SetOben(SnapToGrid({0, b->Oben()}).Y);
+    } else if (which == 2) {
+      if (horizontal) b->SetRechts(SnapToGrid({b->Rechts(), 0}).X);
+      else b->SetUnten(SnapToGrid({0, b->Unten()}).Y);
+    }
+  }
+  ShowSelection();
+  UpdateSizer();
+}
+
+// ---- view ---------------------------------------------------------------
+
+void TPlatine::SetZoom(double v) {
+  zoom_ = v;
+  if (!(zoom_ >= MinZoom)) zoom_ = MinZoom;  // also catches NaN
+  if (zoom_ > MaxZoom) zoom_ = MaxZoom;
+  if (OnResize) OnResize(ControlWidth(), ControlHeight());
+  if (frame_) UpdateSizer();
+}
+
+void TPlatine::SetScrollToCentre(TWorldPoint centre) {
+  const Extended px = centre.X * zoom_ / 50, py = centre.Y * zoom_ / 50;
+  ScrollX = Round(ClampCoord(px - ParentClientWidth / 2.0L));
+  ScrollY = Round(ClampCoord(py - ParentClientHeight / 2.0L));
+}
+
+void TPlatine::ZoomToPanel() {
+  const Extended w = Breite > 0 ? Breite : 1, h = Hoehe > 0 ? Hoehe : 1;
+  SetZoom(double(std::min(ParentClientWidth / w * 46, ParentClientHeight / h * 46)));
+  FireEvent(OnChange);
+}
+
+void TPlatine::ZoomToObjects(bool selectedOnly) {
+  if (selectedOnly ? Markierte.empty() : Bauteile.empty()) return;
+  const TWorldRect b = SelectionBounds(selectedOnly);
+  const TPoint a = WorldToClient({b.Left, b.Top}), c = WorldToClient({b.Right, b.Bottom});
+  const int pw = std::max(1, std::abs(c.X - a.X)), ph = std::max(1, std::abs(c.Y - a.Y));
+  SetZoom(std::min(double(ParentClientWidth - 30) / pw * zoom_, double(ParentClientHeight - 30) / ph * zoom_));
+  SetScrollToCentre(RectCenter(b));
+  FireEvent(OnChange);
+}
+
+void TPlatine::ZoomAt(TPoint pixel, double factor, bool in) {
+  const TWorldPoint w = ClientToWorld(pixel);
+  if (factor > 0) SetZoom(in ? zoom_ * factor : zoom_ / factor);
+  SetScrollToCentre(w);
+  FireEvent(OnChange);
+}
+
+TAnsicht TPlatine::CaptureView(int panelIndex) const {
+  TAnsicht v;
+  v.ScrollXZ = ScrollX / zoom_;
+  v.ScrollYZ = ScrollY / zoom_;
+  const TWorldPoint far = ClientToWorld({ScrollX + ParentClientWidth, ScrollY + ParentClientHeight});
+  v.FarX = far.X;
+  v.FarY = far.Y;
+  v.Panel = panelIndex;
+  return v;
+}
+
+void TPlatine::RestoreView(const TAnsicht& v) {
+  // Stored extent in millimetres (pixels / zoom): far corner minus the scroll origin.
+  const Extended ew = v.FarX / 50 - v.ScrollXZ, eh = v.FarY / 50 - v.ScrollYZ;
+  double z = zoom_;
+  if (ew > 0 && eh > 0) z = double(std::min(ParentClientWidth / ew, ParentClientHeight / eh));
+  else if (ew > 0) z = double(ParentClientWidth / ew);
+  else if (eh > 0) z = double(ParentClientHeight / eh);
+  SetZoom(z);
+  ScrollX = Round(ClampCoord(v.ScrollXZ * zoom_));
+  ScrollY = Round(ClampCoord(v.ScrollYZ * zoom_));
+  FireEvent(OnChange);
+}
+
+// ---- filters and outline mode ------------------------------------------
+
+void TPlatine::SetUmrissModus(bool v) {
+  if (v == UmrissModus_) return;
+  UmrissModus_ = v;
+  for (auto& b : Bauteile)
+    if (b->UmrissFlag != v) b->SetUmrissFlag(v);
+  InvalidateAll();
+}
+
+namespace {
+enum FilterKind { fkBemassung, fkBohren, fkGravur, fkSymbole };
+
+void HideByFilter(TBauteil& b, int which, bool hide) {
+  TGruppe* g = AsGroup(&b);
+  switch (which) {
+    case fkBemassung:
+      if (IsClass(b, "TBemassung")) b.SetHidden(hide);
+      else if (g) g->HideKind("TBemassung", hide);
+      break;
+    case fkBohren:
+      if (g) g->HideMilled(hide);
+      else if (b.Fraesen) b.SetHidden(hide);
+      break;
+    case fkGravur:
+      if (g) g->HideEngraved(hide);
+      else if (b.Gravieren) b.SetHidden(hide);
+      break;
+    case fkSymbole:
+      if (g) { if (!IsClass(b, "TBemassung")) g->HideOthers(hide); }
+      else if (!b.Fraesen && !b.Gravieren) b.SetHidden(hide);
+      break;
+  }
+}
+}  // namespace
+
+void TPlatine::SetFilter(bool& field, bool v, int which) {
+  if (field == v) return;
+  field = v;
+  std::vector<bool> before;
+  for (TBauteil* b : Markierte) before.push_back(b->Hidden);
+  for (auto& b : Bauteile) HideByFilter(*b, which, !v);
+  const TBauteilList sel = Markierte;
+  for (std::size_t i = 0; i < sel.size(); ++i)
+    if (sel[i]->Hidden != before[i]) SetSelected(sel[i], false);
+  InvalidateAll();
+  if (!suspendMarkEvent_) FireEvent(OnBtMarkieren);
+  UpdateSizer();
+}
+
+void TPlatine::SetMitBemassung(bool v) { SetFilter(mitBemassung_, v, fkBemassung); }
+void TPlatine::SetMitBohren(bool v) { SetFilter(mitBohren_, v, fkBohren); }
+void TPlatine::SetMitGravur(bool v) { SetFilter(mitGravur_, v, fkGravur); }
+void TPlatine::SetMitSymbolen(bool v) { SetFilter(mitSymbolen_, v, fkSymbole); }
+
+void TPlatine::ApplyViewFilters() {
+  const bool on[4] = {mitBemassung_, mitBohren_, mitGravur_, mitSymbolen_};
+  for (int which = 0; which < 4; ++which)
+    if (!on[which])
+      for (auto& b : Bauteile) HideByFilter(*b, which, true);
+}
+
+// ---- mouse hooks ---------------------------------------------------------
+
+void TPlatine::MouseDown(TMouseButton b, TShiftState shift, int x, int y) {
+  if (b == TMouseButton::mbRight && (editMode_ == emStandard || editMode_ == emDrehen))
+    FireEvent(OnPopupRequest);
+  FireEvent(OnMyClick);
+}
+
+void TPlatine::MouseUp(TMouseButton, TShiftState, int, int) { FireEvent(OnMyClick); }
+
+void TPlatine::MouseMove(TShiftState shift, int x, int y) {
+  if (OnMyMouseMove) OnMyMouseMove(*this, shift, x, y);
+  TrackMouse(x, y, shift);
+}
+
+void TPlatine::TrackMouse(int, int, TShiftState) {}
+
+// ---- painting -------------------------------------------------------------
+
+void TPlatine::Paint(Canvas& c) {
+  if (ParentScrollPos) {
+    const TPoint p = ParentScrollPos();
+    ScrollX = p.X;
+    ScrollY = p.Y;
+  }
+  ApplyViewMapping(c);
+  c.Pen.Width = 0;
+  c.Pen.Style = TPenStyle::Solid;
+  c.Pen.Mode = TPenMode::Copy;
+  PaintObjects(c, false, true);
+
+  const int r = Round(400 / zoom_);
+  const TPoint o = RoundPoint({ClampCoord(Ursprung.X), ClampCoord(Ursprung.Y)});
+  c.Pen = TPen{MarkerColor(), 0, TPenStyle::Solid, TPenMode::Copy};
+  c.Brush.Style = bsClear;
+  c.MoveTo(o.X, o.Y - 2 * r);
+  c.LineTo(o.X, o.Y + 2 * r);
+  c.MoveTo(o.X - 2 * r, o.Y);
+  c.LineTo(o.X + 2 * r, o.Y);
+  c.Ellipse(o.X - r, o.Y - r, o.X + r, o.Y + r);
+
+  if (editMode_ == emPoint) {
+    const TPoint m = RoundPoint({ClampCoord(Merkpunkt.X), ClampCoord(Merkpunkt.Y)});
+    const int h = r / 2;
+    c.Pen = TPen{clRed, 0, TPenStyle::Solid, TPenMode::Copy};
+    c.Brush = TBrush{clRed, bsSolid};
+    c.Ellipse(m.X - h, m.Y - h, m.X + h, m.Y + h);
+  }
+  if (frame_) PaintFrame(c, Round(350 / zoom_));
+}
+
+void TPlatine::PaintGrid(Canvas& c) {
+  Extended step = (Fangraster > 0 && std::isfinite(Fangraster)) ? Fangraster : DefaultFangraster;
+  for (int i = 0; i < 200 && step * zoom_ < 250; ++i) step *= 2;
+  c.Pen = TPen{RasterFarbe, 0, TPenStyle::Solid, TPenMode::Copy};
+
+  // Lines through the origin every `step`, one beyond each edge. Lines outside
+  // the clip box are skipped rather than drawn and clipped, so an origin far
+  // off the panel costs nothing.
+  const TRect clip = c.ClipRect();
+  auto lines = [&](Extended origin, Extended extent, Extended clipLo, Extended clipHi, auto draw) {
+    const Extended lo = std::max<Extended>(clipLo, 0) - step, hi = std::min<Extended>(clipHi, extent) + step;
+    // Forward: k = 1, 2, ... while the previous line (origin first) lay before the far edge.
+    Extended k0 = std::max<Extended>(1, std::ceil((lo - origin) / step));
+    int n = 0;
+    for (Extended k = k0; n < kMaxGridLines; k += 1, ++n) {
+      const Extended prev = k == 1 ? origin : origin + (k - 1) * step;
+      const Extended v = origin + k * step;
+      if (!(prev < extent) || v > hi) break;
+      draw(v);
+    }
+    // Backward: k = 0, 1, ... while the previous line lay beyond the near edge.
+    k0 = std::max<Extended>(0, std::ceil((origin - hi) / step));
+    n = 0;
+    for (Extended k = k0; n < kMaxGridLines; k += 1, ++n) {
+      const Extended prev = k == 0 ? origin : origin - (k - 1) * step;
+      const Extended v = origin - k * step;
+      if (!(prev > 0) || v < lo) break;
+      draw(v);
+    }
+  };
+  const int w = Round(ClampCoord(Breite)), h = Round(ClampCoord(Hoehe));
+  lines(ClampCoord(Ursprung.Y), ClampCoord(Hoehe), clip.Top, clip.Bottom, [&](Extended y) {
+    const int iy = Round(y);
+    c.MoveTo(0, iy);
+    c.LineTo(w, iy);
+  });
+  lines(ClampCoord(Ursprung.X), ClampCoord(Breite), clip.Left, clip.Right, [&](Extended x) {
+    const int ix = Round(x);
+    c.MoveTo(ix, 0);
+    c.LineTo(ix, h);
+  });
+}
+
+void TPlatine::PaintObjects(Canvas& c, bool onlySelected, bool withBackground) {
+  const TWorldRect area = onlySelected ? SelectionBounds(true) : TWorldRect{0, 0, Breite, Hoehe};
+  const TRect lr = SafeRoundRect(area);
+  TPoint a = c.LPtoDP(TPoint{lr.Left, lr.Top}), b = c.LPtoDP(TPoint{lr.Right, lr.Bottom});
+  TRect dr{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+  const Region clip = Region::FromRect(dr);
+  c.SelectClipRegion(&clip);
+
+  if (withBackground) {
+    const TRect r{0, 0, Round(ClampCoord(Breite)), Round(ClampCoord(Hoehe))};
+    c.Brush = TBrush{UmrissModus_ ? clWhite : farbe_, bsSolid};
+    c.Pen = TPen{clBlack, 0, TPenStyle::Solid, TPenMode::Copy};
+    if (!UmrissModus_ &&
+        GradientFillRect(c, r, farbe_, TFarbStil(std::min<int>(PlattenVerlaufStil, fsDiagonal2)),
+                         PlattenVerlaufFarbe))
+      c.Brush.Style = bsClear;
+    c.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+  }
+  c.Brush.Style = bsSolid;
+  if (RasterSichtbar) PaintGrid(c);
+
+  const TRect box = c.ClipRect();
+  auto visible = [&](TBauteil* o) { return RectsIntersect(SafeRoundRect(Grow(o->GetBounds(), 20)), box); };
+  for (auto& o : Bauteile)
+    if ((!onlySelected || o->IsMarkiert()) && visible(o.get())) o->Paint(c);
+  for (TBauteil* o : Markierte)
+    if (o->Visible && visible(o)) o->PaintNodes(c);
+  c.SelectClipRegion(nullptr);
+}
+
+// ---- undo snapshot ----------------------------------------------------------
+
+void TPlatine::TakeSnapshot() {
+  Geaendert = true;
+  if (UndoListe.size() >= MaxUndo) UndoListe.erase(UndoListe.begin());
+  auto snap = std::make_unique<TBackupStream>();
+  {
+    TWriter w(*snap, 20000);
+    WriteToStream(*snap, w, false);
+    w.Flush();
+  }
+  UndoListe.push_back(std::move(snap));
+  RedoListe.clear();
+  FireEvent(OnSnapshotTaken);
+}
+
+void TPlatine::PasteFromStream(TStream& s) {
+  DeselectAll();
+  s.Seek(0);
+  TReader r(s);
+  ReadFromStream(s, r);
+}
+
+// ---- panel record -----------------------------------------------------------
+
+void TPlatine::WriteToStream(TStream&, TWriter& w, bool selectedOnly) {
+  std::uint8_t header[41] = {};
+  const std::string name = Utf8ToCp1252(Plattenname);
+  const std::size_t n = std::min<std::size_t>(name.size(), 40);
+  header[0] = std::uint8_t(n);
+  std::memcpy(header + 1, name.data(), n);
+  std::memcpy(header + 37, VersionChars, 4);
+  w.WriteBlock(header, 41);
+
+  auto writeObject = [&](TBauteil* b) {
+    w.WriteString(b->ClassName());
+    b->WriteRecord(w);
+  };
+  if (selectedOnly) {
+    w.WriteInteger(std::int32_t(Markierte.size()));
+    for (TBauteil* b : Markierte) writeObject(b);
+  } else {
+    w.WriteInteger(std::int32_t(Bauteile.size()));
+    for (auto& b : Bauteile) writeObject(b.get());
+  }
+
+  w.WriteInteger(Reserviert2);
+  w.WriteFloat(Breite);
+  w.WriteFloat(Hoehe);
+  w.WriteFloat(Fangraster);
+  w.WriteInteger(Reserviert1);
+  w.WritePoint(Ursprung);
+  w.WriteBoolean(RasterSichtbar);
+  w.WriteColor(farbe_);
+  w.WriteColor(RasterFarbe);
+  w.WriteInteger(einheit_);
+  w.WriteInteger(UrsprungXEinheit);
+  w.WriteInteger(UrsprungYEinheit);
+  w.WriteInteger(FangEinheit);
+  w.WriteInteger(BreiteEinheit);
+  w.WriteInteger(HoeheEinheit);
+  w.WriteColor(PlattenVerlaufFarbe);
+  w.WriteInteger(PlattenVerlaufStil);
+  w.WriteInteger(KachelnX);
+  w.WriteInteger(KachelnY);
+  w.WriteInteger(BlattNummer);
+  w.WritePoint(KachelAbstand);
+  for (bool v : {DruckBohren, DruckSymbole, DruckDaten, DruckLineale, DruckRahmen, DruckHintergrund,
+                 DruckSpiegeln, DruckQuerformat, DruckOriginal, DruckMittig, DruckBemassung,
+                 DruckSchnittmarken, DruckNurEinBlatt})
+    w.WriteBoolean(v);
+  w.WriteFloat(DruckFaktor);
+  w.WriteInteger(DruckOffsetX);
+  w.WriteInteger(DruckOffsetY);
+}
+
+void TPlatine::ReadObjects(TReader& r, TStreamKind kind) {
+  const std::uint64_t countAt = r.Position();
+  const std::int32_t n = r.ReadInteger();
+  if (n < 0 || std::uint64_t(n) > r.BytesLeft() / kMinObjectBytes)
+    throw ReadError(std::string(Tr(txBadCount)) + " (" + std::to_string(n) + ")", countAt);
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (kind == TStreamKind::File && OnLoadProgress)
+      OnLoadProgress(Plattenname, Round(Extended(i + 1) / n * 100));
+    const std::uint64_t at = r.Position();
+    std::string cls = r.ReadString();
+    if (cls.size() > 255) cls.resize(255);
+    std::unique_ptr<TBauteil> obj = CreateBauteil(cls);
+    auto where = [&](const std::string& what) {
+      return std::string(Tr(txObject)) + " " + std::to_string(i + 1) + " (" + cls + "): " + what;
+    };
+    if (!obj) {
+      const Text3& t = IsKnownClassName(cls) ? txClassNotBuilt : txUnknownClass;
+      throw ObjectReadError(where(std::string(Tr(t)) + " \"" + cls + "\""), at, cls, i);
+    }
+    if (IsClass(*obj, "TTextLabel") || obj->IsGroup()) obj->canvas = &MeasureCanvas();
+    try {
+      obj->ReadRecord(r);
+    } catch (const ReadError& e) {
+      throw ObjectReadError(where(Bare(e)), e.Offset(), cls, i);
+    } catch (const std::exception& e) {
+      throw ObjectReadError(where(Bare(e)), r.Position(), cls, i);
+    }
+    if (obj->Bezugspunkt.X == -1 && obj->Bezugspunkt.Y == -1) {
+      const TWorldRect b = obj->GetBounds();
+      obj->Bezugspunkt = {b.Left, b.Bottom};
+    }
+    TBauteil* added = AddObject(std::move(obj));
+    if (kind == TStreamKind::Other) SetSelected(added, true);
+    AktBauteil = added;
+  }
+}
+
+void TPlatine::ReadTrailer(TReader& r) {
+  const Extended v = FileVersion;
+  auto unit = [](std::int32_t u) -> std::uint8_t { return u == 1 ? 1 : 0; };
+
+  // Read into a copy first so a truncated trailer leaves the panel's settings as they were.
+  struct {
+    std::int32_t res2, res1;
+    Extended breite, hoehe, fang;
+    TWorldPoint ursprung;
+    bool raster;
+    TColor farbe;
+  } t{};
+  t.res2 = r.ReadInteger();
+  t.breite = r.ReadFloat();
+  t.hoehe = r.ReadFloat();
+  t.fang = v < 2.02L ? Extended(r.ReadInteger()) : r.ReadFloat();
+  t.res1 = r.ReadInteger();
+  t.ursprung = r.ReadPoint();
+  t.raster = r.ReadBoolean();
+  t.farbe = r.ReadColor();
+
+  TColor rasterFarbe = RasterFarbe;
+  std::uint8_t units[6] = {0, 0, 0, 0, 0, 0};  // Einheit, X, Y, Fang, Breite, Hoehe
+  if (v >= 3.01L) {
+    rasterFarbe = r.ReadColor();
+    for (auto& u : units) u = unit(r.ReadInteger());
+  }
+  TColor verlaufFarbe = clWhite;
+  std::uint8_t verlaufStil = 0;
+  if (v >= 3.02L) {
+    verlaufFarbe = r.ReadColor();
+    const std::int32_t s = r.ReadInteger();
+    verlaufStil = std::uint8_t(s >= 0 && s <= fsDiagonal2 ? s : 0);
+  }
+  TPlatine p;  // print settings with their defaults
+  p.BlattNummer = BlattNummer;
+  if (v >= 3.05L) {
+    p.KachelnX = r.ReadInteger();
+    p.KachelnY = r.ReadInteger();
+    p.BlattNummer = r.ReadInteger();
+    p.KachelAbstand = r.ReadPoint();
+    for (bool* f : {&p.DruckBohren, &p.DruckSymbole, &p.DruckDaten, &p.DruckLineale, &p.DruckRahmen,
+                    &p.DruckHintergrund, &p.DruckSpiegeln, &p.DruckQuerformat, &p.DruckOriginal,
+                    &p.DruckMittig, &p.DruckBemassung, &p.DruckSchnittmarken, &p.DruckNurEinBlatt})
+      *f = r.ReadBoolean();
+    p.DruckFaktor = r.ReadFloat();
+    p.DruckOffsetX = r.ReadInteger();
+    p.DruckOffsetY = r.ReadInteger();
+  }
+
+  Reserviert2 = t.res2;
+  Breite = t.breite;
+  Hoehe = t.hoehe;
+  SetFangraster(t.fang);
+  Reserviert1 = t.res1;
+  Ursprung = t.ursprung;
+  RasterSichtbar = t.raster;
+  farbe_ = t.farbe;
+  RasterFarbe = rasterFarbe;
+  SetEinheit(TLaengenmass(units[0]));
+  UrsprungXEinheit = units[1];
+  UrsprungYEinheit = units[2];
+  FangEinheit = units[3];
+  BreiteEinheit = units[4];
+  HoeheEinheit = units[5];
+  PlattenVerlaufFarbe = verlaufFarbe;
+  PlattenVerlaufStil = verlaufStil;
+  KachelnX = p.KachelnX;
+  KachelnY = p.KachelnY;
+  BlattNummer = p.BlattNummer;
+  KachelAbstand = p.KachelAbstand;
+  DruckBohren = p.DruckBohren;
+  DruckSymbole = p.DruckSymbole;
+  DruckDaten = p.DruckDaten;
+  DruckLineale = p.DruckLineale;
+  DruckRahmen = p.DruckRahmen;
+  DruckHintergrund = p.DruckHintergrund;
+  DruckSpiegeln = p.DruckSpiegeln;
+  DruckQuerformat = p.DruckQuerformat;
+  DruckOriginal = p.DruckOriginal;
+  DruckMittig = p.DruckMittig;
+  DruckBemassung = p.DruckBemassung;
+  DruckSchnittmarken = p.DruckSchnittmarken;
+  DruckNurEinBlatt = p.DruckNurEinBlatt;
+  DruckFaktor = p.DruckFaktor;
+  DruckOffsetX = p.DruckOffsetX;
+  DruckOffsetY = p.DruckOffsetY;
+  if (OnResize) OnResize(ControlWidth(), ControlHeight());
+}
+
+void TPlatine::ReadFromStream(TStream& s, TReader& r) {
+  ApplyViewMapping(MeasureCanvas());
+  if (r.BytesLeft() < 2) return;
+  const TStreamKind kind = r.Kind();
+
+  const std::uint64_t headerAt = r.Position();
+  std::uint8_t header[41];
+  r.ReadBlock(header, 41);
+  if (kind == TStreamKind::File) {
+    const std::size_t n = std::min<std::size_t>(header[0], 36);
+    Plattenname = Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(header + 1), n));
+    if (OnLoadProgress) OnLoadProgress(Plattenname, 0);
+  }
+  FileVersionChars = header[37] == 0 ? std::string("1,00")
+                                     : std::string(reinterpret_cast<const char*>(header + 37), 4);
+  FileVersionText = FileVersionChars + "5";
+  FileVersion = ParseNumber(FileVersionText);
+  if (FileVersion > MaxReadableVersion) throw VersionError(FileVersionText, headerAt);
+
+  try {
+    ReadObjects(r, kind);
+  } catch (...) {
+    ApplyViewFilters();
+    UpdateSizer();
+    throw;
+  }
+  ApplyViewFilters();
+  if (kind != TStreamKind::Other) ReadTrailer(r);
+  UpdateSizer();
+  FireEvent(OnMyClick);
+  FireEvent(OnNeuesBauteil);
+}
