@@ -1,0 +1,47 @@
+// Where the program finds its files. Folder results always end in '/'.
+//
+// - ProgramDir: the folder of the executable.
+// - DataDir: read-only data (default font, examples, seed library, help):
+//   <exe dir>/../share/tafelschmiede/ when that exists (an installed program),
+//   else the program folder itself (a build tree or an unpacked archive).
+// - UserDir: the writable per-user folder holding Settings/, lib/ and SHX/:
+//   the program folder itself when it holds a writable Settings folder (a
+//   portable install), else $XDG_CONFIG_HOME/tafelschmiede/ or
+//   ~/.config/tafelschmiede/.
+// The environment variables TAFEL_PROGRAM_DIR, TAFEL_DATA_DIR and TAFEL_USER_DIR
+// replace the roots, and so do the SetXxxForTests functions.
+//
+// The program's own relative names ("Settings/Designer.INI", "lib") are
+// looked up without regard to case, so files copied from elsewhere are found.
+#pragma once
+
+#include <string>
+
+class IniFile;
+
+std::string ProgramDir();
+std::string DataDir();
+std::string UserDir();
+
+// Resolves `relative` ('/' or '\' separated) under `base` one component at a
+// time, taking an existing entry whose name differs only in case. Returns the
+// existing path, or base + relative as given (with '/') when a component is missing.
+std::string FindCaseInsensitive(const std::string& base, const std::string& relative);
+
+// UserDir + "Settings/Designer.INI".
+std::string SettingsFilePath();
+// "SPRACHE.INI" beside the program, else in the data folder, else in UserDir
+// (where it would be written when none exists).
+std::string LanguageFilePath();
+// Reads the language index (section "Sprache", key "Sprache", default 0,
+// held to 0..2) into `Sprache` and returns it.
+int LoadSprache();
+
+// The settings file of the process, opened on first use and kept open.
+IniFile& Settings();
+
+// Test hooks: an empty string returns to the normal rule. Changing the user
+// folder also drops the open settings file, so the next Settings() reopens it.
+void SetProgramDirForTests(const std::string& dir);
+void SetDataDirForTests(const std::string& dir);
+void SetUserDirForTests(const std::string& dir);
