@@ -1,0 +1,253 @@
+#include "objects/Bt_Bogen.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "foundation/RecordingCanvas.h"
+#include "foundation/Stream.h"
+#include "objects/ClassTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Centre (1000, 1000), radius 500, start and end given by direction points.
+void MakeArc(TBogen& a, TWorldPoint start, TWorldPoint end) {
+  a.Mittelpunkt = {1000, 1000};
+  a.RadiusPunkt = {1500, 1000};
+  a.StartPunkt = start;
+  a.EndPunkt = end;
+  a.BuildArcNodes();
+}
+
+TEST(Bogen, SegmentCountFollowsTheSweep) {
+  struct Case { const char* what; TWorldPoint start, end; TGlaettenStil stil; int nodes; };
+  const Case cases[] = {
+      {"equal directions: full circle, M = 50", {2000, 1000}, {3000, 1000}, glSpline, 51},
+      {"quarter clockwise from east to south, M = 30", {2000, 1000}, {1000, 2000}, glSpline, 31},
+      {"three quarters clockwise from east to north, M = 45", {2000, 1000}, {1000, 0}, glSpline, 46},
+      {"quarter as arc spline has a half step at both ends", {2000, 1000}, {1000, 2000}, glBogen, 32},
+  };
+  for (const Case& c : cases) {
+    TBogen a;
+    a.SetGlaettenStil(c.stil);
+    MakeArc(a, c.start, c.end);
+    EXPECT_EQ(a.NodeCount(), c.nodes) << c.what;
+  }
+}
+
+TEST(Bogen, QuarterArcNodesRunClockwiseOnTheWidenedRadius) {
+  TBogen a;
+  MakeArc(a, {2000, 1000}, {1000, 2000});
+  const int m = 30;
+  const Extended rr = 500 / std::cos((Pi / 2) / (m - 1) / 2);
+  EXPECT_NEAR(double(a.Node(0).X), double(1000 + rr), 1e-9);
+  EXPECT_NEAR(double(a.Node(0).Y), 1000, 1e-9);
+  // The last node lies straight below the centre (screen y grows downward).
+  EXPECT_NEAR(double(a.Node(m).X), 1000, 1e-9);
+  EXPECT_NEAR(double(a.Node(m).Y), double(1000 + rr), 1e-9);
+  for (int k = 1; k < m; ++k) EXPECT_GT(a.Node(k).Y, a.Node(k - 1).Y);
+}
+
+TEST(Bogen, StylesCloseThroughCentreOrChord) {
+  TBogen a;
+  MakeArc(a, {2000, 1000}, {1000, 2000});
+  const TPoint first = RoundPoint(a.Node(0)), centre{1000, 1000};
+  a.BuildPoints();
+  ASSERT_EQ(a.PolyCounts.size(), 1u);
+  const std::size_t open = a.Points.size();
+  EXPECT_FALSE(a.Geschlossen);
+  EXPECT_EQ(a.Points.front(), first);
+
+  a.SetStil(TBogen::StilTorte);
+  a.BuildPoints();
+  ASSERT_EQ(a.Points.size(), open + 2);
+  EXPECT_EQ(a.Points[open], centre);
+  EXPECT_EQ(a.Points[open + 1], first);
+  EXPECT_EQ(a.PolyCounts[0], int(open + 2));
+  EXPECT_TRUE(a.Geschlossen);
+
+  a.SetStil(TBogen::StilSehne);
+  a.BuildPoints();
+  ASSERT_EQ(a.Points.size(), open + 1);
+  EXPECT_EQ(a.Points.back(), first);
+  EXPECT_TRUE(a.Geschlossen);
+
+  // A filled pie paints as a polygon; the open arc as a line.
+  a.SetStil(TBogen::StilTorte);
+  a.SetBrushStyle(bsSolid);
+  RecordingCanvas c;
+  a.Paint(c);
+  EXPECT_NE(c.Last(DrawKind::PolyPolygon), nullptr);
+  a.SetStil(TBogen::StilBogen);
+  c.Clear();
+  a.Paint(c);
+  EXPECT_EQ(c.Last(DrawKind::PolyPolygon), nullptr);
+  EXPECT_NE(c.Last(DrawKind::PolyPolyline), nullptr);
+}
+
+TEST(Bogen, SetterRules) {
+  TBogen a;
+  EXPECT_EQ(a.Typ, 9);
+  EXPECT_EQ(a.BrushFarbe, clGray);
+  a.SetGlaetten(false);
+  EXPECT_TRUE(a.Glaetten);
+  a.SetWillsteKnoten(true);
+  EXPECT_FALSE(a.WillsteKnoten);
+  a.SetGlaettenStil(glFase);
+  EXPECT_EQ(a.GlaettenStil, glSpline);
+  a.SetGlaettenStil(glBogen);
+  EXPECT_EQ(a.GlaettenStil, glBogen);
+  a.SetGlaettenStil(glSpline);  // no way back once arc spline
+  EXPECT_EQ(a.GlaettenStil, glBogen);
+}
+
+TEST(Bogen, TransformsMoveNodesAndCentreButNotTheCreationPoints) {
+  TBogen a;
+  MakeArc(a, {2000, 1000}, {1000, 2000});
+  const TWorldPoint n0 = a.Node(0);
+  a.MoveBy({100, -50});
+  EXPECT_EQ(a.Mittelpunkt, (TWorldPoint{1100, 950}));
+  EXPECT_EQ(a.Node(0), (TWorldPoint{n0.X + 100, n0.Y - 50}));
+  EXPECT_EQ(a.RadiusPunkt, (TWorldPoint{1500, 1000}));
+  EXPECT_EQ(a.StartPunkt, (TWorldPoint{2000, 1000}));
+  a.Mirror(false, WorldRect(0, 0, 2000, 2000));
+  EXPECT_NEAR(double(a.Mittelpunkt.X), 900, 1e-9);
+  a.ScaleBy({0, 0}, 2, 2);
+  EXPECT_NEAR(double(a.Mittelpunkt.X), 1800, 1e-9);
+  EXPECT_NEAR(double(a.Mittelpunkt.Y), 1900, 1e-9);
+}
+
+TEST(Bogen, RecordRoundTripAndDamagedStyle) {
+  TBogen a;
+  MakeArc(a, {2000, 1000}, {1000, 2000});
+  a.SetStil(TBogen::StilSehne);
+  auto copy = CloneBauteil(a);
+  auto* b = dynamic_cast<TBogen*>(copy.get());
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Stil, TBogen::StilSehne);
+  EXPECT_TRUE(b->Geschlossen);
+  EXPECT_EQ(b->Mittelpunkt, a.Mittelpunkt);
+  EXPECT_EQ(b->EndPunkt, a.EndPunkt);
+  ASSERT_EQ(b->NodeCount(), a.NodeCount());
+  EXPECT_EQ(b->Node(7), a.Node(7));
+
+  // A style outside 0 ... 2 reads as the open arc.
+  TMemoryStream ms;
+  {
+    TWriter w(ms);
+    a.TLinie::WriteRecord(w);
+    for (int i = 0; i < 4; ++i) w.WritePoint({1000, 1000});
+    w.WriteInteger(77);
+  }
+  ms.Seek(0);
+  TBogen c;
+  TReader r(ms);
+  c.ReadRecord(r);
+  EXPECT_EQ(c.Stil, TBogen::StilBogen);
+  EXPECT_FALSE(c.Geschlossen);
+}
+
+TEST(Bogen, OldFileRecordShrinksTheRadiusByHalfThePen) {
+  const fs::path p = fs::temp_directory_path() / ("bogen_old_" + std::to_string(::getpid()));
+  {
+    TFileStream f(p.string(), TFileStream::Mode::Create);
+    TWriter w(f);
+    w.WriteInteger(9);
+    w.WriteInteger(200);  // pen width
+    w.WriteColor(clBlue);
+    const std::uint8_t pattern = ptStrich, brush = bsSolid;
+    w.WriteBlock(&pattern, 1);
+    w.WriteColor(clRed);
+    w.WriteBlock(&brush, 1);
+    w.WriteBoolean(false);
+    w.WriteBoolean(true);  // group member
+    w.WritePoint({1000, 1000});
+    w.WritePoint({1600, 1000});  // radius 600 to the pen's outer edge
+    w.WritePoint({2000, 1000});
+    w.WritePoint({1000, 2000});
+    w.WriteBoolean(true);  // pie
+    w.Flush();
+    f.Close();
+  }
+  const Extended saved = FileVersion;
+  FileVersion = 1.005L;
+  TBogen a;
+  {
+    TFileStream f(p.string(), TFileStream::Mode::Read);
+    TReader r(f);
+    a.ReadRecord(r);
+    EXPECT_TRUE(r.AtEnd());
+  }
+  FileVersion = saved;
+  fs::remove(p);
+  EXPECT_EQ(a.StiftBreite, 200);
+  EXPECT_EQ(a.StiftPattern, ptStrich);
+  EXPECT_EQ(a.BrushFarbe, clRed);
+  EXPECT_TRUE(a.Gruppenmitglied);
+  EXPECT_EQ(a.Stil, TBogen::StilTorte);
+  EXPECT_NEAR(double(Distance(a.Mittelpunkt, a.RadiusPunkt)), 600.0 * 600 / 700, 1e-9);
+  EXPECT_EQ(a.NodeCount(), 31);
+}
+
+TEST(Bogen, CreationFeedbackDrawsTheArcAndErasesTheSameOne) {
+  TBogen a;
+  a.Mittelpunkt = {1000, 1000};
+  a.RadiusPunkt = {1500, 1004};  // less than 10 above the centre: pushed to +10
+  RecordingCanvas c;
+  a.PaintDragFeedback(c, &a.RadiusPunkt);
+  EXPECT_EQ(a.RadiusPunkt.Y, 1010);
+  EXPECT_EQ(a.StartPunkt, a.RadiusPunkt);
+  EXPECT_EQ(a.EndPunkt, a.RadiusPunkt);
+  const DrawCall* arc = c.Last(DrawKind::Arc);
+  ASSERT_NE(arc, nullptr);
+  EXPECT_EQ(arc->Points[0], (TPoint{500, 500}));
+  EXPECT_EQ(arc->Points[1], (TPoint{1500, 1500}));
+  EXPECT_EQ(arc->Pen.Mode, TPenMode::NotXor);
+  EXPECT_EQ(arc->Pen.Width, 25);
+  EXPECT_EQ(c.Pen.Mode, TPenMode::Copy);
+  EXPECT_EQ(a.NodeCount(), 51);  // start = end: a full circle
+
+  // The end point is pulled onto the circle.
+  a.EndPunkt = {1000, 3000};
+  a.PaintDragFeedback(c, &a.EndPunkt);
+  EXPECT_NEAR(double(Distance(a.Mittelpunkt, a.EndPunkt)), double(Distance(a.Mittelpunkt, a.RadiusPunkt)), 1e-9);
+  const std::vector<TPoint> drawn = c.Last(DrawKind::Arc)->Points;
+  // Erasing: the remembered arc again, whatever the points did since.
+  a.FeedbackShown = true;
+  a.EndPunkt = {0, 1500};
+  a.PaintDragFeedback(c, &a.EndPunkt);
+  EXPECT_EQ(c.Last(DrawKind::Arc)->Points, drawn);
+
+  // Start at the centre: nothing to draw.
+  TBogen z;
+  z.Mittelpunkt = z.StartPunkt = {1000, 1000};
+  z.RadiusPunkt = z.EndPunkt = {1500, 1500};
+  RecordingCanvas c2;
+  z.PaintDragFeedback(c2, &z.EndPunkt);
+  EXPECT_EQ(c2.Count(DrawKind::Arc), 0);
+}
+
+TEST(Bogen, DialogRulesAndNames) {
+  const int saved = Sprache;
+  Sprache = 1;
+  EXPECT_EQ(BogenStyleItems(), (std::vector<std::string>{"Arc", "Pie", "Closed arc"}));
+  EXPECT_EQ(BogenDlgCaption(), "Arc");
+  TBogen a;
+  EXPECT_EQ(a.GetName(), "Arc");
+  Sprache = 2;
+  EXPECT_EQ(BogenStyleItems()[2], "Arc fermé / droit");
+  Sprache = 0;
+  EXPECT_EQ(a.GetTypeName(), "Bogen");
+  Sprache = saved;
+  ApplyBogenDlg(a, 1);
+  EXPECT_EQ(a.Stil, TBogen::StilTorte);
+  EXPECT_TRUE(a.Geschlossen);
+  ApplyBogenDlg(a, 3);  // no such item
+  EXPECT_EQ(a.Stil, TBogen::StilTorte);
+}
+
+}  // namespace
