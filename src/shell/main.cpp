@@ -1,10 +1,40 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+
+#include "shell/MainWindow.h"
+#include "shell/QtPrompts.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle("Tafelschmiede 3.0");
+  QApplication::setApplicationName("Tafelschmiede 3.0");
+  QtPrompts prompts;
+  SetAppPrompts(&prompts);
+
+  MainWindow w;
+  prompts.SetParent(&w);
   w.show();
-  return app.exec();
+
+  // All arguments joined with blanks name the start project (a path with blanks
+  // given without quotes is rebuilt this way).
+  QStringList args = QApplication::arguments();
+  args.removeFirst();
+  // --screenshot FILE: show, save a picture of the window and quit (for checks).
+  QString shot;
+  int at = args.indexOf("--screenshot");
+  if (at >= 0 && at + 1 < args.size()) {
+    shot = args[at + 1];
+    args.remove(at, 2);
+  }
+  if (!args.isEmpty()) w.OpenFile(args.join(' '));
+  if (!shot.isEmpty()) {
+    QTimer::singleShot(300, &w, [&w, shot] {
+      w.grab().save(shot);
+      QApplication::quit();
+    });
+  }
+
+  int rc = app.exec();
+  SetAppPrompts(nullptr);
+  return rc;
 }

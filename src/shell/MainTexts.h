@@ -1,0 +1,80 @@
+// Texts of the main window: menus, tool bars, status bar, messages.
+#pragma once
+
+#include "foundation/Texts.h"
+
+namespace maintx {
+
+// ---- menus ----
+inline constexpr Text3 File{"&Datei", "&File", "&Fichier"};
+inline constexpr Text3 View{"&Ansicht", "&View", "&Vue"};
+inline constexpr Text3 Arrange{"An&ordnen", "&Arrange", "&Modifications"};
+inline constexpr Text3 Options{"O&ptionen", "&Options", "&Options"};
+inline constexpr Text3 Help{"&Hilfe", "&Help", "&Aide"};
+
+inline constexpr Text3 New{"&Neu...", "&New...", "&Nouveau..."};
+inline constexpr Text3 Open{"Ö&ffnen...", "&Open...", "&Ouvrir..."};
+inline constexpr Text3 Save{"&Speichern", "&Save", "&Enregistrer"};
+inline constexpr Text3 SaveAs{"Speichern &unter...", "Save &as...", "Enregistrer &sous..."};
+inline constexpr Text3 Export{"E&xportieren...", "E&xport...", "E&xporter..."};
+inline constexpr Text3 ExportHpgl{"&HPGL-Maschinendateien... (*.PLT)", "&HPGL machine files... (*.PLT)",
+                                  "Fichiers machine &HPGL... (*.PLT)"};
+inline constexpr Text3 Exit{"&Beenden", "&Exit", "&Quitter"};
+
+inline constexpr Text3 ZoomPanel{"&Ganze Frontplatte", "Whole &front panel", "&Face avant entière"};
+inline constexpr Text3 ZoomIn{"Ver&größern", "Zoom &in", "&Agrandir"};
+inline constexpr Text3 ZoomOut{"Ver&kleinern", "Zoom &out", "&Réduire"};
+inline constexpr Text3 ShowGrid{"Raster anzeigen", "Show grid", "Afficher la grille"};
+inline constexpr Text3 Outline{"Farbig / schwarz-weiß", "Coloured / black & white mode",
+                               "Mode couleur / noir et blanc"};
+inline constexpr Text3 ShowMeasures{"Bemaßungen zeigen / verbergen", "Show / hide measures",
+                                    "Afficher / masquer les cotes"};
+inline constexpr Text3 ShowMillings{"Fräsungen und Bohrungen zeigen / verbergen",
+                                    "Show / hide millings & drillings",
+                                    "Afficher / masquer fraisages et perçages"};
+inline constexpr Text3 ShowSymbols{"Andere Objekte zeigen / verbergen", "Show / hide other objects",
+                                   "Afficher / masquer les autres objets"};
+inline constexpr Text3 ShowEngravings{"Gravuren zeigen / verbergen", "Show / hide engravings",
+                                      "Afficher / masquer les gravures"};
+
+inline constexpr Text3 BuildGroup{"&Gruppe bilden", "Build &group", "Créer un &groupe"};
+inline constexpr Text3 SplitGroup{"Gruppe &auflösen", "&Split group", "&Dissocier le groupe"};
+inline constexpr Text3 BuildCombination{"&Kombination bilden", "Build &combination",
+                                        "Créer une &combinaison"};
+inline constexpr Text3 SplitCombination{"Kombination auf&lösen", "Spl&it combination",
+                                        "D&issocier la combinaison"};
+inline constexpr Text3 RegularPolygon{"&Regelmäßiges Vieleck...", "&Regular polygon...",
+                                      "Polygone &régulier..."};
+
+inline constexpr Text3 PanelCut{"Schalttafel-Ausschnitt...", "Panel cut...", "Découpe de panneau..."};
+
+inline constexpr Text3 Info{"&Info...", "&Info...", "&Info..."};
+
+// ---- tool bars ----
+inline constexpr Text3 ViewToolbar{"Ansicht", "View", "Vue"};
+inline constexpr Text3 ContourToolbar{"Kontur", "Contour", "Contour"};
+inline constexpr Text3 SmoothNone{"Keine Glättung", "No smoothing", "Pas de lissage"};
+inline constexpr Text3 SmoothSpline{"Spline", "Spline", "Spline"};
+inline constexpr Text3 SmoothChamfer{"Fase", "Chamfer", "Chanfrein"};
+inline constexpr Text3 SmoothRounding{"Rundung", "Rounding", "Arrondi"};
+inline constexpr Text3 SmoothAmount{"Betrag (mm)", "Amount (mm)", "Valeur (mm)"};
+
+// ---- file dialogs ----
+inline constexpr Text3 FilterFpl{"Frontplatte (*.fpl)", "Front panel (*.fpl)", "Face avant (*.fpl)"};
+inline constexpr Text3 FilterLib{"Bibliothek (*.lib)", "Library (*.lib)", "Bibliothèque (*.lib)"};
+inline constexpr Text3 NewProjectName{"Neues_Tafelschmiede_Projekt.FPL", "New_Tafelschmiede_project.FPL",
+                                      "Nouveau_projet_Tafelschmiede.FPL"};
+
+// ---- messages ----
+inline constexpr Text3 ReadErrorCaption{"Lesefehler", "Read error", "Erreur de lecture"};
+inline constexpr Text3 ReadErrorText{"Die Datei \"%1\" konnte nicht vollständig gelesen werden:\n%2",
+                                     "The file \"%1\" could not be read completely:\n%2",
+                                     "Le fichier \"%1\" n'a pas pu être lu entièrement :\n%2"};
+inline constexpr Text3 WriteErrorCaption{"Schreibfehler", "Write error", "Erreur d'écriture"};
+inline constexpr Text3 WriteErrorText{"Die Datei \"%1\" konnte nicht geschrieben werden:\n%2",
+                                      "The file \"%1\" could not be written:\n%2",
+                                      "Le fichier \"%1\" n'a pas pu être écrit :\n%2"};
+inline constexpr Text3 Zoom{"Zoom", "Zoom", "Zoom"};
+inline constexpr Text3 Selected{"%1 markiert", "%1 selected", "%1 sélectionné(s)"};
+
+}  // namespace maintx

@@ -1,0 +1,473 @@
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "document/Frontplatte.h"
+#include "document/Gruppieren.h"
+#include "document/Projekt.h"
+#include "foundation/Prompts.h"
+#include "shell/MainTexts.h"
+#include "shell/PanelView.h"
+#include "shell/VieleckDlg.h"
+
+namespace {
+QString Q(const Text3& t) { return QString::fromUtf8(Tr(t)); }
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(Q(txProgramCaption));
+  resize(900, 640);
+
+  auto* centre = new QWidget(this);
+  auto* layout = new QVBoxLayout(centre);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  area_ = new QScrollArea(centre);
+  area_->setObjectName("PlatineScrollbox");
+  view_ = new PanelView(area_);
+  tabs_ = new QTabBar(centre);
+  tabs_->setObjectName("TabSet");
+  tabs_->setShape(QTabBar::RoundedSouth);
+  tabs_->setExpanding(false);
+  layout->addWidget(area_, 1);
+  layout->addWidget(tabs_);
+  setCentralWidget(centre);
+
+  statusText_ = new QLabel(this);
+  statusPos_ = new QLabel(this);
+  statusZoom_ = new QLabel(this);
+  statusBar()->addWidget(statusText_, 1);
+  statusBar()->addPermanentWidget(statusPos_);
+  statusBar()->addPermanentWidget(statusZoom_);
+
+  BuildMenus();
+  BuildToolBars();
+
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
+    if (i >= 0 && i != current_) SetCurrentPanel(i);
+  });
+  connect(view_, &PanelView::SelectionChanged, this, &MainWindow::UpdateCommands);
+  connect(view_, &PanelView::WorldMouseMoved, this, [this](double x, double y) {
+    TPlatine* p = CurrentPanel();
+    if (!p) return;
+    TWorldPoint w = WorldPoint(Extended(x) - p->Ursprung.X, Extended(y) - p->Ursprung.Y);
+    statusPos_->setText(QString::fromStdString(FormatLength(p->Einheit(), false, w.X, w.Y)));
+  });
+
+  projectFileName_ = Q(maintx::NewProjectName);
+  ResetProject();
+}
+
+MainWindow::~MainWindow() { view_->SetPanel(nullptr); }
+
+QAction* MainWindow::MakeAction(const char* name, const char* caption, const QKeySequence& key) {
+  auto* a = new QAction(QString::fromUtf8(caption), this);
+  a->setObjectName(name);
+  if (!key.isEmpty()) a->setShortcut(key);
+  return a;
+}
+
+QAction* MainWindow::Action(const char* name) const { return findChild<QAction*>(name); }
+
+void MainWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(Q(maintx::File));
+  file->setObjectName("menuFile");
+  QAction* open = MakeAction("actOpen", Tr(maintx::Open), Qt::Key_F3);
+  connect(open, &QAction::triggered, this, &MainWindow::OpenDialog);
+  QAction* save = MakeAction("actSave", Tr(maintx::Save), Qt::Key_F2);
+  connect(save, &QAction::triggered, this, &MainWindow::Save);
+  QAction* saveAs = MakeAction("actSaveAs", Tr(maintx::SaveAs), Qt::Key_F4);
+  connect(saveAs, &QAction::triggered, this, &MainWindow::SaveAsDialog);
+  file->addAction(open);
+  file->addAction(save);
+  file->addAction(saveAs);
+  file->addSeparator();
+  QMenu* exp = file->addMenu(Q(maintx::Export));
+  exp->setObjectName("menuExport");
+  QAction* hpgl = MakeAction("actExportHpgl", Tr(maintx::ExportHpgl));
+  hpgl->setEnabled(false);  // wired when the machining export dialog exists
+  exp->addAction(hpgl);
+  file->addSeparator();
+  QAction* quit = MakeAction("actExit", Tr(maintx::Exit));
+  connect(quit, &QAction::triggered, this, &QWidget::close);
+  file->addAction(quit);
+
+  QMenu* view = menuBar()->addMenu(Q(maintx::View));
+  view->setObjectName("menuView");
+  QAction* zp = MakeAction("actZoomPanel", Tr(maintx::ZoomPanel), Qt::CTRL | Qt::Key_0);
+  connect(zp, &QAction::triggered, this, &MainWindow::ZoomToPanel);
+  QAction* zi = MakeAction("actZoomIn", Tr(maintx::ZoomIn), QKeySequence::ZoomIn);
+  connect(zi, &QAction::triggered, this, [this] { ZoomStep(true); });
+  QAction* zo = MakeAction("actZoomOut", Tr(maintx::ZoomOut), QKeySequence::ZoomOut);
+  connect(zo, &QAction::triggered, this, [this] { ZoomStep(false); });
+  view->addAction(zp);
+  view->addAction(zi);
+  view->addAction(zo);
+  view->addSeparator();
+  QAction* grid = MakeAction("actGrid", Tr(maintx::ShowGrid));
+  grid->setCheckable(true);
+  connect(grid, &QAction::toggled, this, [this](bool on) {
+    if (TPlatine* p = CurrentPanel()) {
+      p->RasterSichtbar = on;
+      view_->update();
+    }
+  });
+  QAction* outline = MakeAction("actOutline", Tr(maintx::Outline));
+  outline->setCheckable(true);
+  connect(outline, &QAction::toggled, this, [this](bool on) { ToggleFilter(0, on); });
+  view->addAction(grid);
+  view->addAction(outline);
+  // The four filters start on: everything is shown.
+  const std::pair<const char*, const Text3*> filters[] = {{"actMasse", &maintx::ShowMeasures},
+                                                          {"actBohren", &maintx::ShowMillings},
+                                                          {"actSymbole", &maintx::ShowSymbols},
+                                                          {"actGravur", &maintx::ShowEngravings}};
+  int which = 1;
+  for (const auto& [name, text] : filters) {
+    QAction* a = MakeAction(name, Tr(*text));
+    a->setCheckable(true);
+    a->setChecked(true);
+    connect(a, &QAction::toggled, this, [this, which](bool on) { ToggleFilter(which, on); });
+    view->addAction(a);
+    ++which;
+  }
+
+  QMenu* arrange = menuBar()->addMenu(Q(maintx::Arrange));
+  arrange->setObjectName("menuArrange");
+  QAction* group = MakeAction("actGroup", Tr(maintx::BuildGroup), Qt::CTRL | Qt::Key_G);
+  connect(group, &QAction::triggered, this, [this] { Arrange(&GroupSelection); });
+  QAction* ungroup = MakeAction("actUngroup", Tr(maintx::SplitGroup), Qt::CTRL | Qt::Key_U);
+  connect(ungroup, &QAction::triggered, this, [this] { Arrange(&Ungroup); });
+  QAction* combine = MakeAction("actCombine", Tr(maintx::BuildCombination), Qt::CTRL | Qt::Key_K);
+  connect(combine, &QAction::triggered, this, [this] { Arrange(&CombineSelection); });
+  QAction* uncombine = MakeAction("actUncombine", Tr(maintx::SplitCombination), Qt::CTRL | Qt::Key_L);
+  connect(uncombine, &QAction::triggered, this, [this] { Arrange(&Uncombine); });
+  arrange->addAction(group);
+  arrange->addAction(ungroup);
+  arrange->addAction(combine);
+  arrange->addAction(uncombine);
+  arrange->addSeparator();
+  QAction* polygon = MakeAction("actPolygon", Tr(maintx::RegularPolygon));
+  connect(polygon, &QAction::triggered, this, [this] {
+    if (TPlatine* p = CurrentPanel(); p && RunVieleckDlg(this, *p)) UpdateCommands();
+  });
+  arrange->addAction(polygon);
+  connect(arrange, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
+
+  QMenu* options = menuBar()->addMenu(Q(maintx::Options));
+  options->setObjectName("menuOptions");
+  QAction* cut = MakeAction("actPanelCut", Tr(maintx::PanelCut), Qt::CTRL | Qt::Key_T);
+  cut->setEnabled(false);  // wired when the cut-out dialog exists
+  options->addAction(cut);
+
+  QMenu* help = menuBar()->addMenu(Q(maintx::Help));
+  help->setObjectName("menuHelp");
+  QAction* info = MakeAction("actInfo", Tr(maintx::Info), Qt::Key_F10);
+  connect(info, &QAction::triggered, this, [this] {
+    AppPrompts().Message(Tr(txProgramCaption), Tr(txProgramCaption), TPromptKind::Information);
+  });
+  help->addAction(info);
+}
+
+void MainWindow::BuildToolBars() {
+  QToolBar* viewBar = addToolBar(Q(maintx::ViewToolbar));
+  viewBar->setObjectName("Toolbar_Ansicht");
+  for (const char* n : {"actZoomPanel", "actZoomIn", "actZoomOut", "actGrid", "actOutline", "actMasse",
+                        "actBohren", "actSymbole", "actGravur"})
+    viewBar->addAction(Action(n));
+
+  QToolBar* contour = addToolBar(Q(maintx::ContourToolbar));
+  contour->setObjectName("Kontur_Panel");
+  smoothGroup_ = new QActionGroup(this);
+  const std::pair<const char*, const Text3*> styles[] = {{"actSmoothNone", &maintx::SmoothNone},
+                                                         {"actSmoothSpline", &maintx::SmoothSpline},
+                                                         {"actSmoothChamfer", &maintx::SmoothChamfer},
+                                                         {"actSmoothRounding", &maintx::SmoothRounding}};
+  int tag = 0;
+  for (const auto& [name, text] : styles) {
+    QAction* a = MakeAction(name, Tr(*text));
+    smoothGroup_->addAction(a);
+    connect(a, &QAction::triggered, this, [this, tag] { ApplySmoothing(tag); });
+    contour->addAction(a);
+    ++tag;
+  }
+  smoothAmount_ = new QDoubleSpinBox(contour);
+  smoothAmount_->setObjectName("L_Edit");
+  smoothAmount_->setToolTip(Q(maintx::SmoothAmount));
+  smoothAmount_->setDecimals(2);
+  smoothAmount_->setRange(0, 600);
+  smoothAmount_->setSingleStep(0.5);
+  smoothAmount_->setValue(2.0);
+  contour->addWidget(smoothAmount_);
+}
+
+// ---------------------------------------------------------------------------
+// Panels
+
+TPlatine* MainWindow::CurrentPanel() const {
+  return current_ >= 0 && current_ < PanelCount() ? panels_[std::size_t(current_)].get() : nullptr;
+}
+
+QString MainWindow::TabCaption(const TPlatine& p) const {
+  return " " + QString::fromStdString(p.Plattenname) + " ";
+}
+
+void MainWindow::WirePanel(TPlatine& p) {
+  TPlatine* pp = &p;
+  p.OnChange = [this, pp](TPlatine&) {
+    if (pp == CurrentPanel()) {
+      view_->ApplyPanelScroll();
+      UpdateStatus();
+    }
+  };
+  auto refresh = [this, pp](TPlatine&) {
+    if (pp == CurrentPanel()) UpdateCommands();
+  };
+  p.OnMyClick = refresh;
+  p.OnBtMarkieren = refresh;
+  p.OnNeuesBauteil = refresh;
+}
+
+TPlatine* MainWindow::AddPanel() {
+  std::unique_ptr<TPlatine> p = MakePanel();
+  p->ClearObjects();
+  TPlatine* raw = p.get();
+  panels_.push_back(std::move(p));
+  {
+    QSignalBlocker block(tabs_);
+    tabs_->addTab(TabCaption(*raw));
+  }
+  SetCurrentPanel(PanelCount() - 1);
+  raw->ZoomToPanel();
+  view_->ApplyPanelScroll();
+  return raw;
+}
+
+void MainWindow::ResetProject() {
+  view_->SetPanel(nullptr);
+  panels_.clear();
+  current_ = -1;
+  {
+    QSignalBlocker block(tabs_);
+    while (tabs_->count() > 0) tabs_->removeTab(0);
+  }
+  AddPanel();
+  UpdateTitle();
+}
+
+void MainWindow::SetCurrentPanel(int i) {
+  if (i < 0 || i >= PanelCount()) return;
+  current_ = i;
+  {
+    QSignalBlocker block(tabs_);
+    tabs_->setCurrentIndex(i);
+  }
+  TPlatine* p = CurrentPanel();
+  view_->SetPanel(p);
+  view_->ApplyPanelScroll();
+  // The view tool bar shows the state of this panel.
+  const std::pair<const char*, bool> states[] = {
+      {"actGrid", p->RasterSichtbar}, {"actOutline", p->UmrissModus()}, {"actMasse", p->MitBemassung()},
+      {"actBohren", p->MitBohren()},  {"actSymbole", p->MitSymbolen()}, {"actGravur", p->MitGravur()}};
+  for (const auto& [name, on] : states) {
+    QAction* a = Action(name);
+    QSignalBlocker block(a);
+    a->setChecked(on);
+  }
+  UpdateCommands();
+}
+
+void MainWindow::UpdateTitle() {
+  setWindowTitle(Q(txProgramCaption) + " - [" + projectFileName_ + "]");
+}
+
+void MainWindow::UpdateStatus() {
+  TPlatine* p = CurrentPanel();
+  if (!p) return;
+  statusZoom_->setText(Q(maintx::Zoom) + QString(": %1").arg(p->Zoom(), 0, 'f', 2));
+  QString text = QString::fromStdString(p->StatusZeile1);
+  if (!p->StatusZeile2.empty()) text += "  " + QString::fromStdString(p->StatusZeile2);
+  if (p->HasSelection()) text += "  " + Q(maintx::Selected).arg(p->SelectionCount());
+  statusText_->setText(text);
+}
+
+void MainWindow::UpdateCommands() {
+  TPlatine* p = CurrentPanel();
+  if (!p) return;
+  int n = p->SelectionCount();
+  Action("actGroup")->setEnabled(n > 1);
+  Action("actUngroup")->setEnabled(CanUngroup(*p));
+  Action("actCombine")->setEnabled(CanCombineSelection(*p));
+  Action("actUncombine")->setEnabled(IsCombinationSelected(*p));
+  for (QAction* a : smoothGroup_->actions()) a->setEnabled(n > 0);
+  UpdateStatus();
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (!firstShow_) return;
+  firstShow_ = false;
+  // Only now does the scroll area know its size.
+  ZoomToPanel();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  view_->UpdateParentSize();
+}
+
+// ---------------------------------------------------------------------------
+// View
+
+void MainWindow::ZoomToPanel() {
+  TPlatine* p = CurrentPanel();
+  if (!p) return;
+  view_->UpdateParentSize();
+  p->ZoomToPanel();
+  view_->ApplyPanelScroll();
+  UpdateStatus();
+}
+
+void MainWindow::ZoomStep(bool in) {
+  TPlatine* p = CurrentPanel();
+  if (!p) return;
+  view_->UpdateParentSize();
+  QSize vs = area_->viewport()->size();
+  TPoint centre{area_->horizontalScrollBar()->value() + vs.width() / 2,
+                area_->verticalScrollBar()->value() + vs.height() / 2};
+  p->ZoomAt(centre, PanelView::ZoomStepFactor, in);
+  view_->ApplyPanelScroll();
+  UpdateStatus();
+}
+
+void MainWindow::ToggleFilter(int which, bool on) {
+  TPlatine* p = CurrentPanel();
+  if (!p) return;
+  switch (which) {
+    case 0: p->SetUmrissModus(on); break;
+    case 1: p->SetMitBemassung(on); break;
+    case 2: p->SetMitBohren(on); break;
+    case 3: p->SetMitSymbolen(on); break;
+    case 4: p->SetMitGravur(on); break;
+  }
+  view_->update();
+  UpdateCommands();
+}
+
+// ---------------------------------------------------------------------------
+// Arrange and contour
+
+void MainWindow::Arrange(void (*op)(TPlatine&)) {
+  TPlatine* p = CurrentPanel();
+  if (!p) return;
+  op(*p);
+  view_->update();
+  UpdateCommands();
+}
+
+void MainWindow::ApplySmoothing(int style) {
+  TPlatine* p = CurrentPanel();
+  if (!p || !p->HasSelection()) return;
+  // SetSmoothing takes its own undo snapshot.
+  p->SetSmoothing(style, Extended(smoothAmount_->value()) * WorldUnitsPerMm);
+  view_->update();
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+void MainWindow::OpenDialog() {
+  QString dir = QFileInfo(projectFileName_).absolutePath();
+  QString filter = Q(maintx::FilterFpl) + ";;" + Q(maintx::FilterLib);
+  QString name = QFileDialog::getOpenFileName(this, QString(), dir, filter);
+  if (!name.isEmpty()) OpenFile(name);
+}
+
+void MainWindow::Save() {
+  if (QFileInfo(projectFileName_).fileName() == Q(maintx::NewProjectName))
+    SaveAsDialog();
+  else
+    SaveFile(projectFileName_);
+}
+
+void MainWindow::SaveAsDialog() {
+  QString name = QFileDialog::getSaveFileName(this, QString(), projectFileName_, Q(maintx::FilterFpl));
+  if (name.isEmpty()) return;
+  if (QFileInfo(name).suffix().isEmpty()) name += ".fpl";
+  if (SaveFile(name)) {
+    projectFileName_ = name;
+    UpdateTitle();
+  }
+}
+
+std::unique_ptr<TPlatine> MainWindow::MakePanel() {
+  auto p = NewPanel();
+  p->ParentClientWidth = area_->maximumViewportSize().width();
+  p->ParentClientHeight = area_->maximumViewportSize().height();
+  WirePanel(*p);
+  // Filters of a new panel follow the tool bar.
+  p->SetMitBemassung(Action("actMasse")->isChecked());
+  p->SetMitBohren(Action("actBohren")->isChecked());
+  p->SetMitSymbolen(Action("actSymbole")->isChecked());
+  p->SetMitGravur(Action("actGravur")->isChecked());
+  return p;
+}
+
+void MainWindow::InstallProject(TProjekt&& projekt) {
+  view_->SetPanel(nullptr);
+  panels_ = std::move(projekt.Platinen);
+  views_ = std::move(projekt.Ansichten);
+  current_ = -1;
+  QSignalBlocker block(tabs_);
+  while (tabs_->count() > 0) tabs_->removeTab(0);
+  for (auto& p : panels_) {
+    WirePanel(*p);
+    p->DeselectAll();
+    p->ZoomToPanel();
+    tabs_->addTab(TabCaption(*p));
+  }
+  SetCurrentPanel(0);
+}
+
+bool MainWindow::OpenFile(const QString& path) {
+  TLoadResult res = OpenProject(path.toStdString(), [this] { return MakePanel(); });
+  if (res.Usable() && !res.Projekt.Platinen.empty()) {
+    InstallProject(std::move(res.Projekt));
+    projectFileName_ = QFileInfo(path).absoluteFilePath();
+    UpdateTitle();
+    view_->update();
+  }
+  if (res.Status == TLoadStatus::Ok) return true;
+  // A damaged or foreign file never ends the program: what was read is shown,
+  // or the open project stays as it was.
+  std::string caption = res.Caption.empty() ? Tr(maintx::ReadErrorCaption) : res.Caption;
+  std::string text = res.VersionConflict
+                         ? res.Message
+                         : Q(maintx::ReadErrorText).arg(path, QString::fromStdString(res.Message)).toStdString();
+  AppPrompts().Message(caption, text, TPromptKind::Error);
+  return false;
+}
+
+bool MainWindow::SaveFile(const QString& path) {
+  std::vector<TPlatine*> list;
+  for (auto& p : panels_) list.push_back(p.get());
+  TSaveResult res = SaveProject(path.toStdString(), list, views_);
+  if (res.Ok) return true;
+  AppPrompts().Message(Tr(maintx::WriteErrorCaption),
+                       Q(maintx::WriteErrorText).arg(path, QString::fromStdString(res.Message)).toStdString(),
+                       TPromptKind::Error);
+  return false;
+}

@@ -1,0 +1,91 @@
+// The main window: menus, the view and contour tool bars, the scrolling drawing
+// area with one tab per panel along its bottom, and the status bar. It owns the
+// panels of the project; the drawing area shows the current one.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+#include <QString>
+
+#include "document/Frontplatte.h"
+
+class QAction;
+class QActionGroup;
+class QDoubleSpinBox;
+class QLabel;
+class QScrollArea;
+class QTabBar;
+class PanelView;
+struct TProjekt;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Opens a project or library file in place of the current project. On a read
+  // error the message goes through AppPrompts() and what was read stays shown.
+  // Returns whether the whole file was read.
+  bool OpenFile(const QString& path);
+  // Writes the project; a failure is reported and returns false.
+  bool SaveFile(const QString& path);
+
+  int PanelCount() const { return int(panels_.size()); }
+  int CurrentIndex() const { return current_; }
+  TPlatine* CurrentPanel() const;
+  TPlatine* PanelAt(int i) const { return panels_[std::size_t(i)].get(); }
+  void SetCurrentPanel(int i);
+  PanelView* View() const { return view_; }
+  QTabBar* Tabs() const { return tabs_; }
+  QScrollArea* Area() const { return area_; }
+  const QString& ProjectFileName() const { return projectFileName_; }
+  // Action by object name ("actOpen", "actZoomIn", ...), for tests and tool bars.
+  QAction* Action(const char* name) const;
+
+  // Menus and tool bars follow the selection of the current panel.
+  void UpdateCommands();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBars();
+  QAction* MakeAction(const char* name, const char* caption, const QKeySequence& key = {});
+  void ResetProject();
+  TPlatine* AddPanel();
+  std::unique_ptr<TPlatine> MakePanel();
+  void InstallProject(TProjekt&& projekt);
+  void WirePanel(TPlatine& p);
+  void UpdateTitle();
+  void UpdateStatus();
+  QString TabCaption(const TPlatine& p) const;
+
+  void OpenDialog();
+  void Save();
+  void SaveAsDialog();
+  void ZoomToPanel();
+  void ZoomStep(bool in);
+  void ToggleFilter(int which, bool on);
+  void ApplySmoothing(int style);
+  void Arrange(void (*op)(TPlatine&));
+
+  std::vector<std::unique_ptr<TPlatine>> panels_;
+  std::vector<TAnsicht> views_;
+  int current_ = -1;
+  QString projectFileName_;
+  QScrollArea* area_ = nullptr;
+  PanelView* view_ = nullptr;
+  QTabBar* tabs_ = nullptr;
+  QLabel* statusZoom_ = nullptr;
+  QLabel* statusPos_ = nullptr;
+  QLabel* statusText_ = nullptr;
+  QDoubleSpinBox* smoothAmount_ = nullptr;
+  QActionGroup* smoothGroup_ = nullptr;
+  bool firstShow_ = true;
+};

@@ -1,0 +1,18 @@
+// Message boxes and questions of the core, answered with Qt dialogs.
+#pragma once
+
+#include "foundation/Prompts.h"
+
+class QWidget;
+
+class QtPrompts : public Prompts {
+ public:
+  explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+  void Message(const std::string& caption, const std::string& text, TPromptKind kind) override;
+  TAnswer Question(const std::string& caption, const std::string& text, bool cancel = false) override;
+  void Beep() override;
+
+ private:
+  QWidget* parent_;
+};

@@ -1,0 +1,95 @@
+#include "shell/VieleckDlg.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "document/Frontplatte.h"
+#include "foundation/Texts.h"
+
+namespace {
+constexpr Text3 txCaption{"Regelmäßiges Vieleck", "Regular polygon", "Polygone régulier"};
+constexpr Text3 txEcken{"Ecken", "Corners", "Sommets"};
+constexpr Text3 txRadius{"Radius", "Radius", "Rayon"};
+constexpr Text3 txInnen{"Innenradius", "Inner radius", "Rayon intérieur"};
+constexpr Text3 txAussen{"Außenradius", "Outer radius", "Rayon extérieur"};
+constexpr Text3 txWinkel{"Startwinkel (°)", "Start angle (°)", "Angle de départ (°)"};
+
+QString Q(const Text3& t) { return QString::fromUtf8(Tr(t)); }
+}  // namespace
+
+VieleckDlg::VieleckDlg(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(Q(txCaption));
+  auto* form = new QFormLayout;
+  SE_Ecken = new QSpinBox(this);
+  SE_Ecken->setRange(AutoPolygonMinCorners, AutoPolygonMaxCorners);
+  form->addRow(Q(txEcken), SE_Ecken);
+  auto* radiusRow = new QHBoxLayout;
+  Radius_Edit = new QLineEdit(this);
+  EinheitLabel = new QLabel(this);
+  radiusRow->addWidget(Radius_Edit);
+  radiusRow->addWidget(EinheitLabel);
+  form->addRow(Q(txRadius), radiusRow);
+  cb_innen = new QRadioButton(Q(txInnen), this);
+  cb_aussen = new QRadioButton(Q(txAussen), this);
+  form->addRow(cb_innen);
+  form->addRow(cb_aussen);
+  Winkel_Edit = new QLineEdit(this);
+  form->addRow(Q(txWinkel), Winkel_Edit);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* top = new QVBoxLayout(this);
+  top->addLayout(form);
+  top->addWidget(buttons);
+}
+
+void VieleckDlg::SetFields(const TVieleckFields& f) {
+  SE_Ecken->setValue(f.Ecken);
+  Radius_Edit->setText(QString::fromStdString(f.Radius));
+  EinheitLabel->setText(QString::fromStdString(f.EinheitLabel));
+  cb_innen->setChecked(f.Innen);
+  cb_aussen->setChecked(!f.Innen);
+  Winkel_Edit->setText(QString::fromStdString(f.Winkel));
+}
+
+TVieleckFields VieleckDlg::Fields() const {
+  TVieleckFields f;
+  f.Ecken = SE_Ecken->value();
+  f.Radius = Radius_Edit->text().toStdString();
+  f.EinheitLabel = EinheitLabel->text().toStdString();
+  f.Innen = cb_innen->isChecked();
+  f.Winkel = Winkel_Edit->text().toStdString();
+  return f;
+}
+
+TAutoPolygonSettings& AutoPolygonSettings() {
+  static TAutoPolygonSettings s;
+  return s;
+}
+
+TBauteil* InsertAutoPolygon(TPlatine& p, const TAutoPolygonSettings& s) {
+  p.TakeSnapshot();
+  auto poly = BuildAutoPolygon(s, p.StiftParams, p.FuellParams, p.UmrissModus(),
+                               [&p](TWorldPoint w) { return p.SnapToGrid(w); });
+  p.DeselectAll();
+  TBauteil* added = p.AddObject(std::move(poly));
+  p.SetSelected(added, true);
+  p.UpdateSizer();
+  if (p.OnNeuesBauteil) p.OnNeuesBauteil(p);
+  p.InvalidateAll();
+  return added;
+}
+
+TBauteil* RunVieleckDlg(QWidget* parent, TPlatine& p) {
+  VieleckDlg dlg(parent);
+  dlg.SetFields(VieleckFieldsFromSettings(AutoPolygonSettings(), p.Einheit()));
+  if (dlg.exec() != QDialog::Accepted) return nullptr;
+  AutoPolygonSettings() = VieleckSettingsFromFields(dlg.Fields(), p.Einheit());
+  return InsertAutoPolygon(p, AutoPolygonSettings());
+}

@@ -1,0 +1,366 @@
+// The main window under the offscreen platform: menus, the drawing area's
+// pixels, tabs per panel, file errors, zoom, selection and the arrange and
+// contour commands.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QWheelEvent>
+
+#include "document/Frontplatte.h"
+#include "document/Projekt.h"
+#include "foundation/Prompts.h"
+#include "objects/Bt_Bohrung.h"
+#include "objects/Bt_Rechteck.h"
+#include "shell/MainWindow.h"
+#include "shell/PanelView.h"
+#include "shell/VieleckDlg.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test_shell";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+QColor FromTColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+TBohrung* AddHole(TPlatine& p, Extended x, Extended y, Extended d = 400) {
+  auto h = std::make_unique<TBohrung>();
+  h->Mittelpunkt = {x, y};
+  h->Durchmesser = d;
+  return static_cast<TBohrung*>(p.AddObject(std::move(h)));
+}
+
+// A project of three named panels; the second holds two drill holes.
+void WriteThreePanels(const QString& path) {
+  std::vector<std::unique_ptr<TPlatine>> panels;
+  for (const char* name : {"Front", "Back", "Side"}) {
+    panels.push_back(NewPanel());
+    panels.back()->Plattenname = name;
+  }
+  AddHole(*panels[1], 1000, 1000);
+  AddHole(*panels[1], 3000, 3000);
+  std::vector<TPlatine*> list;
+  for (auto& p : panels) list.push_back(p.get());
+  ASSERT_TRUE(SaveProject(path.toStdString(), list, {}).Ok);
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QStringList TabTexts(const QTabBar* tabs) {
+  QStringList t;
+  for (int i = 0; i < tabs->count(); ++i) t << tabs->tabText(i);
+  return t;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    SetAppPrompts(&prompts);
+    w = std::make_unique<MainWindow>();
+    w->resize(800, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  }
+  void TearDown() override {
+    w.reset();
+    SetAppPrompts(nullptr);
+  }
+  // The drawing area's visible pixels, as the user sees them.
+  QImage Shown() { return w->Area()->viewport()->grab().toImage(); }
+  // Viewport pixel of a world point of the current panel.
+  QPoint ViewportPixel(TWorldPoint p) {
+    TPoint c = w->CurrentPanel()->WorldToClient(p);
+    return QPoint(c.X - w->Area()->horizontalScrollBar()->value(),
+                  c.Y - w->Area()->verticalScrollBar()->value());
+  }
+
+  // Clicks the drawing area at a world point of the current panel.
+  void ClickWorld(TWorldPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    TPoint c = w->CurrentPanel()->WorldToClient(p);
+    QTest::mouseClick(w->View(), Qt::LeftButton, mods, QPoint(c.X, c.Y));
+  }
+  QString Path(const char* name) { return dir.filePath(name); }
+
+  ScriptedPrompts prompts;
+  std::unique_ptr<MainWindow> w;
+  QTemporaryDir dir;
+};
+
+TEST_F(MainWindowTest, MenusCarryTheCaptionsOfTheLanguage) {
+  QStringList titles;
+  for (QAction* a : w->menuBar()->actions()) titles << a->text();
+  // Sprache is 0 unless set: the German captions.
+  EXPECT_EQ(titles, (QStringList{"&Datei", "&Ansicht", "An&ordnen", "O&ptionen", "&Hilfe"}));
+  w.reset();
+  Sprache = 1;
+  w = std::make_unique<MainWindow>();
+  titles.clear();
+  for (QAction* a : w->menuBar()->actions()) titles << a->text();
+  Sprache = 0;
+  EXPECT_EQ(titles, (QStringList{"&File", "&View", "&Arrange", "&Options", "&Help"}));
+  EXPECT_EQ(w->Action("actExportHpgl")->text(), "&HPGL machine files... (*.PLT)");
+}
+
+TEST_F(MainWindowTest, DrawingAreaShowsThePanelColourWhereThePanelIs) {
+  TPlatine* p = w->CurrentPanel();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(w->PanelCount(), 1);
+  EXPECT_EQ(p->Breite, 5000);
+  p->SetFrontplattenFarbe(RGB(10, 120, 200));
+  w->View()->update();
+  QImage img = Shown();
+  QPoint inside = ViewportPixel({2500, 2500});
+  QPoint corner = ViewportPixel({200, 4800});
+  QPoint outside = ViewportPixel({5400, 2500});
+  ASSERT_TRUE(img.rect().contains(inside));
+  EXPECT_EQ(img.pixelColor(inside), FromTColor(RGB(10, 120, 200)));
+  EXPECT_EQ(img.pixelColor(corner), FromTColor(RGB(10, 120, 200)));
+  if (img.rect().contains(outside)) {
+    EXPECT_NE(img.pixelColor(outside), FromTColor(RGB(10, 120, 200)));
+  }
+  // Outline mode shows the panel white.
+  w->Action("actOutline")->trigger();
+  EXPECT_EQ(Shown().pixelColor(inside), QColor(Qt::white));
+}
+
+TEST_F(MainWindowTest, OpeningAProjectShowsOneTabPerPanel) {
+  WriteThreePanels(Path("three.fpl"));
+  ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+  EXPECT_TRUE(prompts.log.empty());
+  EXPECT_EQ(w->PanelCount(), 3);
+  EXPECT_EQ(TabTexts(w->Tabs()), (QStringList{" Front ", " Back ", " Side "}));
+  EXPECT_EQ(w->CurrentIndex(), 0);
+  EXPECT_TRUE(w->windowTitle().contains("three.fpl"));
+  // Clicking a tab shows that panel.
+  w->Tabs()->setCurrentIndex(1);
+  EXPECT_EQ(w->CurrentIndex(), 1);
+  EXPECT_EQ(w->View()->Panel(), w->PanelAt(1));
+  EXPECT_EQ(w->CurrentPanel()->Bauteile.size(), 2u);
+}
+
+TEST_F(MainWindowTest, SaveWritesEveryPanelAndReadsBack) {
+  WriteThreePanels(Path("three.fpl"));
+  ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+  w->PanelAt(2)->Plattenname = "Renamed";
+  AddHole(*w->PanelAt(2), 2500, 2500);
+  ASSERT_TRUE(w->SaveFile(Path("copy.fpl")));
+  ASSERT_TRUE(w->OpenFile(Path("copy.fpl")));
+  EXPECT_EQ(TabTexts(w->Tabs()), (QStringList{" Front ", " Back ", " Renamed "}));
+  EXPECT_EQ(w->PanelAt(2)->Bauteile.size(), 1u);
+  // A folder that does not exist: reported, and nothing claims success.
+  EXPECT_FALSE(w->SaveFile(Path("missing/x.fpl")));
+  ASSERT_EQ(prompts.log.size(), 1u);
+  EXPECT_EQ(prompts.log[0].kind, TPromptKind::Error);
+}
+
+// Damaged files: a message, the program goes on, and the user keeps either
+// what could be read or the project that was open.
+TEST_F(MainWindowTest, ReadErrorsAreReportedAndTheWindowKeepsRunning) {
+  WriteThreePanels(Path("three.fpl"));
+  const QByteArray good = ReadAll(Path("three.fpl"));
+  QByteArray newer = good;
+  newer.replace(37, 4, "3,11");
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool keepsOpenProject;  // else what was read is shown
+  } cases[] = {
+      {"cut.fpl", good.left(good.size() - 30), false},
+      {"empty.fpl", QByteArray(), true},
+      {"newer.fpl", newer, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+    prompts.log.clear();
+    WriteAll(Path(k.name), k.bytes);
+    EXPECT_FALSE(w->OpenFile(Path(k.name)));
+    ASSERT_EQ(prompts.log.size(), 1u);
+    EXPECT_FALSE(prompts.log[0].text.empty());
+    EXPECT_TRUE(w->isVisible());
+    if (k.keepsOpenProject) {
+      EXPECT_EQ(w->PanelCount(), 3);
+      EXPECT_TRUE(w->windowTitle().contains("three.fpl"));
+    } else {
+      // Cut inside the last panel: the panels before it are shown.
+      EXPECT_GE(w->PanelCount(), 2);
+      EXPECT_EQ(w->Tabs()->count(), w->PanelCount());
+      EXPECT_EQ(w->PanelAt(1)->Bauteile.size(), 2u);
+    }
+  }
+  // A missing file and one of pure noise are reported the same way.
+  prompts.log.clear();
+  EXPECT_FALSE(w->OpenFile(Path("nothing-here.fpl")));
+  EXPECT_EQ(prompts.log.size(), 1u);
+  WriteAll(Path("noise.fpl"), QByteArray(200, '\x7f'));
+  EXPECT_FALSE(w->OpenFile(Path("noise.fpl")));
+  EXPECT_EQ(prompts.log.size(), 2u);
+  EXPECT_GE(w->PanelCount(), 1);
+  EXPECT_EQ(w->Tabs()->count(), w->PanelCount());
+}
+
+TEST_F(MainWindowTest, ZoomKeepsScrollBarsAndPanelInStep) {
+  TPlatine* p = w->CurrentPanel();
+  const double fit = p->Zoom();
+  // 100 mm fill the drawing area with the margin of the fit.
+  const QSize vs = w->Area()->maximumViewportSize();
+  EXPECT_NEAR(fit, std::min(vs.width(), vs.height()) / 5000.0 * 46, 1e-9);
+
+  for (int i = 0; i < 6; ++i) w->Action("actZoomIn")->trigger();
+  EXPECT_NEAR(p->Zoom(), fit * std::pow(1.25, 6), 1e-9);
+  EXPECT_EQ(w->View()->size(), QSize(p->ControlWidth(), p->ControlHeight()));
+  EXPECT_EQ(w->Area()->horizontalScrollBar()->value(), p->ScrollX);
+  EXPECT_EQ(w->Area()->verticalScrollBar()->value(), p->ScrollY);
+  EXPECT_GT(p->ScrollX, 0);
+
+  // The wheel zooms at the mouse: the world point under it comes to the centre.
+  const QPoint at(w->Area()->horizontalScrollBar()->value() + 300, w->Area()->verticalScrollBar()->value() + 200);
+  const TWorldPoint under = p->ClientToWorld({at.x(), at.y()});
+  QWheelEvent wheel(QPointF(at), w->View()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w->View(), &wheel);
+  EXPECT_NEAR(p->Zoom(), fit * std::pow(1.25, 7), 1e-9);
+  const QSize vp = w->Area()->viewport()->size();
+  const QPoint shown = ViewportPixel(under);
+  EXPECT_NEAR(shown.x(), vp.width() / 2, 2);
+  EXPECT_NEAR(shown.y(), vp.height() / 2, 2);
+  EXPECT_EQ(w->Area()->horizontalScrollBar()->value(), p->ScrollX);
+
+  w->Action("actZoomPanel")->trigger();
+  EXPECT_NEAR(p->Zoom(), fit, 1e-9);
+}
+
+TEST_F(MainWindowTest, ClickAndRubberBandSelect) {
+  TPlatine* p = w->CurrentPanel();
+  TBohrung* a = AddHole(*p, 1000, 1000);
+  TBohrung* b = AddHole(*p, 3000, 3000);
+  AddHole(*p, 4500, 1000);
+  ClickWorld({1000, 1000});
+  EXPECT_EQ(p->Markierte, (TBauteilList{a}));
+  ClickWorld({3000, 3000}, Qt::ShiftModifier);
+  EXPECT_EQ(p->Markierte, (TBauteilList{a, b}));
+  EXPECT_TRUE(w->Action("actGroup")->isEnabled());
+  ClickWorld({2000, 4000});  // empty panel
+  EXPECT_TRUE(p->Markierte.empty());
+  EXPECT_FALSE(w->Action("actGroup")->isEnabled());
+
+  // A band from (500, 500) to (3500, 3500) mm/50 takes the first two holes.
+  TPoint from = p->WorldToClient({500, 500}), to = p->WorldToClient({3500, 3500});
+  QTest::mousePress(w->View(), Qt::LeftButton, Qt::NoModifier, QPoint(from.X, from.Y));
+  QTest::mouseMove(w->View(), QPoint((from.X + to.X) / 2, (from.Y + to.Y) / 2));
+  QTest::mouseMove(w->View(), QPoint(to.X, to.Y));
+  QTest::mouseRelease(w->View(), Qt::LeftButton, Qt::NoModifier, QPoint(to.X, to.Y));
+  EXPECT_EQ(p->SelectionCount(), 2);
+  EXPECT_TRUE(a->IsMarkiert());
+  EXPECT_TRUE(b->IsMarkiert());
+}
+
+TEST_F(MainWindowTest, GroupAndUngroupFromTheArrangeMenu) {
+  TPlatine* p = w->CurrentPanel();
+  AddHole(*p, 1000, 1000);
+  AddHole(*p, 3000, 3000);
+  p->SelectAll();
+  w->UpdateCommands();
+  w->Action("actGroup")->trigger();
+  ASSERT_EQ(p->Bauteile.size(), 1u);
+  EXPECT_TRUE(p->Bauteile[0]->IsGroup());
+  EXPECT_TRUE(w->Action("actUngroup")->isEnabled());
+  w->Action("actUngroup")->trigger();
+  EXPECT_EQ(p->Bauteile.size(), 2u);
+}
+
+TEST_F(MainWindowTest, ContourToolBarSmoothsTheSelection) {
+  TPlatine* p = w->CurrentPanel();
+  auto r = std::make_unique<TRechteck>();
+  for (TWorldPoint q : {TWorldPoint{500, 500}, {2500, 500}, {2500, 2500}, {500, 2500}}) r->AddNode(q);
+  TBauteil* rect = p->AddObject(std::move(r));
+  TBauteil* other = AddHole(*p, 4000, 4000);
+  p->SetSelected(rect, true);
+  p->UpdateSizer();
+  w->UpdateCommands();
+  auto* amount = w->findChild<QDoubleSpinBox*>("L_Edit");
+  ASSERT_NE(amount, nullptr);
+  amount->setValue(1.5);
+  w->Action("actSmoothChamfer")->trigger();
+  EXPECT_TRUE(rect->Glaetten);
+  EXPECT_EQ(rect->GlaettenStil, glFase);
+  EXPECT_EQ(rect->GlaettenBetrag, 75);
+  EXPECT_FALSE(other->Glaetten);
+  EXPECT_EQ(p->UndoListe.size(), 1u);
+  w->Action("actSmoothNone")->trigger();
+  EXPECT_FALSE(rect->Glaetten);
+  // Nothing selected: the buttons are off.
+  p->DeselectAll();
+  w->UpdateCommands();
+  EXPECT_FALSE(w->Action("actSmoothSpline")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ViewFiltersActOnTheCurrentPanelAndFollowTabs) {
+  WriteThreePanels(Path("three.fpl"));
+  ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+  w->SetCurrentPanel(1);
+  TPlatine* p = w->CurrentPanel();
+  auto r = std::make_unique<TRechteck>();
+  for (TWorldPoint q : {TWorldPoint{500, 500}, {2500, 500}, {2500, 2500}}) r->AddNode(q);
+  TBauteil* drawn = p->AddObject(std::move(r));
+  w->Action("actBohren")->setChecked(false);
+  EXPECT_FALSE(p->MitBohren());
+  EXPECT_TRUE(p->Bauteile[0]->Hidden);  // drill holes
+  EXPECT_TRUE(p->Bauteile[1]->Hidden);
+  EXPECT_FALSE(drawn->Hidden);
+  // Another panel shows its own filter state in the tool bar.
+  w->SetCurrentPanel(0);
+  EXPECT_TRUE(w->Action("actBohren")->isChecked());
+  w->SetCurrentPanel(1);
+  EXPECT_FALSE(w->Action("actBohren")->isChecked());
+}
+
+TEST_F(MainWindowTest, RegularPolygonLandsSelectedOnTop) {
+  TPlatine* p = w->CurrentPanel();
+  TBohrung* hole = AddHole(*p, 1000, 1000);
+  p->SetSelected(hole, true);
+  TAutoPolygonSettings s;
+  s.Count = 6;
+  s.RadiusMm = 10;
+  s.Inside = false;
+  TBauteil* poly = InsertAutoPolygon(*p, s);
+  ASSERT_EQ(p->Bauteile.size(), 2u);
+  EXPECT_EQ(p->Bauteile.back().get(), poly);
+  EXPECT_STREQ(poly->ClassName(), "TPolygon");
+  EXPECT_EQ(p->Markierte, (TBauteilList{poly}));
+  EXPECT_EQ(p->UndoListe.size(), 1u);
+  // Corners 10 mm from the snapped centre (12, 12) mm.
+  TWorldRect b = poly->GetCoreBounds();
+  EXPECT_NEAR(double(b.Right), 600 + 500, 1);
+}
+
+}  // namespace
