@@ -16,8 +16,11 @@ int Sprache = 0;
 std::string FileVersionText = "3,055";
 Extended FileVersion = 3.055L;
 
-std::int32_t Round(Extended v) { return static_cast<std::int32_t>(std::nearbyintl(v)); }
-std::int64_t Round64(Extended v) { return static_cast<std::int64_t>(std::nearbyintl(v)); }
+// rintl rounds exactly as nearbyintl in the default (to nearest, half to even)
+// mode, without saving and restoring the FPU environment on every call: the
+// plotter and the point buffers round millions of values.
+std::int32_t Round(Extended v) { return static_cast<std::int32_t>(std::rintl(v)); }
+std::int64_t Round64(Extended v) { return static_cast<std::int64_t>(std::rintl(v)); }
 
 TWorldPoint WorldPoint(Extended x, Extended y) { return {x, y}; }
 TWorldRect WorldRect(Extended l, Extended t, Extended r, Extended b) { return {l, t, r, b}; }

@@ -14,6 +14,7 @@ constexpr Text3 txCannotWrite{"Datei kann nicht geschrieben werden: ", "Cannot w
 // Commands collect here and reach the file in blocks; the bytes are the same
 // as writing every command at once.
 constexpr std::size_t kFlushAt = 1 << 16;
+constexpr std::size_t kMaxCommand = 256;  // with its CR LF
 }  // namespace
 
 TPlotFile::~TPlotFile() { CloseFile(); }
@@ -33,10 +34,11 @@ void TPlotFile::Open() {
     return;
   }
   isOpen_ = true;
-  buf_.reserve(kFlushAt + 300);
-  buf_ += "IN;\r\n";
-  buf_ += Layer2 ? "SP2;\r\n" : "SP1;\r\n";
-  buf_ += "PT0;\r\n";
+  buf_.resize(kFlushAt + kMaxCommand);
+  len_ = 0;
+  Append("IN;", 3);
+  Append(Layer2 ? "SP2;" : "SP1;", 4);
+  Append("PT0;", 4);
   penIsDown_ = true;
   PenUp();
 }
@@ -44,16 +46,27 @@ void TPlotFile::Open() {
 void TPlotFile::Put(const char* text, std::size_t n) {
   if (!isOpen_) Open();
   if (!isOpen_ || failed_) return;
-  buf_.append(text, n);
-  buf_ += "\r\n";
-  if (buf_.size() >= kFlushAt) FlushBuffer();
+  if (n + 2 > buf_.size() - len_) {  // only a very long WriteCommand gets here
+    FlushBuffer();
+    if (n + 2 > buf_.size()) buf_.resize(n + 2);
+  }
+  Append(text, n);
+  if (len_ >= kFlushAt) FlushBuffer();
+}
+
+void TPlotFile::Append(const char* text, std::size_t n) {
+  char* p = buf_.data() + len_;
+  std::memcpy(p, text, n);
+  p[n] = '\r';
+  p[n + 1] = '\n';
+  len_ += n + 2;
 }
 
 void TPlotFile::FlushBuffer() {
-  if (!f_ || buf_.empty()) return;
+  if (!f_ || len_ == 0) return;
   errno = 0;
-  if (std::fwrite(buf_.data(), 1, buf_.size(), f_) != buf_.size()) Fail(Tr(txCannotWrite));
-  buf_.clear();
+  if (std::fwrite(buf_.data(), 1, len_, f_) != len_) Fail(Tr(txCannotWrite));
+  len_ = 0;
 }
 
 void TPlotFile::WriteCommand(const std::string& text) { Put(text.data(), text.size()); }

@@ -33,7 +33,8 @@ class TPlotFile {
  private:
   void Open();
   void Fail(const std::string& why);
-  void Put(const char* text, std::size_t n);  // one command and its CR LF
+  void Put(const char* text, std::size_t n);     // one command and its CR LF
+  void Append(const char* text, std::size_t n);  // into the buffer, room checked
   void WritePA(std::int32_t x, std::int32_t y);
   void FlushBuffer();
   bool isOpen_ = false;
@@ -42,5 +43,6 @@ class TPlotFile {
   bool failed_ = false;
   std::string error_;
   std::FILE* f_ = nullptr;
-  std::string buf_;
+  std::string buf_;  // pending bytes: the first len_ of it
+  std::size_t len_ = 0;
 };
