@@ -1,0 +1,113 @@
+#include "objects/Bt_Kombination.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/RecordingCanvas.h"
+#include "objects/Bt_Kreis.h"
+#include "objects/Bt_Rechteck.h"
+#include "objects/ClassTable.h"
+
+namespace {
+
+std::unique_ptr<TRechteck> Rect(Extended l, Extended t, Extended r, Extended b) {
+  auto x = std::make_unique<TRechteck>();
+  x->AddNode({l, t});
+  x->AddNode({r, t});
+  x->AddNode({r, b});
+  x->AddNode({l, b});
+  return x;
+}
+
+// A 1000 x 1000 rectangle with a 500 x 500 one inside, filled.
+std::unique_ptr<TKombination> Frame() {
+  auto k = std::make_unique<TKombination>();
+  k->AddMember(Rect(0, 0, 1000, 1000));
+  k->AddMember(Rect(250, 250, 750, 750));
+  k->SetBrushStyle(bsSolid);
+  k->SetBrushFarbe(clRed);
+  k->SetStiftBreite(10);
+  return k;
+}
+
+TEST(Kombination, NestedOutlinesPaintAndHitAsAFrame) {
+  auto k = Frame();
+  RecordingCanvas c;
+  k->Paint(c);
+  ASSERT_EQ(c.Count(DrawKind::PolyPolygon), 1);  // painted once, not per member
+  const DrawCall* p = c.Last(DrawKind::PolyPolygon);
+  EXPECT_EQ(p->Counts, (std::vector<int>{5, 5}));
+  EXPECT_FALSE(p->PolyFillWinding);
+  EXPECT_EQ(p->Brush.Color, clRed);
+  EXPECT_EQ(c.Count(DrawKind::PolyPolyline), 0);
+
+  struct Case { TPoint at; bool hit; };
+  for (Case h : {Case{{100, 100}, true}, Case{{500, 500}, false}, Case{{900, 500}, true},
+                 Case{{1500, 500}, false}}) {
+    EXPECT_EQ(k->HitTest(h.at, c), h.hit) << h.at.X << "," << h.at.Y;
+  }
+  const Region r = k->GetRegion(c);
+  EXPECT_FALSE(r.Contains(500, 500));
+  EXPECT_TRUE(r.Contains(100, 900));
+}
+
+TEST(Kombination, HiddenMemberLeavesTheOutline) {
+  auto k = Frame();
+  k->Member(1)->SetHidden(true);
+  k->BuildPoints();
+  EXPECT_EQ(k->PolyCounts, (std::vector<int>{5}));
+  EXPECT_EQ(k->PunktZahl, 5);
+  k->FreePoints();
+  RecordingCanvas c;
+  EXPECT_TRUE(k->HitTest({500, 500}, c));  // no hole any more
+}
+
+TEST(Kombination, CirclesJoinAsARingAndUnfilledFallsBackToTheMembers) {
+  TKombination k;
+  for (Extended r : {500.0L, 250.0L}) {
+    auto c = std::make_unique<TKreis>();
+    c->Mittelpunkt = {1000, 1000};
+    c->RandPunkt = {1000 + r, 1000};
+    c->BuildCircleNodes();
+    k.AddMember(std::move(c));
+  }
+  k.SetBrushStyle(bsSolid);
+  RecordingCanvas c;
+  EXPECT_FALSE(k.HitTest({1000, 1000}, c));
+  EXPECT_TRUE(k.HitTest({1000 + 400, 1000}, c));
+  k.SetBrushStyle(bsClear);  // unfilled: only the outlines are hit
+  EXPECT_FALSE(k.HitTest({1000 + 400, 1000}, c));
+  EXPECT_TRUE(k.HitTest({1000 + 250, 1000}, c));
+  k.Paint(c);
+  EXPECT_EQ(c.Count(DrawKind::PolyPolyline), 1);
+  EXPECT_EQ(c.Last(DrawKind::PolyPolyline)->Counts.size(), 2u);
+}
+
+TEST(Kombination, MachinedCombinationDrawsItsCentreLineOnTop) {
+  auto k = Frame();
+  k->SetFraesen(true);
+  RecordingCanvas c;
+  k->Paint(c);
+  ASSERT_EQ(c.Count(DrawKind::PolyPolygon), 2);
+  EXPECT_EQ(c.Calls.front().Pen.Color, clGray);
+  EXPECT_EQ(c.Last(DrawKind::PolyPolygon)->Pen.Color, clSilver);
+  EXPECT_EQ(c.Last(DrawKind::PolyPolygon)->Pen.Width, 0);
+}
+
+TEST(Kombination, RecordAndNames) {
+  const int saved = Sprache;
+  Sprache = 1;
+  auto k = Frame();
+  EXPECT_EQ(k->Typ, 12);
+  EXPECT_TRUE(k->CanCombine());
+  EXPECT_EQ(k->GetTypeName(), "Combination");
+  EXPECT_EQ(k->GetName(), "Combination");
+  Sprache = 2;
+  EXPECT_EQ(k->GetName(), "Combinaison");
+  Sprache = saved;
+  auto copy = CloneBauteil(*k);
+  ASSERT_NE(dynamic_cast<TKombination*>(copy.get()), nullptr);
+  EXPECT_EQ(static_cast<TKombination&>(*copy).MemberCount(), 2u);
+  EXPECT_EQ(copy->Typ, 12);
+}
+
+}  // namespace
