@@ -1,0 +1,149 @@
+// Closed outlines' records and the regular-polygon command.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/Stream.h"
+#include "objects/AutoPolygon.h"
+#include "objects/Bt_Polygon.h"
+#include "objects/ClassTable.h"
+
+namespace {
+
+std::vector<std::uint8_t> RecordBytes(TBauteil& b) {
+  TMemoryStream ms;
+  {
+    TWriter w(ms);
+    b.WriteRecord(w);
+  }
+  return ms.Bytes();
+}
+
+TEST(PolygonRecord, ClosedFlagFollowsTheNodesAndSurvivesACopy) {
+  for (const char* cls : {"TRechteck", "TPolygon"}) {
+    SCOPED_TRACE(cls);
+    auto obj = CreateBauteil(cls);
+    ASSERT_NE(obj, nullptr);
+    auto& outline = dynamic_cast<TRechteck&>(*obj);
+    EXPECT_EQ(outline.Geschlossen, std::string(cls) == "TRechteck");
+    outline.Geschlossen = !outline.Geschlossen;
+    outline.AddNode({1, 2});
+    outline.AddNode({3, 4});
+    const auto bytes = RecordBytes(outline);
+    // ... node count 1 (02 01), two nodes of two tagged extended values, the flag.
+    ASSERT_GT(bytes.size(), 2u + 4 * 11 + 1);
+    EXPECT_EQ(bytes[bytes.size() - 1 - 4 * 11 - 2], 0x02);
+    EXPECT_EQ(bytes[bytes.size() - 1 - 4 * 11 - 1], 0x01);
+    EXPECT_EQ(bytes.back(), outline.Geschlossen ? 0x09 : 0x08);
+    auto copy = CloneBauteil(outline);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->ClassName(), cls);
+    EXPECT_EQ(dynamic_cast<TRechteck&>(*copy).Geschlossen, outline.Geschlossen);
+    EXPECT_EQ(RecordBytes(*copy), bytes);
+  }
+}
+
+// ---------------------------------------------------------------- regular polygon
+
+Extended DistanceMm(const TWorldPoint& a, const TWorldPoint& b) { return Distance(a, b) / WorldUnitsPerMm; }
+
+TEST(AutoPolygon, FourCornersStartAtTheAngleCounterClockwise) {
+  TAutoPolygonSettings s;
+  s.Count = 4;
+  s.RadiusMm = 10;
+  s.Inside = false;
+  s.AngleDeg = 0;
+  auto p = BuildAutoPolygon(s, {}, {}, false);
+  ASSERT_EQ(p->NodeCount(), 4);
+  EXPECT_TRUE(p->Geschlossen);
+  const TWorldPoint c{600, 600};  // 1.2 R from the origin on both axes
+  const TWorldPoint expected[] = {{1100, 600}, {600, 100}, {100, 600}, {600, 1100}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(double(p->Node(i).X), double(expected[i].X), 1e-9) << i;
+    EXPECT_NEAR(double(p->Node(i).Y), double(expected[i].Y), 1e-9) << i;
+    EXPECT_NEAR(double(DistanceMm(p->Node(i), c)), 10, 1e-12);
+  }
+}
+
+TEST(AutoPolygon, InnerRadiusBecomesTheCircumradius) {
+  TAutoPolygonSettings s;
+  s.Count = 6;
+  s.RadiusMm = 10;
+  s.Inside = true;
+  s.AngleDeg = 30;
+  auto p = BuildAutoPolygon(s, {}, {}, false);
+  ASSERT_EQ(p->NodeCount(), 6);
+  const Extended r = 10 / std::cos(Pi / 6);  // 11.547 mm
+  const TWorldPoint c{1.2L * r * 50, 1.2L * r * 50};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(double(DistanceMm(p->Node(i), c)), 11.547, 5e-4);
+  // 30 degrees: the first corner up and to the right.
+  EXPECT_NEAR(double(p->Node(0).Y), double(c.Y - r * 50 / 2), 1e-9);
+  // The edge midpoint lies at the typed inner radius.
+  EXPECT_NEAR(double(DistanceMm(MidPoint(p->Node(0), p->Node(1)), c)), 10, 1e-9);
+}
+
+TEST(AutoPolygon, TakesThePanelsAttributesAndSnapsTheCentre) {
+  TStiftParams pen;
+  pen.Breite = 75;
+  pen.Farbe = 0x102030;
+  pen.Pattern = ptStrich;
+  pen.Tool = stFraeser;
+  TFuellparams fill;
+  fill.Style = bsCross;
+  fill.Farbe = 0x405060;
+  fill.VerlaufStyle = fsDiagonal1;
+  fill.VerlaufFarbe = 0x708090;
+  TAutoPolygonSettings s;
+  s.Count = 3;
+  s.Inside = false;
+  auto p = BuildAutoPolygon(s, pen, fill, true, [](TWorldPoint q) { return TWorldPoint{Extended(Round(q.X / 100) * 100), 0}; });
+  EXPECT_EQ(p->StiftBreite, 75);
+  EXPECT_EQ(p->StiftFarbe, 0x102030u);
+  EXPECT_EQ(p->StiftPattern, ptStrich);
+  EXPECT_TRUE(p->Fraesen);
+  EXPECT_EQ(p->BrushStyle, bsCross);
+  EXPECT_EQ(p->BrushFarbe, 0x405060u);
+  EXPECT_EQ(p->VerlaufStyle, fsDiagonal1);
+  EXPECT_EQ(p->VerlaufFarbe, 0x708090u);
+  EXPECT_TRUE(p->UmrissFlag);
+  // Centre (600, 600) snapped to (600, 0); the first corner lies R to the right.
+  EXPECT_NEAR(double(p->Node(0).X), 1100, 1e-9);
+  EXPECT_NEAR(double(p->Node(0).Y), 0, 1e-9);
+}
+
+TEST(AutoPolygon, DialogFieldsInTheUnitOfThePanel) {
+  const TAutoPolygonSettings defaults;
+  EXPECT_EQ(defaults.RadiusMm, 10);
+  EXPECT_EQ(defaults.Count, 5);
+  EXPECT_TRUE(defaults.Inside);
+  EXPECT_EQ(defaults.AngleDeg, 0);
+
+  TVieleckFields f = VieleckFieldsFromSettings(defaults, lmINCH);
+  EXPECT_EQ(f.EinheitLabel, "inch");
+  EXPECT_EQ(f.Radius, "0.39370");
+  EXPECT_EQ(f.Winkel, "0.0");
+  EXPECT_EQ(f.Ecken, 5);
+  EXPECT_EQ(VieleckFieldsFromSettings(defaults, lmMM).EinheitLabel, "mm");
+
+  f.Radius = "1";
+  f.Winkel = "22,5";
+  f.Innen = false;
+  TAutoPolygonSettings s = VieleckSettingsFromFields(f, lmINCH);
+  EXPECT_NEAR(double(s.RadiusMm), 25.4, 1e-12);
+  EXPECT_EQ(s.AngleDeg, 22.5L);
+  EXPECT_FALSE(s.Inside);
+  f.Radius = "12.5";
+  EXPECT_EQ(VieleckSettingsFromFields(f, lmMM).RadiusMm, 12.5L);
+
+  // The spin edit: at least 3 corners, three digits at most.
+  for (auto [typed, kept] : {std::pair{2, 3}, std::pair{999, 999}, std::pair{5000, 999}}) {
+    f.Ecken = typed;
+    EXPECT_EQ(VieleckSettingsFromFields(f, lmMM).Count, kept);
+  }
+  TAutoPolygonSettings stored;
+  stored.Count = -4;  // a damaged settings file
+  EXPECT_EQ(VieleckFieldsFromSettings(stored, lmMM).Ecken, 3);
+  EXPECT_EQ(BuildAutoPolygon(stored, {}, {}, false)->NodeCount(), 3);
+}
+
+}  // namespace
