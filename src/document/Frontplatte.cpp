@@ -777,7 +777,7 @@ void TPlatine::Paint(Canvas& c) {
 
 void TPlatine::PaintGrid(Canvas& c) {
   Extended step = (Fangraster > 0 && std::isfinite(Fangraster)) ? Fangraster : DefaultFangraster;
-  for (int i = 0; i < 200 && step * zoom_ < 250; ++i) step *= 2;
+  while (step * zoom_ < 250) step *= 2;  // ends: step is positive and finite
   c.Pen = TPen{RasterFarbe, 0, TPenStyle::Solid, TPenMode::Copy};
 
   // Lines through the origin every `step`, one beyond each edge. Lines outside

@@ -18,6 +18,8 @@ constexpr Text3 txEmpty{"Die Datei ist leer.", "The file is empty.", "Le fichier
 constexpr Text3 txBadViews{"Ungültige Anzahl Ansichten", "Invalid number of views", "Nombre de vues invalide"};
 constexpr Text3 txBadPanels{"Ungültige Anzahl Frontplatten", "Invalid number of front panels",
                             "Nombre de faces avant invalide"};
+constexpr Text3 txEndOfFile{"Dateiende vor der letzten Frontplatte", "End of file before the last front panel",
+                            "Fin du fichier avant la dernière face avant"};
 constexpr Text3 txNotSaved{"konnte nicht gespeichert werden", "could not be saved", "n'a pas pu être enregistré"};
 
 // Bytes one stored view takes at least: 40 + 4 raw bytes and an empty string.
@@ -172,10 +174,13 @@ TLoadResult ReadProject(TStream& s, bool library, const TPanelFactory& factory) 
       if (version >= 2) {
         const std::uint64_t at = r.Position();
         const std::int32_t count = r.ReadInteger();
-        if (count < 0 || std::uint64_t(count > 0 ? count - 1 : 0) > r.BytesLeft() / kMinPanelBytes)
-          throw ReadError(std::string(Tr(txBadPanels)) + " (" + std::to_string(count) + ")", at);
+        if (count < 0) throw ReadError(std::string(Tr(txBadPanels)) + " (" + std::to_string(count) + ")", at);
         for (std::int32_t i = 1; i < count; ++i) {
           panel = i;
+          // A panel reader skips a stream that is nearly done; a count beyond the
+          // data would otherwise make empty panels until memory runs out.
+          if (r.BytesLeft() < kMinPanelBytes)
+            throw ReadError(std::string(Tr(txEndOfFile)) + " (" + std::to_string(count) + ")", r.Position());
           auto next = Make(factory);
           TPlatine* p = next.get();
           res.Projekt.Platinen.push_back(std::move(next));

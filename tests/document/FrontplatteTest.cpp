@@ -1,0 +1,469 @@
+// The panel model: coordinates and snapping, zoom and views, selection and
+// the object list, view filters, outline mode and the painting pipeline.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DocTestUtil.h"
+#include "foundation/RecordingCanvas.h"
+#include "objects/Bt_Bohrung.h"
+#include "objects/Bt_Gruppe.h"
+
+namespace {
+
+struct SnapCase { Extended pitch, origin, in, out; };
+
+TEST(PanelCoordinates, SnapRoundsToNearestLineHalvesAwayFromOrigin) {
+  const SnapCase cases[] = {
+      {500, 0, 249, 0}, {500, 0, 250, 500}, {500, 0, -250, -500}, {500, 0, -249, 0},
+      {500, 0, 749, 500}, {500, 100, 349, 100}, {500, 100, 350, 600}, {50, 0, 24.6L, 50},
+      {50, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TPlatine p;
+    p.SetFangraster(c.pitch);
+    p.Ursprung = {c.origin, c.origin};
+    const TWorldPoint s = p.SnapToGrid({c.in, c.in});
+    EXPECT_EQ(s.X, c.out) << "pitch " << double(c.pitch) << " origin " << double(c.origin) << " in " << double(c.in);
+    EXPECT_EQ(s.Y, c.out);
+  }
+}
+
+TEST(PanelCoordinates, MouseSnapClampsOnlyAtTheFarEdges) {
+  TPlatine p;
+  p.SetPanelSize(5000, 5000);
+  p.SetFangraster(500);
+  p.SetZoom(1);  // 1 px = 50 world units
+  p.SnapActive = true;
+  EXPECT_EQ(p.MouseToWorld({200, 20}), (TWorldPoint{5000, 1000}));     // right of the panel
+  EXPECT_EQ(p.MouseToWorld({-20, 300}), (TWorldPoint{-1000, 5000}));   // left: not clamped
+  p.SnapActive = false;
+  EXPECT_EQ(p.MouseToWorld({203, -3}), (TWorldPoint{10150, -150}));
+}
+
+TEST(PanelCoordinates, ClientAndWorldAreInverseAcrossScroll) {
+  TPlatine p;
+  p.SetZoom(4);
+  p.ScrollX = 120;
+  p.ScrollY = 45;
+  const TWorldPoint w{1234, 567};
+  const TPoint c = p.WorldToClient(w);
+  EXPECT_EQ(c, (TPoint{Round(1234 * 4 / 50.0L), Round(567 * 4 / 50.0L)}));  // control pixels ignore scroll
+  const TWorldPoint back = p.ClientToWorld(c);
+  EXPECT_NEAR(double(back.X), 1234, 50.0 / 4);
+  EXPECT_NEAR(double(back.Y), 567, 50.0 / 4);
+}
+
+TEST(PanelCoordinates, MarkerColourContrastsWithThePanel) {
+  struct Case { TColor panel; std::uint8_t style; TColor gradient; TColor marker; };
+  const Case cases[] = {
+      {clWhite, 0, clBlack, clBlack},
+      {0x202020, 0, clWhite, clWhite},
+      {clWhite, 1, clBlack, clBlack},  // mean 127 of both: examined gradient black, inverted
+      {clBlack, 1, clWhite, clBlack},  // mean 127: gradient white inverted, xor the black panel
+  };
+  for (const auto& c : cases) {
+    TPlatine p;
+    p.SetFrontplattenFarbe(c.panel);
+    p.PlattenVerlaufStil = c.style;
+    p.PlattenVerlaufFarbe = c.gradient;
+    EXPECT_EQ(p.MarkerColor(), c.marker) << std::hex << c.panel << " " << c.gradient;
+  }
+}
+
+// ---- zoom and views ---------------------------------------------------------------
+
+TEST(PanelView, ZoomIsClamped) {
+  const double cases[][2] = {{60, 50}, {0.2, 0.5}, {3, 3}, {50, 50}, {0.5, 0.5}, {NAN, 0.5}, {-4, 0.5}};
+  for (const auto& c : cases) {
+    TPlatine p;
+    p.SetZoom(c[0]);
+    EXPECT_EQ(p.Zoom(), c[1]) << c[0];
+  }
+}
+
+TEST(PanelView, ZoomToPanelLeavesAMargin) {
+  TPlatine p;
+  p.SetPanelSize(5000, 5000);
+  p.ParentClientWidth = 600;
+  p.ParentClientHeight = 400;
+  int changes = 0, lastW = 0;
+  p.OnChange = [&](TPlatine&) { ++changes; };
+  p.OnResize = [&](int w, int) { lastW = w; };
+  p.ZoomToPanel();
+  EXPECT_NEAR(p.Zoom(), 3.68, 1e-12);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(lastW, Round(5000 * 3.68L / 50) + 4);
+}
+
+TEST(PanelView, SavedViewRestoresZoomAndScroll) {
+  TPlatine p;
+  p.ParentClientWidth = 800;
+  p.ParentClientHeight = 600;
+  p.SetZoom(2);
+  p.ScrollX = 100;
+  p.ScrollY = 50;
+  const TAnsicht v = p.CaptureView(3);
+  EXPECT_EQ(v.Panel, 3);
+  p.SetZoom(7);
+  p.ScrollX = p.ScrollY = 0;
+  p.RestoreView(v);
+  EXPECT_NEAR(p.Zoom(), 2, 0.02);
+  EXPECT_NEAR(p.ScrollX, 100, 1);
+  EXPECT_NEAR(p.ScrollY, 50, 1);
+}
+
+TEST(PanelView, ZoomAtAndZoomToObjectsCentreTheirPoint) {
+  TPlatine p;
+  p.ParentClientWidth = 400;
+  p.ParentClientHeight = 300;
+  p.SetZoom(1);
+  const TWorldPoint w = p.ClientToWorld({150, 90});
+  p.ZoomAt({150, 90}, 2, true);
+  EXPECT_EQ(p.Zoom(), 2);
+  TPoint c = p.WorldToClient(w);
+  EXPECT_NEAR(c.X - p.ScrollX, 200, 1);
+  EXPECT_NEAR(c.Y - p.ScrollY, 150, 1);
+
+  p.ZoomToObjects(false);  // no objects: nothing happens
+  EXPECT_EQ(p.Zoom(), 2);
+  p.AddObject(std::make_unique<CountingObject>(TWorldRect{1000, 1000, 2000, 1500}));
+  p.ZoomToObjects(false);
+  EXPECT_NEAR(p.Zoom(), std::min(370.0 / 40 * 2, 270.0 / 20 * 2), 0.01);  // 40 x 20 px at zoom 2
+  c = p.WorldToClient({1500, 1250});
+  EXPECT_NEAR(c.X - p.ScrollX, 200, 1);
+  EXPECT_NEAR(c.Y - p.ScrollY, 150, 1);
+}
+
+// ---- selection and the object list -------------------------------------------------
+
+class PanelObjects : public ::testing::Test {
+ protected:
+  CountingObject* Add(TWorldRect b) {
+    return static_cast<CountingObject*>(p.AddObject(std::make_unique<CountingObject>(b)));
+  }
+  std::vector<TBauteil*> Order() const {
+    std::vector<TBauteil*> v;
+    for (auto& b : p.Bauteile) v.push_back(b.get());
+    return v;
+  }
+  TPlatine p;
+};
+
+TEST_F(PanelObjects, SelectionKeepsOrderAndCurrentObject) {
+  auto* a = Add({0, 0, 10, 10});
+  auto* b = Add({20, 0, 30, 10});
+  p.SetSelected(b, true);
+  p.SetSelected(a, true);
+  p.SetSelected(b, true);  // again: no duplicate
+  EXPECT_EQ(p.Markierte, (TBauteilList{b, a}));
+  EXPECT_EQ(p.AktBauteil, b);
+  EXPECT_TRUE(b->WillsteKnoten);
+  p.SetSelected(b, false);
+  EXPECT_FALSE(b->WillsteKnoten);
+  EXPECT_EQ(p.Markierte, (TBauteilList{a}));
+
+  int marks = 0;
+  p.OnBtMarkieren = [&](TPlatine&) { ++marks; };
+  p.DeselectAll();
+  EXPECT_TRUE(p.Markierte.empty());
+  EXPECT_FALSE(a->IsMarkiert());
+  EXPECT_EQ(p.AktBauteil, nullptr);
+  EXPECT_EQ(marks, 0);  // suspended while deselecting
+}
+
+TEST_F(PanelObjects, SelectingADrillHoleTakesItsDiameter) {
+  auto hole = std::make_unique<TBohrung>();
+  hole->Durchmesser = 321;
+  TBauteil* h = p.AddObject(std::move(hole));
+  p.SetSelected(h, true);
+  EXPECT_EQ(p.BohrDurchmesser, 321);
+}
+
+TEST_F(PanelObjects, DeleteReachesGroupMembersAndClearsReferences) {
+  auto g = std::make_unique<TGruppe>();
+  TBauteil* m1 = g->AddMember(MakeLine({{0, 0}, {100, 0}}));
+  g->AddMember(MakeLine({{0, 50}, {100, 50}}));
+  auto* group = static_cast<TGruppe*>(p.AddObject(std::move(g)));
+  auto* other = Add({500, 500, 600, 600});
+  p.SetSelected(m1, true);  // the object tree can select a member
+  p.SetSelected(other, true);
+  int newObjects = 0;
+  p.OnNeuesBauteil = [&](TPlatine&) { ++newObjects; };
+  p.DeleteSelected();
+  EXPECT_TRUE(p.Geaendert);
+  EXPECT_EQ(group->MemberCount(), 1u);
+  EXPECT_EQ(p.Bauteile.size(), 1u);
+  EXPECT_TRUE(p.Markierte.empty());
+  EXPECT_EQ(p.AktBauteil, nullptr);
+  EXPECT_EQ(newObjects, 1);
+  EXPECT_FALSE(p.FrameExists());
+}
+
+TEST_F(PanelObjects, RestackingKeepsRelativeOrderAndTakesASnapshot) {
+  auto* a = Add({0, 0, 1, 1});
+  auto* b = Add({0, 0, 1, 1});
+  auto* c = Add({0, 0, 1, 1});
+  auto* d = Add({0, 0, 1, 1});
+  p.BringToFront();  // nothing selected: nothing happens
+  EXPECT_TRUE(p.UndoListe.empty());
+  p.SetSelected(d, true);
+  p.SetSelected(b, true);
+  p.UpdateSizer();
+  p.SendToBack();
+  EXPECT_EQ(Order(), (std::vector<TBauteil*>{b, d, a, c}));
+  p.BringToFront();
+  EXPECT_EQ(Order(), (std::vector<TBauteil*>{a, c, b, d}));
+  EXPECT_EQ(p.UndoListe.size(), 2u);
+}
+
+TEST_F(PanelObjects, RubberBandSelectsWhatItTouches) {
+  auto* a = MakeLine({{0, 0}, {1000, 0}}).release();
+  auto* b = MakeLine({{0, 3000}, {1000, 3000}}).release();
+  p.AddObject(std::unique_ptr<TBauteil>(a));
+  p.AddObject(std::unique_ptr<TBauteil>(b));
+  p.SetZoom(1);
+  p.ScrollX = 10;  // control pixels: the band is given as the mouse saw it
+  int marks = 0;
+  p.OnBtMarkieren = [&](TPlatine&) { ++marks; };
+  p.SelectInRect({5, -5, 15, 5}, false);  // around x 5..15 px, y 0
+  EXPECT_EQ(p.Markierte, (TBauteilList{a}));
+  p.SelectInRect({5, 55, 15, 65}, true);  // y 60 px = 3000; Shift keeps a
+  EXPECT_EQ(p.Markierte, (TBauteilList{a, b}));
+  EXPECT_EQ(p.AktBauteil, b);
+  p.SelectInRect({5, 55, 15, 65}, false);
+  EXPECT_EQ(p.Markierte, (TBauteilList{b}));
+  EXPECT_EQ(marks, 3);
+}
+
+TEST_F(PanelObjects, SelectionBoundsAndCounts) {
+  EXPECT_EQ(p.SelectionBounds(false), (TWorldRect{0, 0, 1, 1}));
+  auto* a = Add({100, 200, 300, 400});
+  Add({-50, 250, 0, 900});
+  EXPECT_EQ(p.SelectionBounds(false), (TWorldRect{-50, 200, 300, 900}));
+  p.SetSelected(a, true);
+  EXPECT_EQ(p.SelectionBounds(true), (TWorldRect{100, 200, 300, 400}));
+  EXPECT_TRUE(p.CanDeleteSelection());
+  a->Dimensionsteil = true;
+  EXPECT_FALSE(p.CanDeleteSelection());
+  p.SelectAll();
+  EXPECT_TRUE(p.MultiSelection());
+  p.ClearObjects();
+  EXPECT_TRUE(p.Bauteile.empty());
+  EXPECT_FALSE(p.HasSelection());
+}
+
+TEST_F(PanelObjects, TransformationsOfTheSelection) {
+  auto* a = Add({0, 0, 100, 100});
+  auto* b = Add({300, 500, 400, 550});
+  p.SetSelected(b, true);
+  p.SetSelected(a, true);  // current object
+  p.AlignToCurrent(3);     // right edges
+  EXPECT_EQ(b->bounds, (TWorldRect{0, 500, 100, 550}));
+  p.AlignToCurrent(5);  // vertical centres
+  EXPECT_EQ(b->bounds, (TWorldRect{0, 25, 100, 75}));
+
+  p.SetFangraster(500);
+  b->bounds = {260, 0, 300, 10};
+  p.SetSelected(a, false);
+  p.SnapSelectionToGrid(true, 1);  // left edge 260 -> 500
+  EXPECT_EQ(b->bounds.Left, 500);
+
+  p.SetMachining(2);
+  EXPECT_TRUE(b->Gravieren);
+  EXPECT_FALSE(b->Fraesen);
+  p.SetSmoothing(3, 40);
+  EXPECT_TRUE(b->Glaetten);
+  EXPECT_EQ(b->GlaettenStil, glRundung);
+  EXPECT_EQ(b->GlaettenBetrag, 40);
+  EXPECT_TRUE(b->Visible);  // hidden only while changing
+}
+
+TEST_F(PanelObjects, ApplyAttributeGivesThePanelSets) {
+  auto* a = Add({0, 0, 1, 1});
+  p.SetSelected(a, true);
+  p.StiftParams.Breite = 35;
+  p.StiftParams.Farbe = 0x112233;
+  p.StiftParams.Tool = stFraeser;
+  p.FuellParams.Farbe = 0x0000AA;
+  p.FuellParams.VerlaufFarbe = 0x00BB00;
+  p.ApplyAttribute(15);
+  p.ApplyAttribute(2);
+  EXPECT_EQ(a->StiftBreite, 35);
+  EXPECT_EQ(a->StiftFarbe, 0x112233u);
+  EXPECT_TRUE(a->Fraesen);
+  EXPECT_EQ(a->BrushFarbe, 0x0000AAu);
+  EXPECT_EQ(a->VerlaufFarbe, 0x00BB00u);
+  EXPECT_TRUE(TextTakesPenFill);  // restored after the call
+}
+
+TEST_F(PanelObjects, SnapshotsAreLimitedAndDropRedo) {
+  Add({0, 0, 1, 1});
+  p.RedoListe.push_back(std::make_unique<TBackupStream>());
+  for (int i = 0; i < 30; ++i) p.TakeSnapshot();
+  EXPECT_EQ(p.UndoListe.size(), TPlatine::MaxUndo);
+  EXPECT_TRUE(p.RedoListe.empty());
+  EXPECT_TRUE(p.Geaendert);
+  // A snapshot is a panel record that reads back as one.
+  TPlatine q;
+  TBackupStream& s = *p.UndoListe.back();
+  s.Seek(0);
+  TReader r(s);
+  q.ReadFromStream(s, r);
+  EXPECT_EQ(q.Bauteile.size(), 1u);
+}
+
+// ---- filters and outline mode ------------------------------------------------------
+
+TEST_F(PanelObjects, HidingEngravingsDeselectsThemButNotGroups) {
+  auto* engraved = Add({0, 0, 10, 10});
+  engraved->SetGravieren(true);
+  auto* plain = Add({0, 0, 10, 10});
+  auto g = std::make_unique<TGruppe>();
+  TBauteil* member = g->AddMember(MakeLine({{0, 0}, {10, 10}}));
+  member->SetGravieren(true);
+  TBauteil* group = p.AddObject(std::move(g));
+  p.SetSelected(engraved, true);
+  p.SetSelected(plain, true);
+  p.SetSelected(group, true);
+  int repaints = 0;
+  p.OnInvalidateRect = [&](const TRect&) { ++repaints; };
+
+  p.SetMitGravur(false);
+  EXPECT_TRUE(engraved->Hidden);
+  EXPECT_FALSE(engraved->IsMarkiert());
+  EXPECT_FALSE(plain->Hidden);
+  EXPECT_TRUE(member->Hidden);
+  EXPECT_FALSE(group->Hidden);
+  EXPECT_EQ(p.Markierte, (TBauteilList{plain, group}));
+  EXPECT_GT(repaints, 0);
+
+  p.SetMitGravur(true);
+  EXPECT_FALSE(engraved->Hidden);
+  EXPECT_FALSE(member->Hidden);
+}
+
+TEST_F(PanelObjects, FiltersApplyToObjectsReadLater) {
+  p.SetMitBohren(false);
+  TPlatine src;
+  auto* milled = src.AddObject(std::make_unique<CountingObject>());
+  milled->SetFraesen(true);
+  src.AddObject(std::make_unique<CountingObject>());
+  ReadRecordInto(p, RecordOf(src));
+  ASSERT_EQ(p.Bauteile.size(), 2u);
+  EXPECT_TRUE(p.Bauteile[0]->Hidden);
+  EXPECT_FALSE(p.Bauteile[1]->Hidden);
+}
+
+TEST_F(PanelObjects, OutlineModeSwitchesBackWithoutTouchingAttributes) {
+  p.SetPanelSize(1000, 1000);
+  p.SetFrontplattenFarbe(0x336699);
+  auto* a = Add({0, 0, 100, 100});
+  a->SetBrushFarbe(0x0000FF);
+  RecordingCanvas c;
+  p.SetUmrissModus(true);
+  EXPECT_TRUE(a->UmrissFlag);
+  EXPECT_TRUE(p.AddObject(std::make_unique<CountingObject>())->UmrissFlag);  // later objects too
+  p.PaintObjects(c, false, true);
+  ASSERT_NE(c.Last(DrawKind::Rectangle), nullptr);
+  EXPECT_EQ(c.Last(DrawKind::Rectangle)->Brush.Color, clWhite);
+
+  p.SetUmrissModus(false);
+  EXPECT_FALSE(a->UmrissFlag);
+  EXPECT_EQ(a->BrushFarbe, 0x0000FFu);
+  c.Clear();
+  p.PaintObjects(c, false, true);
+  EXPECT_EQ(c.Last(DrawKind::Rectangle)->Brush.Color, 0x336699u);
+}
+
+// ---- painting ------------------------------------------------------------------------
+
+std::vector<int> HorizontalGridLines(const RecordingCanvas& c, TColor colour) {
+  std::vector<int> ys;
+  for (const auto& call : c.Calls)
+    if (call.Kind == DrawKind::Line && call.Pen.Color == colour && call.Points[0].Y == call.Points[1].Y)
+      ys.push_back(call.Points[0].Y);
+  return ys;
+}
+
+TEST(PanelPaint, GridIsThinnedToFivePixels) {
+  TPlatine p;
+  p.SetPanelSize(5000, 5000);
+  p.SetFangraster(10);
+  p.SetZoom(1);
+  p.RasterSichtbar = true;
+  p.RasterFarbe = 0x00ABCD;
+  RecordingCanvas c;
+  p.ApplyViewMapping(c);
+  p.PaintObjects(c, false, true);
+  const auto ys = HorizontalGridLines(c, 0x00ABCD);
+  ASSERT_GE(ys.size(), 15u);
+  EXPECT_EQ(ys.front(), 320);
+  for (std::size_t i = 1; i < ys.size(); ++i) EXPECT_EQ(ys[i] - ys[i - 1], 320);
+  EXPECT_GT(ys.back(), 5000);  // one line beyond the edge
+}
+
+TEST(PanelPaint, GridStaysBoundedForDegeneratePitchAndOrigin) {
+  struct Case { Extended pitch; TWorldPoint origin; };
+  const Case cases[] = {{1e-300L, {0, 0}}, {0, {0, 0}}, {-5, {0, 0}}, {50, {1e12L, -1e12L}}, {NAN, {0, 0}}};
+  for (const auto& k : cases) {
+    TPlatine p;
+    p.SetPanelSize(5000, 5000);
+    p.SetZoom(0.5);
+    p.RasterSichtbar = true;
+    p.Fangraster = k.pitch;  // as a file or a careless caller might leave it
+    p.Ursprung = k.origin;
+    RecordingCanvas c;
+    p.ApplyViewMapping(c);
+    p.PaintObjects(c, false, true);
+    EXPECT_LT(c.Count(DrawKind::Line), 200) << double(k.pitch);
+  }
+}
+
+TEST(PanelPaint, ObjectsOutsideTheClipAreCulled) {
+  TPlatine p;
+  p.SetPanelSize(5000, 5000);
+  p.SetZoom(1);
+  auto* in = static_cast<CountingObject*>(p.AddObject(std::make_unique<CountingObject>(TWorldRect{100, 100, 200, 200})));
+  auto* edge = static_cast<CountingObject*>(
+      p.AddObject(std::make_unique<CountingObject>(TWorldRect{5010, 100, 5100, 200})));  // within 20 of the edge
+  auto* out = static_cast<CountingObject*>(
+      p.AddObject(std::make_unique<CountingObject>(TWorldRect{9000, 9000, 9100, 9100})));
+  p.SetSelected(in, true);
+  p.SetSelected(out, true);
+  RecordingCanvas c;
+  p.ApplyViewMapping(c);
+  p.PaintObjects(c, false, true);
+  EXPECT_EQ(in->paints, 1);
+  EXPECT_EQ(edge->paints, 1);
+  EXPECT_EQ(out->paints, 0);
+  EXPECT_EQ(in->nodePaints, 1);
+  EXPECT_EQ(out->nodePaints, 0);
+  EXPECT_EQ(c.SelectedClip(), nullptr);  // clip released afterwards
+
+  p.PaintObjects(c, true, false);  // only the selection
+  EXPECT_EQ(in->paints, 2);
+  EXPECT_EQ(edge->paints, 1);
+}
+
+TEST(PanelPaint, OriginMarkerAndPickedPoint) {
+  TPlatine p;
+  p.SetPanelSize(5000, 5000);
+  p.SetZoom(2);
+  p.Ursprung = {1000, 500};
+  p.Merkpunkt = {300, 300};
+  p.SetEditMode(emPoint);
+  RecordingCanvas c;
+  p.Paint(c);
+  const DrawCall* disc = c.Last(DrawKind::Ellipse);
+  ASSERT_NE(disc, nullptr);
+  EXPECT_EQ(disc->Brush.Color, clRed);
+  EXPECT_EQ(disc->Points[0], (TPoint{200, 200}));  // radius 200 / 2 around (300, 300)
+  int markerCircles = 0;
+  for (const auto& call : c.Calls)
+    if (call.Kind == DrawKind::Ellipse && call.Points[0] == TPoint{800, 300} && call.Points[1] == TPoint{1200, 700})
+      ++markerCircles;
+  EXPECT_EQ(markerCircles, 1);  // radius Round(400 / 2) = 200 world units
+}
+
+}  // namespace
