@@ -17,13 +17,18 @@
 #include "document/Frontplatte.h"
 #include "document/Gruppieren.h"
 #include "document/Projekt.h"
+#include "foundation/IniFile.h"
+#include "foundation/Paths.h"
 #include "foundation/Prompts.h"
+#include "shell/ExportFraesenDlg.h"
 #include "shell/MainTexts.h"
 #include "shell/PanelView.h"
 #include "shell/VieleckDlg.h"
 
 namespace {
 QString Q(const Text3& t) { return QString::fromUtf8(Tr(t)); }
+
+constexpr const char* kProductSection = "Tafelschmiede";
 
 }  // namespace
 
@@ -67,7 +72,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     statusPos_->setText(QString::fromStdString(FormatLength(p->Einheit(), false, w.X, w.Y)));
   });
 
-  projectFileName_ = Q(maintx::NewProjectName);
+  // New panels start in the library colour and with the last drill size.
+  TPlatine::StartFarbe = TColor(Settings().ReadInteger(kProductSection, "LibColour", int(clSilver)));
+  bohrDM_ = Settings().ReadFloat(kProductSection, "BohrDM", 150.0L);
+
+  projectFileName_ = QString::fromStdString(ProgramDir()) + Q(maintx::NewProjectName);
   ResetProject();
 }
 
@@ -98,8 +107,15 @@ void MainWindow::BuildMenus() {
   QMenu* exp = file->addMenu(Q(maintx::Export));
   exp->setObjectName("menuExport");
   QAction* hpgl = MakeAction("actExportHpgl", Tr(maintx::ExportHpgl));
-  hpgl->setEnabled(false);  // wired when the machining export dialog exists
+  connect(hpgl, &QAction::triggered, this, [this] {
+    if (TPlatine* p = CurrentPanel()) RunExportFraesenDialog(this, *p, projectFileName_.toStdString());
+  });
   exp->addAction(hpgl);
+  // Export needs something to export.
+  connect(file, &QMenu::aboutToShow, this, [this, exp] {
+    TPlatine* p = CurrentPanel();
+    exp->setEnabled(p && !p->Bauteile.empty());
+  });
   file->addSeparator();
   QAction* quit = MakeAction("actExit", Tr(maintx::Exit));
   connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -414,7 +430,7 @@ void MainWindow::SaveAsDialog() {
 }
 
 std::unique_ptr<TPlatine> MainWindow::MakePanel() {
-  auto p = NewPanel();
+  auto p = NewPanel(bohrDM_);
   p->ParentClientWidth = area_->maximumViewportSize().width();
   p->ParentClientHeight = area_->maximumViewportSize().height();
   WirePanel(*p);

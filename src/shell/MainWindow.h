@@ -88,4 +88,5 @@ class MainWindow : public QMainWindow {
   QDoubleSpinBox* smoothAmount_ = nullptr;
   QActionGroup* smoothGroup_ = nullptr;
   bool firstShow_ = true;
+  Extended bohrDM_ = 150;  // drill size of new panels
 };

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "document/Frontplatte.h"
+#include "foundation/IniFile.h"
+#include "foundation/Paths.h"
 #include "foundation/Texts.h"
 
 namespace {
@@ -68,11 +70,6 @@ TVieleckFields VieleckDlg::Fields() const {
   return f;
 }
 
-TAutoPolygonSettings& AutoPolygonSettings() {
-  static TAutoPolygonSettings s;
-  return s;
-}
-
 TBauteil* InsertAutoPolygon(TPlatine& p, const TAutoPolygonSettings& s) {
   p.TakeSnapshot();
   auto poly = BuildAutoPolygon(s, p.StiftParams, p.FuellParams, p.UmrissModus(),
@@ -88,8 +85,9 @@ TBauteil* InsertAutoPolygon(TPlatine& p, const TAutoPolygonSettings& s) {
 
 TBauteil* RunVieleckDlg(QWidget* parent, TPlatine& p) {
   VieleckDlg dlg(parent);
-  dlg.SetFields(VieleckFieldsFromSettings(AutoPolygonSettings(), p.Einheit()));
+  dlg.SetFields(VieleckFieldsFromSettings(LoadAutoPolygonSettings(Settings()), p.Einheit()));
   if (dlg.exec() != QDialog::Accepted) return nullptr;
-  AutoPolygonSettings() = VieleckSettingsFromFields(dlg.Fields(), p.Einheit());
-  return InsertAutoPolygon(p, AutoPolygonSettings());
+  const TAutoPolygonSettings s = VieleckSettingsFromFields(dlg.Fields(), p.Einheit());
+  StoreAutoPolygonSettings(Settings(), s);
+  return InsertAutoPolygon(p, s);
 }

@@ -26,9 +26,6 @@ class VieleckDlg : public QDialog {
   QLineEdit* Winkel_Edit = nullptr;
 };
 
-// The settings the dialog opens with; kept for the run.
-TAutoPolygonSettings& AutoPolygonSettings();
-
 // Builds the polygon of `s` on the panel: snapshot, appended on top with the
 // panel's pen and fill, and made the only selected object.
 TBauteil* InsertAutoPolygon(TPlatine& p, const TAutoPolygonSettings& s);

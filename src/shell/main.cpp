@@ -2,12 +2,14 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "foundation/Paths.h"
 #include "shell/MainWindow.h"
 #include "shell/QtPrompts.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tafelschmiede 3.0");
+  LoadSprache();
   QtPrompts prompts;
   SetAppPrompts(&prompts);
 

@@ -22,6 +22,8 @@
 
 #include "document/Frontplatte.h"
 #include "document/Projekt.h"
+#include "foundation/IniFile.h"
+#include "foundation/Paths.h"
 #include "foundation/Prompts.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Rechteck.h"
@@ -84,6 +86,8 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
+    // Settings of the run go to a folder of the test.
+    SetUserDirForTests(dir.path().toStdString());
     SetAppPrompts(&prompts);
     w = std::make_unique<MainWindow>();
     w->resize(800, 600);
@@ -93,6 +97,7 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override {
     w.reset();
     SetAppPrompts(nullptr);
+    SetUserDirForTests("");
   }
   // The drawing area's visible pixels, as the user sees them.
   QImage Shown() { return w->Area()->viewport()->grab().toImage(); }
@@ -110,9 +115,9 @@ class MainWindowTest : public ::testing::Test {
   }
   QString Path(const char* name) { return dir.filePath(name); }
 
+  QTemporaryDir dir;
   ScriptedPrompts prompts;
   std::unique_ptr<MainWindow> w;
-  QTemporaryDir dir;
 };
 
 TEST_F(MainWindowTest, MenusCarryTheCaptionsOfTheLanguage) {
@@ -361,6 +366,16 @@ TEST_F(MainWindowTest, RegularPolygonLandsSelectedOnTop) {
   // Corners 10 mm from the snapped centre (12, 12) mm.
   TWorldRect b = poly->GetCoreBounds();
   EXPECT_NEAR(double(b.Right), 600 + 500, 1);
+}
+
+TEST_F(MainWindowTest, NewPanelsTakeTheLibraryColourAndDrillSize) {
+  w.reset();
+  Settings().WriteInteger("Tafelschmiede", "LibColour", int(RGB(200, 180, 20)));
+  Settings().WriteFloat("Tafelschmiede", "BohrDM", 250);
+  w = std::make_unique<MainWindow>();
+  EXPECT_EQ(w->CurrentPanel()->FrontplattenFarbe(), RGB(200, 180, 20));
+  EXPECT_EQ(w->CurrentPanel()->BohrDurchmesser, 250);
+  TPlatine::StartFarbe = clSilver;
 }
 
 }  // namespace
