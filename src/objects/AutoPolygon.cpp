@@ -3,9 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/IniFile.h"
+
 namespace {
 int ClampCorners(int n) { return std::clamp(n, AutoPolygonMinCorners, AutoPolygonMaxCorners); }
 }  // namespace
+
+TAutoPolygonSettings LoadAutoPolygonSettings(const IniFile& ini) {
+  const TAutoPolygonSettings d;
+  TAutoPolygonSettings s;
+  s.RadiusMm = ini.ReadFloat(kAutoPolygonSection, kAutoPolygonRadius, d.RadiusMm);
+  s.Count = ini.ReadInteger(kAutoPolygonSection, kAutoPolygonCount, d.Count);
+  s.Inside = ini.ReadBool(kAutoPolygonSection, kAutoPolygonInside, d.Inside);
+  s.AngleDeg = ini.ReadFloat(kAutoPolygonSection, kAutoPolygonAngle, d.AngleDeg);
+  return s;
+}
+
+bool StoreAutoPolygonSettings(IniFile& ini, const TAutoPolygonSettings& s) {
+  bool ok = ini.WriteFloat(kAutoPolygonSection, kAutoPolygonRadius, s.RadiusMm);
+  ok = ini.WriteInteger(kAutoPolygonSection, kAutoPolygonCount, s.Count) && ok;
+  ok = ini.WriteBool(kAutoPolygonSection, kAutoPolygonInside, s.Inside) && ok;
+  ok = ini.WriteFloat(kAutoPolygonSection, kAutoPolygonAngle, s.AngleDeg) && ok;
+  return ok;
+}
 
 TVieleckFields VieleckFieldsFromSettings(const TAutoPolygonSettings& s, TLaengenmass unit) {
   TVieleckFields f;

@@ -8,6 +8,8 @@
 
 #include "objects/Bt_Polygon.h"
 
+class IniFile;
+
 inline constexpr const char* kAutoPolygonSection = "AutoPolygon";
 inline constexpr const char* kAutoPolygonRadius = "Radius";  // mm
 inline constexpr const char* kAutoPolygonCount = "Count";
@@ -20,6 +22,10 @@ struct TAutoPolygonSettings {
   bool Inside = true;  // the radius is the inner radius
   Extended AngleDeg = 0;
 };
+
+TAutoPolygonSettings LoadAutoPolygonSettings(const IniFile& ini);
+// Written when the dialog is confirmed; false when the file could not be written.
+bool StoreAutoPolygonSettings(IniFile& ini, const TAutoPolygonSettings& s);
 
 constexpr int AutoPolygonMinCorners = 3;
 constexpr int AutoPolygonMaxCorners = 999;  // the spin edit takes three digits

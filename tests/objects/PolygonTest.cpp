@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
+#include "foundation/IniFile.h"
 #include "foundation/Stream.h"
 #include "objects/AutoPolygon.h"
 #include "objects/Bt_Polygon.h"
@@ -144,6 +147,32 @@ TEST(AutoPolygon, DialogFieldsInTheUnitOfThePanel) {
   stored.Count = -4;  // a damaged settings file
   EXPECT_EQ(VieleckFieldsFromSettings(stored, lmMM).Ecken, 3);
   EXPECT_EQ(BuildAutoPolygon(stored, {}, {}, false)->NodeCount(), 3);
+}
+
+TEST(AutoPolygon, SettingsDefaultsAndRoundTrip) {
+  const auto path = std::filesystem::temp_directory_path() / ("autopolygon_" + std::to_string(::getpid()) + ".ini");
+  std::filesystem::remove(path);
+  {
+    IniFile ini(path.string());
+    const TAutoPolygonSettings d = LoadAutoPolygonSettings(ini);  // missing file: defaults
+    EXPECT_EQ(d.Count, 5);
+    EXPECT_EQ(d.RadiusMm, 10);
+    EXPECT_TRUE(d.Inside);
+    TAutoPolygonSettings s;
+    s.RadiusMm = 12.5L;
+    s.Count = 7;
+    s.Inside = false;
+    s.AngleDeg = -45;
+    EXPECT_TRUE(StoreAutoPolygonSettings(ini, s));
+  }
+  IniFile again(path.string());
+  const TAutoPolygonSettings r = LoadAutoPolygonSettings(again);
+  EXPECT_EQ(r.RadiusMm, 12.5L);
+  EXPECT_EQ(r.Count, 7);
+  EXPECT_FALSE(r.Inside);
+  EXPECT_EQ(r.AngleDeg, -45);
+  EXPECT_TRUE(again.ValueExists("AutoPolygon", "Radius"));
+  std::filesystem::remove(path);
 }
 
 }  // namespace
