@@ -274,6 +274,13 @@ bool IsValidUtf8(const std::string& bytes) {
   return true;
 }
 
+std::u32string Utf8ToCodePoints(const std::string& utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) out.push_back(NextCodePoint(utf8, i));
+  return out;
+}
+
 std::string Utf8ToCp1252(const std::string& utf8) {
   if (IsAscii(utf8)) return utf8;
   std::string out;

@@ -89,6 +89,8 @@ Extended DecodeExtended(const std::uint8_t in[10]);
 std::string Cp1252ToUtf8(const std::string& bytes);
 std::string Utf8ToCp1252(const std::string& utf8);
 bool IsValidUtf8(const std::string& bytes);
+// Code points of UTF-8 text; malformed bytes give U+FFFD.
+std::u32string Utf8ToCodePoints(const std::string& utf8);
 
 class TWriter {
  public:
