@@ -114,6 +114,31 @@ TEST(QtCanvas, XorAndNotXorDrawnTwiceRestoreEveryPixel) {
       }
 }
 
+TEST(QtCanvas, XorLineChainsLightEveryOutlinePixelOnce) {
+  // A rubber-band frame drawn with LineTo in both directions of travel.
+  const TPoint corners[] = {{10, 10}, {40, 10}, {40, 41}, {10, 41}, {10, 10}};
+  for (bool reverse : {false, true}) {
+    QImage img = White(60, 60);
+    {
+      QtCanvas c(img);
+      c.Pen.Mode = TPenMode::Xor;
+      c.Pen.Color = clWhite;
+      int first = reverse ? 4 : 0, step = reverse ? -1 : 1;
+      c.MoveTo(corners[first].X, corners[first].Y);
+      for (int i = 1; i < 5; ++i) c.LineTo(corners[first + i * step].X, corners[first + i * step].Y);
+      c.MoveTo(5, 50);
+      c.LineTo(55, 57);  // a slanted line: 50 pixels, its end left out
+    }
+    int black = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x) black += img.pixel(x, y) == kBlack;
+    EXPECT_EQ(black, 2 * 30 + 2 * 31 + 50) << reverse;
+    for (TPoint p : corners) EXPECT_EQ(img.pixel(p.X, p.Y), kBlack) << p.X << "," << p.Y;
+    EXPECT_EQ(img.pixel(5, 50), kBlack);
+    EXPECT_NE(img.pixel(55, 57), kBlack);
+  }
+}
+
 TEST(QtCanvas, PenWidthScalesWithZoom) {
   struct Case { int pixels, width, expected; } cases[] = {
       {100, 0, 1}, {500, 0, 1}, {1000, 0, 1}, {5000, 0, 1},  // width 0: one pixel at every zoom

@@ -185,13 +185,43 @@ void QtCanvas::Figure(Fill fill, Stroke stroke) {
   }
 }
 
+// One-pixel line from a up to, but not including, b. Qt leaves out the pixel
+// at whichever end its stroker treats as last, so a chain of XOR LineTo calls
+// would lose some corners; here every chain lights each pixel exactly once.
+void QtCanvas::ThinXorLine(TPoint a, TPoint b) {
+  std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
+  std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+  if (n == 0) return;
+  bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  // Only the steps whose major coordinate lies on the device are visited.
+  std::int64_t lo = 0, hi = n - 1;
+  if (const QPaintDevice* d = p_->device()) {
+    std::int64_t start = xMajor ? a.X : a.Y, step = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    std::int64_t size = xMajor ? d->width() : d->height();
+    std::int64_t i0 = step > 0 ? -start : start - (size - 1), i1 = step > 0 ? size - 1 - start : start;
+    lo = std::max(lo, i0);
+    hi = std::min(hi, i1);
+  }
+  QPolygon pts;
+  for (std::int64_t i = lo; i <= hi; ++i) {
+    // Minor coordinate rounded half up from the exact line, no drift.
+    std::int64_t minor = (xMajor ? dy : dx) * i;
+    std::int64_t q = minor >= 0 ? (2 * minor + n) / (2 * n) : -((-2 * minor + n - 1) / (2 * n));
+    std::int64_t major = (xMajor ? dx : dy) < 0 ? -i : i;
+    if (xMajor) pts << QPoint(int(a.X + major), int(a.Y + q));
+    else pts << QPoint(int(a.X + q), int(a.Y + major));
+  }
+  if (!pts.isEmpty()) p_->drawPoints(pts);
+}
+
 void QtCanvas::DrawLine(TPoint from, TPoint to) {
   if (!PenVisible()) return;
   TPoint a = LPtoDP(from), b = LPtoDP(to);
   UseMode(true);
   QPen pen = MakePen();
   p_->setPen(pen);
-  if (pen.width() == 0) p_->drawLine(QPoint(a.X, a.Y), QPoint(b.X, b.Y));
+  if (pen.width() == 0 && rasterOps_ && Pen.Mode != TPenMode::Copy) ThinXorLine(a, b);
+  else if (pen.width() == 0) p_->drawLine(QPoint(a.X, a.Y), QPoint(b.X, b.Y));
   else p_->drawLine(QPointF(a.X + 0.5, a.Y + 0.5), QPointF(b.X + 0.5, b.Y + 0.5));
 }
 

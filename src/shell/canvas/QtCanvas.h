@@ -88,6 +88,7 @@ class QtCanvas : public Canvas {
   // stroke gets the pixel-centre offset a wide pen needs.
   template <class Fill, class Stroke>
   void Figure(Fill fill, Stroke stroke);
+  void ThinXorLine(TPoint a, TPoint b);
   void ArcFigure(ArcKind kind, int l, int t, int r, int b, int x3, int y3, int x4, int y4);
   QFont MakeFont();
   double PixelsToLogicalX(double px) const;
