@@ -51,6 +51,7 @@ inline constexpr Text3 PanelCut{"Schalttafel-Ausschnitt...", "Panel cut...", "D√
 inline constexpr Text3 Info{"&Info...", "&Info...", "&Info..."};
 
 // ---- tool bars ----
+inline constexpr Text3 FileToolbar{"Datei", "File", "Fichier"};
 inline constexpr Text3 ViewToolbar{"Ansicht", "View", "Vue"};
 inline constexpr Text3 ContourToolbar{"Kontur", "Contour", "Contour"};
 inline constexpr Text3 SmoothNone{"Keine Gl√§ttung", "No smoothing", "Pas de lissage"};

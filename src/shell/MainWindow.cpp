@@ -21,6 +21,7 @@
 #include "foundation/Paths.h"
 #include "foundation/Prompts.h"
 #include "shell/ExportFraesenDlg.h"
+#include "shell/Icons.h"
 #include "shell/MainTexts.h"
 #include "shell/PanelView.h"
 #include "shell/VieleckDlg.h"
@@ -199,6 +200,23 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::BuildToolBars() {
+  const std::pair<const char*, TIcon> icons[] = {
+      {"actOpen", TIcon::Open},           {"actSave", TIcon::Save},
+      {"actZoomPanel", TIcon::ZoomPanel}, {"actZoomIn", TIcon::ZoomIn},
+      {"actZoomOut", TIcon::ZoomOut},     {"actGrid", TIcon::Grid},
+      {"actOutline", TIcon::Outline},     {"actMasse", TIcon::Measures},
+      {"actBohren", TIcon::Drillings},    {"actSymbole", TIcon::Symbols},
+      {"actGravur", TIcon::Engravings}};
+  for (const auto& [name, icon] : icons) {
+    QAction* a = Action(name);
+    a->setIcon(MakeIcon(icon));
+    // Menu captions carry accelerators; the button hint should not.
+    a->setToolTip(a->text().remove('&'));
+  }
+  QToolBar* fileBar = addToolBar(Q(maintx::FileToolbar));
+  fileBar->setObjectName("ToolBar_Datei");
+  fileBar->addAction(Action("actOpen"));
+  fileBar->addAction(Action("actSave"));
   QToolBar* viewBar = addToolBar(Q(maintx::ViewToolbar));
   viewBar->setObjectName("Toolbar_Ansicht");
   for (const char* n : {"actZoomPanel", "actZoomIn", "actZoomOut", "actGrid", "actOutline", "actMasse",
@@ -208,13 +226,19 @@ void MainWindow::BuildToolBars() {
   QToolBar* contour = addToolBar(Q(maintx::ContourToolbar));
   contour->setObjectName("Kontur_Panel");
   smoothGroup_ = new QActionGroup(this);
-  const std::pair<const char*, const Text3*> styles[] = {{"actSmoothNone", &maintx::SmoothNone},
-                                                         {"actSmoothSpline", &maintx::SmoothSpline},
-                                                         {"actSmoothChamfer", &maintx::SmoothChamfer},
-                                                         {"actSmoothRounding", &maintx::SmoothRounding}};
+  struct Style {
+    const char* name;
+    const Text3* text;
+    TIcon icon;
+  };
+  const Style styles[] = {{"actSmoothNone", &maintx::SmoothNone, TIcon::SmoothNone},
+                          {"actSmoothSpline", &maintx::SmoothSpline, TIcon::SmoothSpline},
+                          {"actSmoothChamfer", &maintx::SmoothChamfer, TIcon::SmoothChamfer},
+                          {"actSmoothRounding", &maintx::SmoothRounding, TIcon::SmoothRounding}};
   int tag = 0;
-  for (const auto& [name, text] : styles) {
+  for (const auto& [name, text, icon] : styles) {
     QAction* a = MakeAction(name, Tr(*text));
+    a->setIcon(MakeIcon(icon));
     smoothGroup_->addAction(a);
     connect(a, &QAction::triggered, this, [this, tag] { ApplySmoothing(tag); });
     contour->addAction(a);

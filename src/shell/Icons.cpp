@@ -1,0 +1,138 @@
+#include "shell/Icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+constexpr int kSize = 24;
+
+void Magnifier(QPainter& p, bool plus) {
+  p.setPen(QPen(Qt::black, 2));
+  p.setBrush(QColor(220, 235, 250));
+  p.drawEllipse(QRectF(3, 3, 13, 13));
+  p.drawLine(QPointF(14, 14), QPointF(21, 21));
+  p.setPen(QPen(Qt::black, 1.6));
+  p.drawLine(QPointF(6.5, 9.5), QPointF(12.5, 9.5));
+  if (plus) p.drawLine(QPointF(9.5, 6.5), QPointF(9.5, 12.5));
+}
+
+// A corner of an outline from the left edge to the bottom, smoothed as asked.
+void Corner(QPainter& p, TIcon which) {
+  p.setPen(QPen(QColor(0, 0, 160), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath path(QPointF(4, 21));
+  switch (which) {
+    case TIcon::SmoothNone:
+      path.lineTo(4, 4);
+      path.lineTo(21, 4);
+      break;
+    case TIcon::SmoothChamfer:
+      path.lineTo(4, 11);
+      path.lineTo(11, 4);
+      path.lineTo(21, 4);
+      break;
+    case TIcon::SmoothRounding:
+      path.lineTo(4, 13);
+      path.arcTo(QRectF(4, 4, 18, 18), 180, -90);
+      path.lineTo(21, 4);
+      break;
+    default:  // spline through three points
+      path.moveTo(3, 20);
+      path.cubicTo(QPointF(6, 2), QPointF(14, 24), QPointF(21, 4));
+      break;
+  }
+  p.drawPath(path);
+}
+
+void Draw(QPainter& p, TIcon which) {
+  switch (which) {
+    case TIcon::ZoomPanel:
+      p.setPen(QPen(Qt::black, 1.2));
+      p.setBrush(QColor(192, 192, 192));
+      p.drawRect(QRectF(5.5, 5.5, 13, 13));
+      p.setPen(QPen(QColor(0, 0, 160), 1.6));
+      for (QPointF c : {QPointF(2, 2), QPointF(22, 2), QPointF(2, 22), QPointF(22, 22)}) {
+        QPointF d((c.x() < 12 ? 4 : -4), (c.y() < 12 ? 4 : -4));
+        p.drawLine(c, c + QPointF(d.x(), 0));
+        p.drawLine(c, c + QPointF(0, d.y()));
+      }
+      break;
+    case TIcon::ZoomIn: Magnifier(p, true); break;
+    case TIcon::ZoomOut: Magnifier(p, false); break;
+    case TIcon::Grid:
+      p.setPen(QPen(QColor(110, 110, 110), 1));
+      for (int i = 3; i <= 21; i += 6) {
+        p.drawLine(QPointF(i + 0.5, 2), QPointF(i + 0.5, 22));
+        p.drawLine(QPointF(2, i + 0.5), QPointF(22, i + 0.5));
+      }
+      break;
+    case TIcon::Outline:
+      p.setPen(QPen(Qt::black, 1.2));
+      p.setBrush(QColor(200, 40, 40));
+      p.drawRect(QRectF(3.5, 3.5, 17, 17));
+      p.setBrush(Qt::white);
+      p.drawPolygon(QPolygonF({QPointF(20.5, 3.5), QPointF(20.5, 20.5), QPointF(3.5, 20.5)}));
+      break;
+    case TIcon::Measures:
+      p.setPen(QPen(Qt::black, 1.2));
+      p.drawLine(QPointF(3.5, 6), QPointF(3.5, 20));
+      p.drawLine(QPointF(20.5, 6), QPointF(20.5, 20));
+      p.drawLine(QPointF(4, 13.5), QPointF(20, 13.5));
+      p.setBrush(Qt::black);
+      p.drawPolygon(QPolygonF({QPointF(4, 13.5), QPointF(8, 11.5), QPointF(8, 15.5)}));
+      p.drawPolygon(QPolygonF({QPointF(20, 13.5), QPointF(16, 11.5), QPointF(16, 15.5)}));
+      break;
+    case TIcon::Drillings:
+      p.setPen(QPen(Qt::black, 1.4));
+      p.setBrush(Qt::white);
+      p.drawEllipse(QRectF(4, 4, 16, 16));
+      p.drawLine(QPointF(12, 1), QPointF(12, 23));
+      p.drawLine(QPointF(1, 12), QPointF(23, 12));
+      break;
+    case TIcon::Symbols:
+      p.setPen(QPen(Qt::black, 1.2));
+      p.setBrush(QColor(240, 200, 60));
+      p.drawRect(QRectF(2.5, 11.5, 10, 10));
+      p.setBrush(QColor(90, 160, 230));
+      p.drawPolygon(QPolygonF({QPointF(16, 2.5), QPointF(22, 13), QPointF(10, 13)}));
+      break;
+    case TIcon::Engravings: {
+      QFont f = p.font();
+      f.setPixelSize(17);
+      f.setBold(true);
+      p.setFont(f);
+      p.setPen(QColor(0, 110, 0));
+      p.drawText(QRectF(0, 0, kSize, kSize), Qt::AlignCenter, "A");
+      p.setPen(QPen(QColor(0, 110, 0), 1.4));
+      p.drawLine(QPointF(3, 21.5), QPointF(21, 21.5));
+      break;
+    }
+    case TIcon::Open:
+      p.setPen(QPen(Qt::black, 1.2));
+      p.setBrush(QColor(240, 210, 110));
+      p.drawPolygon(QPolygonF({QPointF(2.5, 6.5), QPointF(9.5, 6.5), QPointF(11.5, 8.5), QPointF(21.5, 8.5),
+                               QPointF(21.5, 19.5), QPointF(2.5, 19.5)}));
+      break;
+    case TIcon::Save:
+      p.setPen(QPen(Qt::black, 1.2));
+      p.setBrush(QColor(70, 100, 170));
+      p.drawRect(QRectF(3.5, 3.5, 17, 17));
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(7.5, 3.5, 9, 6));
+      p.drawRect(QRectF(6.5, 13.5, 11, 7));
+      break;
+    default: Corner(p, which); break;
+  }
+}
+}  // namespace
+
+QIcon MakeIcon(TIcon which) {
+  QPixmap pm(kSize, kSize);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  Draw(p, which);
+  p.end();
+  return QIcon(pm);
+}
