@@ -18,6 +18,8 @@ class QtApp : public ::testing::Environment {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!QGuiApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc_, argv_);
   }
+  // Gone before static destruction starts: Qt's own statics must outlive it.
+  void TearDown() override { app_.reset(); }
  private:
   int argc_ = 1;
   char name_[16] = "test_canvas";
