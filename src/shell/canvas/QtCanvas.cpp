@@ -303,7 +303,7 @@ void QtCanvas::ArcFigure(ArcKind kind, int l, int t, int r, int b, int x3, int y
 }
 
 void QtCanvas::Polygon(const TPoint* pts, int n) {
-  if (n < 2) return;
+  if (n < 2 || !pts) return;
   std::vector<TPoint> d = ToDevice(*this, pts, n);
   Qt::FillRule rule = PolyFillWinding ? Qt::WindingFill : Qt::OddEvenFill;
   Figure([&] { p_->drawPolygon(ToQPolygon(d.data(), n), rule); },
@@ -311,7 +311,7 @@ void QtCanvas::Polygon(const TPoint* pts, int n) {
 }
 
 void QtCanvas::Polyline(const TPoint* pts, int n) {
-  if (n < 2 || !PenVisible()) return;
+  if (n < 2 || !pts || !PenVisible()) return;
   std::vector<TPoint> d = ToDevice(*this, pts, n);
   UseMode(true);
   QPen pen = MakePen();
@@ -322,7 +322,7 @@ void QtCanvas::Polyline(const TPoint* pts, int n) {
 
 void QtCanvas::PolyPolygon(const TPoint* pts, const int* counts, int polys) {
   int total = TotalCount(counts, polys);
-  if (total <= 0) return;
+  if (total <= 0 || !pts) return;
   std::vector<TPoint> d = ToDevice(*this, pts, total);
   auto path = [&](double offset) {
     QPainterPath pp;
@@ -341,7 +341,7 @@ void QtCanvas::PolyPolygon(const TPoint* pts, const int* counts, int polys) {
 
 void QtCanvas::PolyPolyline(const TPoint* pts, const int* counts, int polys) {
   int total = TotalCount(counts, polys);
-  if (total <= 0 || !PenVisible()) return;
+  if (total <= 0 || !pts || !PenVisible()) return;
   std::vector<TPoint> d = ToDevice(*this, pts, total);
   UseMode(true);
   QPen pen = MakePen();
