@@ -75,6 +75,9 @@ inline constexpr Text3 WriteErrorCaption{"Schreibfehler", "Write error", "Erreur
 inline constexpr Text3 WriteErrorText{"Die Datei \"%1\" konnte nicht geschrieben werden:\n%2",
                                       "The file \"%1\" could not be written:\n%2",
                                       "Le fichier \"%1\" n'a pas pu être écrit :\n%2"};
+inline constexpr Text3 SaveChanges{"Änderungen am aktuellen Projekt speichern?",
+                                   "Save changes to current project file?",
+                                   "Sauvegarder les modifications dans le fichier du projet courant ?"};
 inline constexpr Text3 Zoom{"Zoom", "Zoom", "Zoom"};
 inline constexpr Text3 Selected{"%1 markiert", "%1 selected", "%1 sélectionné(s)"};
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -95,6 +96,9 @@ QAction* MainWindow::Action(const char* name) const { return findChild<QAction*>
 void MainWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(Q(maintx::File));
   file->setObjectName("menuFile");
+  QAction* neu = MakeAction("actNew", Tr(maintx::New), Qt::CTRL | Qt::Key_N);
+  connect(neu, &QAction::triggered, this, &MainWindow::NewProject);
+  file->addAction(neu);
   QAction* open = MakeAction("actOpen", Tr(maintx::Open), Qt::Key_F3);
   connect(open, &QAction::triggered, this, &MainWindow::OpenDialog);
   QAction* save = MakeAction("actSave", Tr(maintx::Save), Qt::Key_F2);
@@ -429,7 +433,49 @@ void MainWindow::ApplySmoothing(int style) {
 // ---------------------------------------------------------------------------
 // Files
 
+bool MainWindow::ProjectModified() const {
+  for (const auto& p : panels_)
+    if (p->Geaendert) return true;
+  return false;
+}
+
+void MainWindow::MarkSaved() {
+  for (auto& p : panels_) p->Geaendert = false;
+}
+
+bool MainWindow::AskSaveChanges() {
+  if (!ProjectModified()) return true;
+  switch (AppPrompts().Question(Tr(txProgramCaption), Tr(maintx::SaveChanges), true)) {
+    case TAnswer::Cancel: return false;
+    case TAnswer::Yes:
+      // A failed or cancelled save keeps the project open rather than losing it.
+      return IsDefaultName() ? SaveAsDialog() : SaveFile(projectFileName_);
+    default: return true;
+  }
+}
+
+bool MainWindow::IsDefaultName() const {
+  return QFileInfo(projectFileName_).fileName() == Q(maintx::NewProjectName);
+}
+
+void MainWindow::NewProject() {
+  if (!AskSaveChanges()) return;
+  projectFileName_ = QFileInfo(projectFileName_).absolutePath() + "/" + Q(maintx::NewProjectName);
+  views_.clear();
+  ResetProject();
+  MarkSaved();
+  ZoomToPanel();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  if (AskSaveChanges())
+    e->accept();
+  else
+    e->ignore();
+}
+
 void MainWindow::OpenDialog() {
+  if (!AskSaveChanges()) return;
   QString dir = QFileInfo(projectFileName_).absolutePath();
   QString filter = Q(maintx::FilterFpl) + ";;" + Q(maintx::FilterLib);
   QString name = QFileDialog::getOpenFileName(this, QString(), dir, filter);
@@ -437,20 +483,17 @@ void MainWindow::OpenDialog() {
 }
 
 void MainWindow::Save() {
-  if (QFileInfo(projectFileName_).fileName() == Q(maintx::NewProjectName))
+  if (IsDefaultName())
     SaveAsDialog();
   else
     SaveFile(projectFileName_);
 }
 
-void MainWindow::SaveAsDialog() {
+bool MainWindow::SaveAsDialog() {
   QString name = QFileDialog::getSaveFileName(this, QString(), projectFileName_, Q(maintx::FilterFpl));
-  if (name.isEmpty()) return;
+  if (name.isEmpty()) return false;
   if (QFileInfo(name).suffix().isEmpty()) name += ".fpl";
-  if (SaveFile(name)) {
-    projectFileName_ = name;
-    UpdateTitle();
-  }
+  return SaveFile(name);
 }
 
 std::unique_ptr<TPlatine> MainWindow::MakePanel() {
@@ -486,6 +529,7 @@ bool MainWindow::OpenFile(const QString& path) {
   TLoadResult res = OpenProject(path.toStdString(), [this] { return MakePanel(); });
   if (res.Usable() && !res.Projekt.Platinen.empty()) {
     InstallProject(std::move(res.Projekt));
+    MarkSaved();
     projectFileName_ = QFileInfo(path).absoluteFilePath();
     UpdateTitle();
     view_->update();
@@ -505,7 +549,12 @@ bool MainWindow::SaveFile(const QString& path) {
   std::vector<TPlatine*> list;
   for (auto& p : panels_) list.push_back(p.get());
   TSaveResult res = SaveProject(path.toStdString(), list, views_);
-  if (res.Ok) return true;
+  if (res.Ok) {
+    projectFileName_ = QFileInfo(path).absoluteFilePath();
+    MarkSaved();
+    UpdateTitle();
+    return true;
+  }
   AppPrompts().Message(Tr(maintx::WriteErrorCaption),
                        Q(maintx::WriteErrorText).arg(path, QString::fromStdString(res.Message)).toStdString(),
                        TPromptKind::Error);

@@ -46,11 +46,19 @@ class MainWindow : public QMainWindow {
   // Action by object name ("actOpen", "actZoomIn", ...), for tests and tool bars.
   QAction* Action(const char* name) const;
 
+  // Some panel changed since the project was opened or saved.
+  bool ProjectModified() const;
+  // The save question before the project is replaced or closed. False when the
+  // user cancelled, or chose to save and the save did not happen.
+  bool AskSaveChanges();
+  void NewProject();
+
   // Menus and tool bars follow the selection of the current panel.
   void UpdateCommands();
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
  private:
@@ -68,7 +76,9 @@ class MainWindow : public QMainWindow {
 
   void OpenDialog();
   void Save();
-  void SaveAsDialog();
+  bool SaveAsDialog();
+  bool IsDefaultName() const;
+  void MarkSaved();
   void ZoomToPanel();
   void ZoomStep(bool in);
   void ToggleFilter(int which, bool on);

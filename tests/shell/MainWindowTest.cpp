@@ -368,6 +368,38 @@ TEST_F(MainWindowTest, RegularPolygonLandsSelectedOnTop) {
   EXPECT_NEAR(double(b.Right), 600 + 500, 1);
 }
 
+TEST_F(MainWindowTest, ClosingAChangedProjectAsksFirst) {
+  WriteThreePanels(Path("three.fpl"));
+  const QByteArray before = ReadAll(Path("three.fpl"));
+  struct Case {
+    const char* name;
+    bool change;
+    TAnswer answer;
+    bool closes, written;
+  } cases[] = {
+      {"unchanged", false, TAnswer::Cancel, true, false},
+      {"cancel", true, TAnswer::Cancel, false, false},
+      {"no", true, TAnswer::No, true, false},
+      {"yes", true, TAnswer::Yes, true, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    WriteAll(Path("three.fpl"), before);
+    w->show();
+    ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+    EXPECT_FALSE(w->ProjectModified());
+    if (k.change) {
+      w->PanelAt(2)->TakeSnapshot();
+      AddHole(*w->PanelAt(2), 2500, 2500);
+    }
+    prompts.log.clear();
+    prompts.answers = {k.answer};
+    EXPECT_EQ(w->close(), k.closes);
+    EXPECT_EQ(prompts.log.size(), k.change ? 1u : 0u);
+    EXPECT_EQ(ReadAll(Path("three.fpl")) != before, k.written);
+  }
+}
+
 TEST_F(MainWindowTest, NewPanelsTakeTheLibraryColourAndDrillSize) {
   w.reset();
   Settings().WriteInteger("Tafelschmiede", "LibColour", int(RGB(200, 180, 20)));
