@@ -1,8 +1,44 @@
+// tafelschmiede-cli: batch access to front panel projects. Argument parsing is
+// CLI11's; each subcommand lives in its own file and registers here.
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+#include <iostream>
+
+#include "cli/Commands.h"
+
+// Stand-in until the plot command is linked in; its real definition wins.
+__attribute__((weak)) void AddPlotCommand(CLI::App&, int&) {}
+
+bool LoadForCommand(const std::string& path, TLoadResult& result) {
+  result = OpenProject(path);
+  if (result.Status == TLoadStatus::Ok) return true;
+  std::cerr << path << ": " << result.Message;
+  if (!result.VersionConflict && result.Message.find(std::to_string(result.ErrorOffset)) == std::string::npos)
+    std::cerr << " (offset " << result.ErrorOffset << ")";
+  std::cerr << "\n";
+  return false;
+}
+
 int main(int argc, char** argv) {
+  // Rendering needs no display; a caller may still choose another platform.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   CLI::App app{"tafelschmiede-cli: batch access to front panel projects"};
   app.require_subcommand(1);
-  CLI11_PARSE(app, argc, argv);
-  return 0;
+  int exitCode = 0;
+  AddDumpCommand(app, exitCode);
+  AddConvertCommand(app, exitCode);
+  AddRenderCommand(app, exitCode);
+  AddPlotCommand(app, exitCode);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+  return exitCode;
 }

@@ -1,0 +1,56 @@
+// dump FILE: the project as JSON on stdout.
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+
+#include "cli/Commands.h"
+#include "objects/Bt_Gruppe.h"
+
+namespace {
+using nlohmann::json;
+
+json ObjectJson(TBauteil& b) {
+  const TWorldRect r = b.GetBounds();
+  json o = {{"class", b.ClassName()},
+            {"typ", int(b.Typ)},
+            {"name", b.GetName()},
+            {"bounds_mm", {double(r.Left / 50), double(r.Top / 50), double(r.Right / 50), double(r.Bottom / 50)}}};
+  if (b.IsGroup()) {
+    json members = json::array();
+    for (const auto& m : static_cast<TGruppe&>(b).Members()) members.push_back(ObjectJson(*m));
+    o["members"] = std::move(members);
+  }
+  return o;
+}
+
+json ProjectJson(const TLoadResult& res) {
+  json panels = json::array();
+  for (const auto& p : res.Projekt.Platinen) {
+    json objects = json::array();
+    for (const auto& b : p->Bauteile) objects.push_back(ObjectJson(*b));
+    panels.push_back({{"name", p->Plattenname},
+                      {"width_mm", double(p->Breite / 50)},
+                      {"height_mm", double(p->Hoehe / 50)},
+                      {"objects", std::move(objects)}});
+  }
+  json views = json::array();
+  for (const auto& v : res.Projekt.Ansichten) views.push_back({{"name", v.Name}, {"panel", v.Panel}});
+  return {{"version", res.VersionChars}, {"panels", std::move(panels)}, {"views", std::move(views)}};
+}
+}  // namespace
+
+void AddDumpCommand(CLI::App& app, int& exitCode) {
+  auto* cmd = app.add_subcommand("dump", "Print a project or library file as JSON");
+  auto file = std::make_shared<std::string>();
+  cmd->add_option("FILE", *file, "Project (*.fpl) or library (*.lib) file")->required();
+  cmd->callback([file, &exitCode] {
+    TLoadResult res;
+    if (!LoadForCommand(*file, res)) {
+      exitCode = 1;
+      return;
+    }
+    std::cout << ProjectJson(res).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    exitCode = 0;
+  });
+}

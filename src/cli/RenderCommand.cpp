@@ -1,0 +1,81 @@
+// render IN -o OUT.png: one panel painted as the screen shows it, at a chosen
+// resolution, through the Qt canvas into a PNG.
+#include <CLI/CLI.hpp>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <iostream>
+#include <memory>
+
+#include "cli/Commands.h"
+#include "shell/canvas/QtCanvas.h"
+
+namespace {
+// The drawing area around the panel.
+const QColor kBackdrop(0xA0, 0xA0, 0xA0);
+constexpr long long kMaxPixels = 200LL * 1000 * 1000;
+constexpr int kMaxSide = 30000;
+
+struct RenderArgs {
+  std::string in, out;
+  int panel = 0;
+  double dpi = 150;
+};
+}  // namespace
+
+void AddRenderCommand(CLI::App& app, int& exitCode) {
+  auto* cmd = app.add_subcommand("render", "Paint one panel of a project into a PNG file");
+  auto a = std::make_shared<RenderArgs>();
+  cmd->add_option("IN", a->in, "Project (*.fpl) or library (*.lib) file")->required();
+  cmd->add_option("-o,--output", a->out, "PNG file to write")->required();
+  cmd->add_option("--panel", a->panel, "Panel index, 0 for the first")->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  // The screen zoom (pixels per millimetre) is kept within 0.5 ... 50.
+  cmd->add_option("--dpi", a->dpi, "Resolution in dots per inch")->check(CLI::Range(12.7, 1270.0))
+      ->capture_default_str();
+  cmd->callback([a, &exitCode] {
+    TLoadResult res;
+    if (!LoadForCommand(a->in, res)) {
+      exitCode = 1;
+      return;
+    }
+    if (a->panel >= int(res.Projekt.Platinen.size())) {
+      std::cerr << "--panel " << a->panel << ": the file holds " << res.Projekt.Platinen.size()
+                << " panel(s)\n";
+      exitCode = 2;
+      return;
+    }
+    TPlatine& p = *res.Projekt.Platinen[std::size_t(a->panel)];
+    p.SetZoom(a->dpi / 25.4);
+    p.ScrollX = p.ScrollY = 0;
+    const int w = p.ControlWidth(), h = p.ControlHeight();
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || (long long)w * h > kMaxPixels) {
+      std::cerr << a->in << ": the picture would be " << w << " x " << h << " pixels; choose a lower --dpi\n";
+      exitCode = 1;
+      return;
+    }
+    static int argc = 1;
+    static char name[] = "tafelschmiede-cli";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> qapp;
+    if (!QGuiApplication::instance()) qapp = std::make_unique<QGuiApplication>(argc, argv);
+
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(kBackdrop);
+    img.setDotsPerMeterX(int(a->dpi / 0.0254 + 0.5));
+    img.setDotsPerMeterY(int(a->dpi / 0.0254 + 0.5));
+    {
+      QtCanvas c(img);
+      p.SetMeasureCanvas(&c);
+      p.Paint(c);
+      p.SetMeasureCanvas(nullptr);
+    }
+    if (!img.save(QString::fromStdString(a->out), "PNG")) {
+      std::cerr << a->out << ": could not be written\n";
+      exitCode = 1;
+      return;
+    }
+    exitCode = 0;
+  });
+}
