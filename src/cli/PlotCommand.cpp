@@ -1,0 +1,97 @@
+// `plot`: the machining export of one panel without questions. An existing
+// output folder loses its *.PLT files and is written again.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "cli/Commands.h"
+#include "document/Projekt.h"
+#include "foundation/Geometry.h"
+#include "foundation/Prompts.h"
+#include "objects/Bt_Linie.h"
+#include "output/Fraesen.h"
+
+namespace {
+
+// Messages of the export go to stderr; questions are never asked.
+class StderrPrompts : public Prompts {
+ public:
+  void Message(const std::string& caption, const std::string& text, TPromptKind) override {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  }
+  TAnswer Question(const std::string&, const std::string&, bool) override { return TAnswer::Yes; }
+};
+
+struct PlotArgs {
+  std::string in, out;
+  int panel = 1;
+  bool noDrill = false, noMill = false, noEngrave = false, origin = false, layer2 = false;
+  double contourMm = -1, cutterMm = -1;
+};
+
+int RunPlot(const PlotArgs& a) {
+  TLoadResult loaded;
+  if (!LoadForCommand(a.in, loaded)) return 1;
+  auto& panels = loaded.Projekt.Platinen;
+  if (a.panel < 1 || std::size_t(a.panel) > panels.size()) {
+    std::fprintf(stderr, "%s: no panel %d (the project has %zu)\n", a.in.c_str(), a.panel, panels.size());
+    return 2;
+  }
+
+  TFraesExport model;
+  model.CopyPanel(*panels[std::size_t(a.panel - 1)]);
+  TFraesOptionen& o = model.Optionen;
+  o.Bohren = !a.noDrill;
+  o.Fraesen = !a.noMill;
+  o.Gravieren = !a.noEngrave;
+  o.Ursprung = a.origin;
+  o.Layer2 = a.layer2;
+  if (a.contourMm >= 0) {
+    o.Aussen = true;
+    model.Aussenrechteck().SetStiftBreite(Round(Extended(a.contourMm) * 50));
+  }
+  if (a.cutterMm >= 0) {
+    o.BohrungenFraesen = true;
+    o.Diameter = a.cutterMm;
+  }
+  model.Rebuild();
+  if (model.Jobs().empty()) {
+    std::fprintf(stderr, "%s: nothing to machine on panel %d\n", a.in.c_str(), a.panel);
+    return 1;
+  }
+
+  const std::string path = a.out.empty()
+                               ? ProposeOutputPath(std::filesystem::absolute(a.in).string(), "./")
+                               : (a.out.back() == '/' ? a.out : a.out + "/");
+  StderrPrompts prompts;
+  if (!PrepareOutputFolder(path, prompts, false)) return 1;
+  const TExportResult r = model.WriteFiles(path);
+  for (const auto& f : r.Written) std::printf("%s\n", f.c_str());
+  for (const auto& f : r.Failed) std::fprintf(stderr, "%s\n", f.Error.c_str());
+  return r.Ok() ? 0 : 1;
+}
+
+}  // namespace
+
+void AddPlotCommand(CLI::App& app, int& exitCode) {
+  auto args = std::make_shared<PlotArgs>();
+  CLI::App* cmd = app.add_subcommand(
+      "plot", "Write the HPGL machine files (*.PLT) of one panel, one file per tool");
+  cmd->add_option("IN", args->in, "Project file (*.fpl)")->required()->check(CLI::ExistingFile);
+  cmd->add_option("-o", args->out,
+                  "Output folder (default: the machine file folder named after the project, beside IN)");
+  cmd->add_option("--panel", args->panel, "Panel number, 1 = the first tab")->default_val(1);
+  cmd->add_flag("--no-drill", args->noDrill, "Leave out the drill holes");
+  cmd->add_flag("--no-mill", args->noMill, "Leave out the milled outlines");
+  cmd->add_flag("--no-engrave", args->noEngrave, "Leave out the engravings");
+  cmd->add_option("--contour", args->contourMm, "Add the contour rectangle cut with this cutter (mm)")
+      ->check(CLI::Range(0.0, 200.0));
+  cmd->add_option("--mill-holes", args->cutterMm, "Mill all holes with one cutter of this diameter (mm)")
+      ->check(CLI::Range(0.0, 10.0));
+  cmd->add_flag("--origin", args->origin, "Write a common origin mark into every file");
+  cmd->add_flag("--layer2", args->layer2, "Drilling, milling and contour on pen 2");
+  cmd->callback([args, &exitCode] { exitCode = RunPlot(*args); });
+}

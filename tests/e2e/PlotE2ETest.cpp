@@ -1,0 +1,169 @@
+// The plot subcommand end to end: a project built here, the CLI writes the
+// machine files, hp2xx renders them, and the ink of the pictures must have the
+// panel's geometry in millimetres.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/Projekt.h"
+#include "objects/Bt_Bohrung.h"
+#include "objects/Bt_Rechteck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kDpi = 300;
+double MmToPx(double mm) { return mm / 25.4 * kDpi; }
+
+struct ShellRun { int code = -1; std::string out; };
+
+ShellRun Shell(const std::string& cmd) {
+  ShellRun r;
+  std::FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+std::vector<std::string> SplitLines(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string l; std::getline(in, l);)
+    if (!l.empty()) out.push_back(l);
+  return out;
+}
+
+struct Box { int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; int Width() const { return right - left + 1; } int Height() const { return bottom - top + 1; } };
+
+Box InkBox(const QImage& img) {
+  Box b;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (QColor(img.pixel(x, y)).lightness() < 128) {
+        b.left = std::min(b.left, x);
+        b.right = std::max(b.right, x);
+        b.top = std::min(b.top, y);
+        b.bottom = std::max(b.bottom, y);
+      }
+  return b;
+}
+
+class PlotE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Shell("command -v hp2xx >/dev/null 2>&1").code != 0) GTEST_SKIP() << "hp2xx is not installed";
+    dir_ = fs::temp_directory_path() / ("plot_e2e_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    panel_ = NewPanel();  // 100 x 100 mm
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void AddRect(double l, double t, double r, double b, TStiftTool tool, Extended width = 25) {
+    auto rect = std::make_unique<TRechteck>();
+    for (TWorldPoint p : {TWorldPoint{l * 50, t * 50}, {r * 50, t * 50}, {r * 50, b * 50}, {l * 50, b * 50}})
+      rect->AddNode(p);
+    rect->SetStiftBreite(width);
+    rect->SetStiftTool(tool);
+    panel_->Bauteile.push_back(std::move(rect));
+  }
+  void AddHole(double xMm, double yMm, double dMm) {
+    auto h = std::make_unique<TBohrung>();
+    h->Mittelpunkt = {xMm * 50, yMm * 50};
+    h->Durchmesser = dMm * 50;
+    panel_->Bauteile.push_back(std::move(h));
+  }
+  std::string Save() {
+    const std::string path = (dir_ / "Front Panel.fpl").string();
+    const TSaveResult r = SaveProject(path, {panel_.get()}, {});
+    EXPECT_TRUE(r.Ok) << r.Message;
+    return path;
+  }
+  ShellRun Plot(const std::string& args) {
+    return Shell(Quote(TAFEL_BINARY_DIR "/tafelschmiede-cli") + " plot " + args + " 2>&1");
+  }
+  // Renders one file with hp2xx and returns the ink's bounding box in pixels.
+  Box Render(const std::string& plt) {
+    const fs::path png = dir_ / "render.png";
+    fs::remove(png);
+    const ShellRun r = Shell("hp2xx -q -t -m png -d 300 -f " + Quote(png.string()) + " " + Quote(plt) + " 2>&1");
+    EXPECT_EQ(r.code, 0) << r.out;
+    QImage img;
+    EXPECT_TRUE(img.load(QString::fromStdString(png.string()))) << plt;
+    return InkBox(img);
+  }
+
+  fs::path dir_;
+  std::unique_ptr<TPlatine> panel_;
+};
+
+TEST_F(PlotE2E, MilledRectangleHasItsSizeInThePicture) {
+  AddRect(10, 20, 60, 50, stFraeser);  // 50 x 30 mm
+  AddRect(5, 5, 95, 95, stStift);      // drawn only: not in any file
+  const std::string project = Save();
+  const ShellRun r = Plot(Quote(project));
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto files = SplitLines(r.out);
+  ASSERT_EQ(files.size(), 1u) << r.out;
+  EXPECT_EQ(fs::path(files[0]).parent_path(), dir_ / "plotdateien_front panel");
+  const Box b = Render(files[0]);
+  EXPECT_NEAR(b.Width(), MmToPx(50), 6);
+  EXPECT_NEAR(b.Height(), MmToPx(30), 6);
+}
+
+TEST_F(PlotE2E, ContourAndHolesFollowThePanel) {
+  AddHole(20, 30, 3);
+  AddHole(70, 30, 3);
+  AddRect(30, 60, 40, 80, stGravierer);
+  const std::string project = Save();
+  const fs::path out = dir_ / "out";
+  const ShellRun r = Plot(Quote(project) + " -o " + Quote(out.string()) + " --contour 2 --origin --layer2");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto files = SplitLines(r.out);
+  ASSERT_EQ(files.size(), 3u) << r.out;  // drilling, engraving, contour
+  for (const auto& f : files) EXPECT_EQ(fs::path(f).parent_path(), out);
+
+  // Drilling: plunges at x 20 and 70 mm, 70 mm above the bottom edge, and the
+  // origin mark 1 mm outside the bottom-left corner.
+  const Box holes = Render(files[0]);
+  EXPECT_NEAR(holes.Width(), MmToPx(71), 6);
+  EXPECT_NEAR(holes.Height(), MmToPx(71), 6);
+  // The contour's centre line runs 1 mm outside a 100 x 100 mm panel.
+  const Box contour = Render(files[2]);
+  EXPECT_NEAR(contour.Width(), MmToPx(102), 6);
+  EXPECT_NEAR(contour.Height(), MmToPx(102), 6);
+}
+
+TEST_F(PlotE2E, UnwritableOutputFailsWithExitCodeOne) {
+  AddHole(20, 30, 3);
+  AddRect(10, 20, 60, 50, stFraeser);
+  const std::string project = Save();
+  const ShellRun r = Plot(Quote(project) + " -o /proc/self/");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_EQ(SplitLines(r.out).size(), 2u) << r.out;  // one error line per file
+  EXPECT_NE(r.out.find(".PLT"), std::string::npos);
+
+  const ShellRun none = Plot(Quote(project) + " --no-drill --no-mill");
+  EXPECT_EQ(none.code, 1) << none.out;  // nothing left to machine
+}
+
+}  // namespace
