@@ -78,6 +78,8 @@ inline constexpr Text3 WriteErrorText{"Die Datei \"%1\" konnte nicht geschrieben
 inline constexpr Text3 SaveChanges{"Änderungen am aktuellen Projekt speichern?",
                                    "Save changes to current project file?",
                                    "Sauvegarder les modifications dans le fichier du projet courant ?"};
+inline constexpr Text3 LoadLast{"Zuletzt bearbeitete Projektdatei laden", "Load last edited project file",
+                                "Charger le dernier fichier projet édité"};
 inline constexpr Text3 Zoom{"Zoom", "Zoom", "Zoom"};
 inline constexpr Text3 Selected{"%1 markiert", "%1 selected", "%1 sélectionné(s)"};
 

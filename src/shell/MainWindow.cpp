@@ -433,6 +433,30 @@ void MainWindow::ApplySmoothing(int style) {
 // ---------------------------------------------------------------------------
 // Files
 
+void MainWindow::StartProject(const QStringList& args) {
+  // All arguments joined with blanks: a path with blanks given without quotes
+  // is rebuilt this way.
+  const QString given = args.join(' ');
+  if (!given.isEmpty() && QFileInfo(given).isFile()) {
+    OpenFile(given);
+    return;
+  }
+  QString last = QString::fromStdString(Settings().ReadString(kProductSection, "Editfile", ""));
+  if (last.isEmpty()) {
+    static constexpr Text3 example{"FPL/Beispiele.fpl", "FPL/Examples.fpl", "FPL/Exemples.fpl"};
+    QString path = QString::fromStdString(FindCaseInsensitive(DataDir(), Tr(example)));
+    if (QFileInfo(path).isFile()) OpenFile(path);
+    return;
+  }
+  lastFileName_ = last;
+  if (!QFileInfo(last).isFile()) {
+    lastFileName_ = QFileInfo(last).absolutePath() + "/" + Q(maintx::NewProjectName);
+    return;
+  }
+  QString question = Q(maintx::LoadLast) + " \"" + QFileInfo(last).fileName() + "\" ?";
+  if (AppPrompts().Question(Tr(txProgramCaption), question.toStdString()) == TAnswer::Yes) OpenFile(last);
+}
+
 bool MainWindow::ProjectModified() const {
   for (const auto& p : panels_)
     if (p->Geaendert) return true;
@@ -468,10 +492,12 @@ void MainWindow::NewProject() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-  if (AskSaveChanges())
-    e->accept();
-  else
+  if (!AskSaveChanges()) {
     e->ignore();
+    return;
+  }
+  if (!lastFileName_.isEmpty()) Settings().WriteString(kProductSection, "Editfile", lastFileName_.toStdString());
+  e->accept();
 }
 
 void MainWindow::OpenDialog() {
@@ -531,6 +557,7 @@ bool MainWindow::OpenFile(const QString& path) {
     InstallProject(std::move(res.Projekt));
     MarkSaved();
     projectFileName_ = QFileInfo(path).absoluteFilePath();
+    lastFileName_ = projectFileName_;
     UpdateTitle();
     view_->update();
   }
@@ -551,6 +578,7 @@ bool MainWindow::SaveFile(const QString& path) {
   TSaveResult res = SaveProject(path.toStdString(), list, views_);
   if (res.Ok) {
     projectFileName_ = QFileInfo(path).absoluteFilePath();
+    lastFileName_ = projectFileName_;
     MarkSaved();
     UpdateTitle();
     return true;

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include "document/Frontplatte.h"
 
@@ -45,6 +46,11 @@ class MainWindow : public QMainWindow {
   const QString& ProjectFileName() const { return projectFileName_; }
   // Action by object name ("actOpen", "actZoomIn", ...), for tests and tool bars.
   QAction* Action(const char* name) const;
+
+  // The project shown at start: the command line's file, else the last edited
+  // one (after asking), else the example project of the language.
+  void StartProject(const QStringList& args);
+  const QString& LastFileName() const { return lastFileName_; }
 
   // Some panel changed since the project was opened or saved.
   bool ProjectModified() const;
@@ -89,6 +95,7 @@ class MainWindow : public QMainWindow {
   std::vector<TAnsicht> views_;
   int current_ = -1;
   QString projectFileName_;
+  QString lastFileName_;  // persisted as "Editfile"
   QScrollArea* area_ = nullptr;
   PanelView* view_ = nullptr;
   QTabBar* tabs_ = nullptr;

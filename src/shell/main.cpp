@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     shot = args[at + 1];
     args.remove(at, 2);
   }
-  if (!args.isEmpty()) w.OpenFile(args.join(' '));
+  w.StartProject(args);
   if (!shot.isEmpty()) {
     QTimer::singleShot(300, &w, [&w, shot] {
       w.grab().save(shot);

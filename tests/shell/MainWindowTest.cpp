@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 
 #include <QAction>
 #include <QApplication>
@@ -398,6 +399,45 @@ TEST_F(MainWindowTest, ClosingAChangedProjectAsksFirst) {
     EXPECT_EQ(prompts.log.size(), k.change ? 1u : 0u);
     EXPECT_EQ(ReadAll(Path("three.fpl")) != before, k.written);
   }
+}
+
+TEST_F(MainWindowTest, StartProjectFromCommandLineOrLastFile) {
+  WriteThreePanels(Path("my panel.fpl"));
+  const QString full = Path("my panel.fpl");
+  const int blank = full.lastIndexOf(' ');
+  struct Case {
+    const char* name;
+    QStringList args;
+    std::string editfile;
+    std::deque<TAnswer> answers;
+    int questions;
+    bool opened;
+  } cases[] = {
+      {"argument split at the blank", {full.left(blank), full.mid(blank + 1)}, "", {}, 0, true},
+      {"last file, yes", {}, full.toStdString(), {TAnswer::Yes}, 1, true},
+      {"last file, no", {}, full.toStdString(), {TAnswer::No}, 1, false},
+      {"last file gone", {}, Path("gone.fpl").toStdString(), {}, 0, false},
+      {"argument not a file", {Path("nope.fpl")}, "", {}, 0, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    w.reset();
+    Settings().WriteString("Tafelschmiede", "Editfile", k.editfile);
+    w = std::make_unique<MainWindow>();
+    prompts.log.clear();
+    prompts.answers = k.answers;
+    w->StartProject(k.args);
+    ASSERT_EQ(int(prompts.log.size()), k.questions);
+    if (k.questions) {
+      EXPECT_NE(prompts.log[0].text.find("\"my panel.fpl\""), std::string::npos);
+    }
+    EXPECT_EQ(w->PanelCount(), k.opened ? 3 : 1);
+  }
+  // The last file opened is remembered at close.
+  w->OpenFile(full);
+  w->show();
+  ASSERT_TRUE(w->close());
+  EXPECT_EQ(Settings().ReadString("Tafelschmiede", "Editfile", ""), full.toStdString());
 }
 
 TEST_F(MainWindowTest, NewPanelsTakeTheLibraryColourAndDrillSize) {
