@@ -11,6 +11,7 @@
 #include "foundation/Stream.h"
 #include "foundation/Texts.h"
 #include "objects/Bt_Bohrung.h"
+#include "objects/Bt_Kreis.h"
 #include "objects/Bt_Rechteck.h"
 #include "output/Plotfile.h"
 
@@ -87,15 +88,12 @@ std::string WithSlash(std::string dir) {
 }
 
 // The tool-centre circle that mills a hole of diameter D with a cutter of
-// diameter C: radius (D - C) / 2 around the hole's centre, shaped as a circle
-// outline is (16 nodes on R' = r / cos(pi/16), spline-smoothed, closed).
-std::unique_ptr<TRechteck> MillCircle(const TWorldPoint& centre, Extended radius) {
-  auto c = std::make_unique<TRechteck>();
-  const Extended r = std::max<Extended>(radius, 0) / std::cos(Pi / 16);
-  for (int k = 1; k <= 16; ++k)
-    c->AddNode({centre.X + r * std::cos(2 * Pi * k / 16), centre.Y + r * std::sin(2 * Pi * k / 16)});
-  c->SetGlaetten(true);
-  c->SetGlaettenStil(glSpline);
+// diameter C: radius (D - C) / 2 around the hole's centre.
+std::unique_ptr<TKreis> MillCircle(const TWorldPoint& centre, Extended radius) {
+  auto c = std::make_unique<TKreis>();
+  c->Mittelpunkt = centre;
+  c->RandPunkt = {centre.X + std::max<Extended>(radius, 0), centre.Y};
+  c->BuildCircleNodes();
   c->SetFraesen(true);
   return c;
 }
