@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/Canvas.h"
 
@@ -19,8 +21,18 @@ Extended FileVersion = 3.055L;
 // rintl rounds exactly as nearbyintl in the default (to nearest, half to even)
 // mode, without saving and restoring the FPU environment on every call: the
 // plotter and the point buffers round millions of values.
-std::int32_t Round(Extended v) { return static_cast<std::int32_t>(std::rintl(v)); }
-std::int64_t Round64(Extended v) { return static_cast<std::int64_t>(std::rintl(v)); }
+// Values outside the integer range saturate (NaN gives 0) instead of being
+// undefined behaviour: damaged files must not decide what the plotter sees.
+std::int32_t Round(Extended v) {
+  const Extended r = std::rintl(v);
+  if (r >= -2147483648.0L && r <= 2147483647.0L) [[likely]] return static_cast<std::int32_t>(r);
+  return std::isnan(r) ? 0 : r < 0 ? INT32_MIN : INT32_MAX;
+}
+std::int64_t Round64(Extended v) {
+  const Extended r = std::rintl(v);
+  if (r >= -9223372036854775808.0L && r < 9223372036854775808.0L) [[likely]] return static_cast<std::int64_t>(r);
+  return std::isnan(r) ? 0 : r < 0 ? INT64_MIN : INT64_MAX;
+}
 
 TWorldPoint WorldPoint(Extended x, Extended y) { return {x, y}; }
 TWorldRect WorldRect(Extended l, Extended t, Extended r, Extended b) { return {l, t, r, b}; }
@@ -91,6 +103,9 @@ Extended DirectionAngle(const TWorldPoint& from, const TWorldPoint& to) {
 
 Extended NormalizeAngle(Extended a) {
   if (!std::isfinite(a)) return 0;
+  // Far outside one turn the loops below would take forever (or never end once
+  // adding 2 pi no longer changes the value): reduce first.
+  if (std::fabs(a) > 64 * Pi) a = std::fmod(a, 2 * Pi);
   while (a < 0) a += 2 * Pi;
   while (a >= 2 * Pi) a -= 2 * Pi;
   return a;
@@ -147,7 +162,15 @@ Extended ParseNumber(const std::string& text) {
   for (; k < num.size(); ++k) {
     char ch = num[k];
     if (ch == '.') { frac = true; continue; }
-    if (ch == 'e' || ch == 'E') { exp10 = std::atoi(num.c_str() + k + 1); break; }
+    if (ch == 'e' || ch == 'E') {
+      // By hand: atoi is undefined on overflow; beyond 9999 the result is 0 or inf anyway.
+      std::size_t j = k + 1;
+      const bool eneg = j < num.size() && num[j] == '-';
+      if (j < num.size() && (num[j] == '+' || num[j] == '-')) ++j;
+      for (; j < num.size(); ++j) exp10 = std::min(exp10 * 10 + (num[j] - '0'), 99999);
+      if (eneg) exp10 = -exp10;
+      break;
+    }
     mant = mant * 10 + (ch - '0');
     if (frac) scale *= 10;
   }
@@ -156,16 +179,44 @@ Extended ParseNumber(const std::string& text) {
   return neg ? -v : v;
 }
 
+// Decimal rounding of the value's 18 significant digits, half away from zero,
+// to at most 8 significant digits and `decimals` places; the places past the
+// significant digits are written as zeros.
 std::string FormatFixed(Extended v, int decimals) {
-  // At most 8 significant digits: fewer decimals for large values.
-  Extended a = std::fabs(v);
-  int intDigits = a >= 1 ? int(std::floor(std::log10(a))) + 1 : 1;
-  int dec = std::max(0, std::min(decimals, 8 - intDigits));
+  decimals = std::clamp(decimals, 0, 18);
+  if (std::isnan(v)) return "NAN";
+  if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*Lf", dec, v);
-  std::string s = buf;
-  std::replace(s.begin(), s.end(), ',', '.');
-  if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(v));  // d.ddddddddddddddddde±x
+  std::string digits;
+  for (const char* c = buf; *c && *c != 'e'; ++c)
+    if (*c != '.') digits += *c;
+  int exp10 = std::atoi(std::strchr(buf, 'e') + 1);  // value = 0.digits * 10^(exp10 + 1)
+  int keep = std::min(8, exp10 + 1 + decimals);
+  if (keep < 0) {
+    digits.clear();
+  } else {
+    const bool up = keep < int(digits.size()) && digits[keep] >= '5';
+    digits.resize(keep);
+    if (up) {
+      int i = keep - 1;
+      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+      if (i >= 0) ++digits[i];
+      else { digits.insert(digits.begin(), '1'); ++exp10; }  // 9.99 -> 10.0
+    }
+  }
+  if (digits.find_first_not_of('0') == std::string::npos) digits.clear();
+  // digits[k] stands for 10^(exp10 - k)
+  auto digitAt = [&](int power) {
+    const int k = exp10 - power;
+    return k >= 0 && k < int(digits.size()) ? digits[k] : '0';
+  };
+  std::string s = digits.empty() || v > 0 ? "" : "-";
+  for (int p = std::max(exp10, 0); p >= 0; --p) s += digitAt(p);
+  if (decimals > 0) {
+    s += '.';
+    for (int p = -1; p >= -decimals; --p) s += digitAt(p);
+  }
   return s;
 }
 
