@@ -1,7 +1,10 @@
 #include "objects/Bt_Linie.h"
 
+#include "objects/Bt_Polygon.h"
+
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "foundation/Prompts.h"
 #include "foundation/Texts.h"
@@ -253,7 +256,28 @@ std::array<TPoint, 7> TLinie::SegmentHexagon(TPoint a, TPoint b) const {
           first};
 }
 
+TLinie::Probe TLinie::RectProbe(const TRect& device, Canvas& c) const {
+  Probe p;
+  p.IsRect = true;
+  p.Rect = device;
+  // Two pixels and two units of margin cover the rounding of both mappings.
+  TPoint a = c.DPtoLP(TPoint{device.Left - 2, device.Top - 2});
+  TPoint b = c.DPtoLP(TPoint{device.Right + 2, device.Bottom + 2});
+  p.Logical = {std::min(a.X, b.X) - 2, std::min(a.Y, b.Y) - 2, std::max(a.X, b.X) + 2, std::max(a.Y, b.Y) + 2};
+  const std::int64_t h = StiftBreite < 20 ? 20 : std::llabs(Round64(StiftBreite * 0.8L));
+  p.Reach = h + h / 50 + 3;
+  return p;
+}
+
+TLinie::Probe TLinie::PointProbe(TPoint device, Canvas& c) const {
+  Probe p = RectProbe(TRect{device.X, device.Y, device.X, device.Y}, c);
+  p.IsRect = false;
+  p.Pt = device;
+  return p;
+}
+
 bool TLinie::SegmentHits(TPoint a, TPoint b, Canvas& c, const Probe& probe) const {
+  if (!probe.MayHitSegment(a, b)) return false;
   auto hex = SegmentHexagon(a, b);
   c.LPtoDP(hex.data(), 7);
   int minX = hex[0].X, maxX = hex[0].X, minY = hex[0].Y, maxY = hex[0].Y;
@@ -316,24 +340,57 @@ TRect TLinie::DeviceRect(TRect r, Canvas& c) const {
   return d;
 }
 
+bool TLinie::NodeHullHoldsPoints() const {
+  const std::type_info& t = typeid(*this);
+  return t == typeid(TLinie) || t == typeid(TRechteck) || t == typeid(TPolygon);
+}
+
+bool TLinie::InCoarseBox(const TWorldRect& bounds, TPoint device, Canvas& c) const {
+  return PtInRect(DeviceRect(InflateToDeviceRect(bounds, 20), c), device);
+}
+
 bool TLinie::HitTest(TPoint device, Canvas& c) {
   if (Hidden && !IsMarkiert()) return false;
-  if (NodeCount() < 2) return false;
-  if (Glaetten && NodeCount() > 2 &&
-      !PtInRect(DeviceRect(InflateToDeviceRect(CheapBounds(), 20), c), device))
-    return false;
-  if (!PtInRect(DeviceRect(InflateToDeviceRect(GetBounds(), 20), c), device)) return false;
-  Probe probe;
-  probe.Pt = device;
-  return OutlineHits(c, probe, IsFilled() && !UmrissFlag);
+  const int n = NodeCount();
+  if (n < 2) return false;
+  const Probe probe = PointProbe(device, c);
+  if (!Glaetten || n <= 2) return InCoarseBox(GetBounds(), device, c) && OutlineHits(c, probe, false);
+
+  // Most objects of a panel are far from the click: reject them before any
+  // point is built.
+  if (NodeHullHoldsPoints() && !InCoarseBox(CheapBounds(), device, c)) return false;
+  SplineStep = 0.5;
+  BuildPoints();
+  // The coarse points are, up to one unit of rounding, among the fine points
+  // that make GetBounds: inside their box the fine points need not be built.
+  bool inBox = false;
+  if (!Points.empty() && StiftBreite >= 0) {
+    TWorldRect inner = SentinelRect;
+    for (const TPoint& p : Points) {
+      inner.Left = std::min<Extended>(inner.Left, p.X);
+      inner.Top = std::min<Extended>(inner.Top, p.Y);
+      inner.Right = std::max<Extended>(inner.Right, p.X);
+      inner.Bottom = std::max<Extended>(inner.Bottom, p.Y);
+    }
+    const Extended h = StiftBreite / 2 - 1;
+    inner = {inner.Left - h, inner.Top - h, inner.Right + h, inner.Bottom + h};
+    inBox = inner.Left <= inner.Right && inner.Top <= inner.Bottom && InCoarseBox(inner, device, c);
+  }
+  if (!inBox) {
+    SplineStep = 0.05;
+    inBox = InCoarseBox(GetBounds(), device, c);  // keeps the coarse buffer
+    SplineStep = 0.5;
+  }
+  const bool hit = inBox && PointBufferHits(c, probe, IsFilled() && !UmrissFlag && Geschlossen);
+  FreePoints();
+  SplineStep = 0.05;
+  return hit;
 }
 
 bool TLinie::IntersectsRect(const TRect& device, Canvas& c) {
   if (Hidden && !IsMarkiert()) return false;
   if (NodeCount() < 2) return false;
-  Probe probe;
-  probe.IsRect = true;
-  probe.Rect = device;
+  const Probe probe = RectProbe(device, c);
   // A band over the closing edge or the interior of a closed outline selects
   // it too, as a click there does.
   return OutlineHits(c, probe, IsFilled()) || ClosedStraightHits(c, probe);

@@ -3,7 +3,9 @@
 // outline object live here so that arcs, circles and pictures reuse them.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,9 +61,9 @@ class TLinie : public TBauteil {
   // The scratch hexagon of one segment (closed, 7 points, logical units).
   std::array<TPoint, 7> SegmentHexagon(TPoint a, TPoint b) const;
   // The node rect grown by the pen and the rounding of smoothed points: holds
-  // GetBounds and costs no point building. A subclass whose BuildPoints adds
-  // points outside the nodes' hull must widen it.
-  virtual TWorldRect CheapBounds() const;
+  // GetBounds and costs no point building, as long as every point lies in the
+  // nodes' hull (NodeHullHoldsPoints).
+  TWorldRect CheapBounds() const;
 
   std::vector<std::unique_ptr<TKnoten>> Nodes;
   double SplineStep = 0.05;
@@ -78,18 +80,29 @@ class TLinie : public TBauteil {
   void EndPolyline(std::size_t start);
 
   // Hit geometry: does any segment hexagon of the polyline(s) meet the probe?
-  // A click point or a band rectangle, in device pixels.
+  // A click point or a band rectangle, in device pixels, with a logical box
+  // around it so segments far away are passed over before any rounding.
   struct Probe {
     bool IsRect = false;
     TPoint Pt;
     TRect Rect;
+    TRect Logical;          // inclusive, generous
+    std::int64_t Reach = 0;  // how far a segment's hexagon reaches beyond it
     // Cheap rejection by the inclusive bounding box of a figure.
     bool MayHit(int minX, int minY, int maxX, int maxY) const {
       if (!IsRect) return Pt.X >= minX && Pt.X <= maxX && Pt.Y >= minY && Pt.Y <= maxY;
       return Rect.Left <= maxX && Rect.Right > minX && Rect.Top <= maxY && Rect.Bottom > minY;
     }
+    bool MayHitSegment(TPoint a, TPoint b) const {
+      return std::int64_t(std::min(a.X, b.X)) - Reach <= Logical.Right &&
+             std::int64_t(std::max(a.X, b.X)) + Reach >= Logical.Left &&
+             std::int64_t(std::min(a.Y, b.Y)) - Reach <= Logical.Bottom &&
+             std::int64_t(std::max(a.Y, b.Y)) + Reach >= Logical.Top;
+    }
     bool Hits(const Region& r) const { return IsRect ? r.IntersectsRect(Rect) : r.Contains(Pt.X, Pt.Y); }
   };
+  Probe PointProbe(TPoint device, Canvas& c) const;
+  Probe RectProbe(const TRect& device, Canvas& c) const;
   bool SegmentHits(TPoint a, TPoint b, Canvas& c, const Probe& probe) const;
   bool PointBufferHits(Canvas& c, const Probe& probe, bool useFill);
   bool OutlineHits(Canvas& c, const Probe& probe, bool fill);
@@ -97,6 +110,11 @@ class TLinie : public TBauteil {
   bool ClosedStraightHits(Canvas& c, const Probe& probe);
   Region PointBufferRegion(Canvas& c) const;
   TRect DeviceRect(TRect logical, Canvas& c) const;
+  // The coarse hit box: bounds grown by 20 units, in device pixels.
+  bool InCoarseBox(const TWorldRect& bounds, TPoint device, Canvas& c) const;
+  // True for the plain outline classes, whose points never leave the nodes'
+  // hull; subclasses that add points of their own (a pie's centre) are not.
+  bool NodeHullHoldsPoints() const;
   Extended PathLength() const;
 };
 

@@ -20,10 +20,14 @@ void TRechteck::BuildPoints() {
 bool TRechteck::HitTest(TPoint device, Canvas& c) {
   if (TLinie::HitTest(device, c)) return true;
   if ((Hidden && !IsMarkiert()) || NodeCount() < 2) return false;
+  const bool smoothed = Glaetten && NodeCount() > 2;
+  // A smoothed outline has no closing edge to add: only a fill can still hit.
+  if (smoothed && !IsFilled()) return false;
+  if (smoothed && NodeHullHoldsPoints() && !PtInRect(DeviceRect(RoundRect(CheapBounds()), c), device))
+    return false;
   if (!PtInRect(DeviceRect(RoundRect(GetBounds()), c), device)) return false;
-  Probe probe;
-  probe.Pt = device;
-  if (!Glaetten || NodeCount() <= 2) {
+  const Probe probe = PointProbe(device, c);
+  if (!smoothed) {
     const int n = NodeCount();
     if (SegmentHits(RoundPoint(Node(n - 1)), RoundPoint(Node(0)), c, probe)) return true;
   }

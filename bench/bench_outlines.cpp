@@ -1,0 +1,68 @@
+// Hit test of one click against 10,000 smoothed outlines (rounded corners,
+// 8 nodes each) when nothing is hit, the case that has to look at every object.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "foundation/RecordingCanvas.h"
+#include "objects/Bt_Polygon.h"
+
+namespace {
+
+constexpr int kOutlines = 10000;
+
+// A rounded octagon of radius r around c.
+std::unique_ptr<TPolygon> Octagon(TWorldPoint c, Extended r) {
+  auto p = std::make_unique<TPolygon>();
+  for (int k = 0; k < 8; ++k) {
+    const Extended a = 2 * Pi * k / 8;
+    p->AddNode({c.X + r * std::cos(a), c.Y - r * std::sin(a)});
+  }
+  p->Geschlossen = true;
+  p->SetGlaetten(true);
+  p->SetGlaettenStil(glRundung);
+  p->SetGlaettenBetrag(r / 4);
+  p->BrushStyle = bsClear;
+  return p;
+}
+
+void PanelMapping(Canvas& c) {
+  c.SetMapMode(TMapMode::Anisotropic);
+  c.SetWindowExt(10, 10);  // 10 world units (0.2 mm) a pixel
+  c.SetViewportExt(1, 1);
+}
+
+bool HitAny(std::vector<std::unique_ptr<TPolygon>>& objs, TPoint click, Canvas& c) {
+  bool hit = false;
+  for (auto& o : objs) hit |= o->HitTest(click, c);
+  return hit;
+}
+
+// Outlines spread over a 100 x 100 grid of a large panel; the click lies in a gap.
+void BM_HitTestSpreadNoHit(benchmark::State& state) {
+  std::vector<std::unique_ptr<TPolygon>> objs;
+  for (int i = 0; i < kOutlines; ++i) objs.push_back(Octagon({Extended(i % 100) * 300 + 150, Extended(i / 100) * 300 + 150}, 100));
+  RecordingCanvas c;
+  PanelMapping(c);
+  const TPoint click{30, 30};  // world (300, 300): between four outlines
+  for (auto _ : state) benchmark::DoNotOptimize(HitAny(objs, click, c));
+  if (HitAny(objs, click, c)) state.SkipWithError("the click hit an outline");
+}
+BENCHMARK(BM_HitTestSpreadNoHit)->Unit(benchmark::kMillisecond);
+
+// Every outline around the click (concentric), none under it: each passes the
+// bounds checks and has its coarse curve tested.
+void BM_HitTestConcentricNoHit(benchmark::State& state) {
+  std::vector<std::unique_ptr<TPolygon>> objs;
+  for (int i = 0; i < kOutlines; ++i) objs.push_back(Octagon({10000, 10000}, 2000 + (i % 50) * 100));
+  RecordingCanvas c;
+  PanelMapping(c);
+  const TPoint click{1000, 1000};  // the common centre
+  for (auto _ : state) benchmark::DoNotOptimize(HitAny(objs, click, c));
+  if (HitAny(objs, click, c)) state.SkipWithError("the click hit an outline");
+}
+BENCHMARK(BM_HitTestConcentricNoHit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
