@@ -143,7 +143,7 @@ void MainWindow::BuildMenus() {
   connect(grid, &QAction::toggled, this, [this](bool on) {
     if (TPlatine* p = CurrentPanel()) {
       p->RasterSichtbar = on;
-      view_->update();
+      view_->Refresh();
     }
   });
   QAction* outline = MakeAction("actOutline", Tr(maintx::Outline));
@@ -407,7 +407,7 @@ void MainWindow::ToggleFilter(int which, bool on) {
     case 3: p->SetMitSymbolen(on); break;
     case 4: p->SetMitGravur(on); break;
   }
-  view_->update();
+  view_->Refresh();
   UpdateCommands();
 }
 
@@ -418,7 +418,7 @@ void MainWindow::Arrange(void (*op)(TPlatine&)) {
   TPlatine* p = CurrentPanel();
   if (!p) return;
   op(*p);
-  view_->update();
+  view_->Refresh();
   UpdateCommands();
 }
 
@@ -427,7 +427,7 @@ void MainWindow::ApplySmoothing(int style) {
   if (!p || !p->HasSelection()) return;
   // SetSmoothing takes its own undo snapshot.
   p->SetSmoothing(style, Extended(smoothAmount_->value()) * WorldUnitsPerMm);
-  view_->update();
+  view_->Refresh();
 }
 
 // ---------------------------------------------------------------------------
@@ -559,7 +559,7 @@ bool MainWindow::OpenFile(const QString& path) {
     projectFileName_ = QFileInfo(path).absoluteFilePath();
     lastFileName_ = projectFileName_;
     UpdateTitle();
-    view_->update();
+    view_->Refresh();
   }
   if (res.Status == TLoadStatus::Ok) return true;
   // A damaged or foreign file never ends the program: what was read is shown,

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRubberBand>
 #include <QScrollArea>
@@ -27,6 +28,7 @@ PanelView::PanelView(QScrollArea* area) : QWidget(nullptr), area_(area) {
   area_->setWidget(this);
   area_->setWidgetResizable(false);
   area_->setBackgroundRole(QPalette::Dark);
+  // A scrolled view is painted anew (paintEvent sees the moved corner).
   auto repaint = [this](int) { update(); };
   connect(area_->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
   connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
@@ -43,12 +45,13 @@ void PanelView::SetPanel(TPlatine* p) {
   panel_ = p;
   if (!panel_) {
     resize(0, 0);
-    update();
+    Refresh();
     return;
   }
   // The panel reports device pixels of its view mapping; the widget is the control.
   panel_->OnInvalidateRect = [this](const TRect& r) {
     QRect q = QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).normalized();
+    dirty_ = true;
     update(q.translated(panel_->ScrollX, panel_->ScrollY).adjusted(-1, -1, 1, 1));
   };
   panel_->OnResize = [this](int w, int h) { resize(w, h); };
@@ -57,6 +60,11 @@ void PanelView::SetPanel(TPlatine* p) {
   };
   UpdateParentSize();
   resize(panel_->ControlWidth(), panel_->ControlHeight());
+  Refresh();
+}
+
+void PanelView::Refresh() {
+  dirty_ = true;
   update();
 }
 
@@ -76,10 +84,16 @@ void PanelView::ApplyPanelScroll() {
   v->setValue(panel_->ScrollY);
   panel_->ScrollX = h->value();
   panel_->ScrollY = v->value();
-  update();
+  Refresh();
+}
+
+QPoint PanelView::ScrollPos() const {
+  return QPoint(area_->horizontalScrollBar()->value(), area_->verticalScrollBar()->value());
 }
 
 void PanelView::Render() {
+  dirty_ = false;
+  renderedAt_ = ScrollPos();
   QSize vs = area_->viewport()->size();
   if (backing_.size() != vs) backing_ = QImage(vs, QImage::Format_ARGB32_Premultiplied);
   backing_.fill(kAreaColour);
@@ -88,12 +102,13 @@ void PanelView::Render() {
   panel_->Paint(canvas);
 }
 
-void PanelView::paintEvent(QPaintEvent*) {
-  Render();
+void PanelView::paintEvent(QPaintEvent* e) {
+  // Exposures alone (a rubber band moving, a dialog closing) reuse the image.
+  if (dirty_ || renderedAt_ != ScrollPos() || backing_.size() != area_->viewport()->size()) Render();
   QPainter p(this);
+  p.setClipRegion(e->region());
   // The image starts at the scrolled-to corner of the control.
-  p.drawImage(QPoint(area_->horizontalScrollBar()->value(), area_->verticalScrollBar()->value()),
-              backing_);
+  p.drawImage(renderedAt_, backing_);
 }
 
 void PanelView::ClickSelect(QPoint control, bool add) {
@@ -113,7 +128,7 @@ void PanelView::ClickSelect(QPoint control, bool add) {
   if (hit) panel_->SetSelected(hit, add ? !hit->IsMarkiert() : true);
   panel_->UpdateSizer();
   if (panel_->OnMyClick) panel_->OnMyClick(*panel_);
-  update();
+  Refresh();
   emit SelectionChanged();
 }
 
@@ -150,7 +165,7 @@ void PanelView::mouseReleaseEvent(QMouseEvent* e) {
   panel_->SelectInRect(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, add);
   panel_->UpdateSizer();
   if (panel_->OnMyClick) panel_->OnMyClick(*panel_);
-  update();
+  Refresh();
   emit SelectionChanged();
 }
 

@@ -33,6 +33,8 @@ class PanelView : public QWidget {
   const QImage& Backing() const { return backing_; }
   // Paints the visible part now into the backing image.
   void Render();
+  // The panel changed: paint it anew at the next paint event.
+  void Refresh();
 
  signals:
   // Selection changed by a click or the rubber band.
@@ -49,10 +51,13 @@ class PanelView : public QWidget {
 
  private:
   void ClickSelect(QPoint control, bool add);
+  QPoint ScrollPos() const;
 
   QScrollArea* area_;
   TPlatine* panel_ = nullptr;
   QImage backing_;
+  QPoint renderedAt_;  // scroll position the image was painted at
+  bool dirty_ = true;
   QRubberBand* band_ = nullptr;
   QPoint pressPos_;
   bool pressed_ = false;

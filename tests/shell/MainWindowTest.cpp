@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, DrawingAreaShowsThePanelColourWhereThePanelIs) {
   EXPECT_EQ(w->PanelCount(), 1);
   EXPECT_EQ(p->Breite, 5000);
   p->SetFrontplattenFarbe(RGB(10, 120, 200));
-  w->View()->update();
+  w->View()->Refresh();
   QImage img = Shown();
   QPoint inside = ViewportPixel({2500, 2500});
   QPoint corner = ViewportPixel({200, 4800});
