@@ -126,7 +126,17 @@ std::string FindCaseInsensitive(const std::string& base, const std::string& rela
   return path;
 }
 
-std::string SettingsFilePath() { return FindCaseInsensitive(UserDir(), "Settings/Designer.INI"); }
+std::string SettingsFilePath() { return UserFilePath("Settings/Designer.INI"); }
+std::string ColorsFilePath() { return UserFilePath("Settings/Colors.dat"); }
+
+std::string UserFilePath(const std::string& relative) { return FindCaseInsensitive(UserDir(), relative); }
+
+std::string FindDataFile(const std::string& relative) {
+  const std::string user = UserFilePath(relative);
+  if (Exists(user)) return user;
+  const std::string data = FindCaseInsensitive(DataDir(), relative);
+  return Exists(data) ? data : user;
+}
 
 std::string LanguageFilePath() {
   for (const std::string& dir : {ProgramDir(), DataDir()}) {

@@ -30,6 +30,13 @@ std::string FindCaseInsensitive(const std::string& base, const std::string& rela
 
 // UserDir + "Settings/Designer.INI".
 std::string SettingsFilePath();
+// A writable file of the program by its relative name, e.g. "Settings/Stifte.INI".
+std::string UserFilePath(const std::string& relative);
+// A file that the user may have replaced: the one in UserDir when it exists,
+// else the one shipped in DataDir (e.g. "lib", "SHX/Font.def").
+std::string FindDataFile(const std::string& relative);
+// The user colour file, "Settings/Colors.dat".
+std::string ColorsFilePath();
 // "SPRACHE.INI" beside the program, else in the data folder, else in UserDir
 // (where it would be written when none exists).
 std::string LanguageFilePath();

@@ -97,6 +97,22 @@ TEST_F(PathsTest, DataDirPrefersTheInstalledShareFolder) {
   EXPECT_EQ(DataDir(), root_ + "bin/../share/tafelschmiede/");
 }
 
+TEST_F(PathsTest, UserFilesOverrideShippedData) {
+  MakeDir("data");
+  MakeDir("data/SHX");
+  MakeFile("data/SHX/Font.def");
+  MakeDir("user");
+  SetDataDirForTests(root_ + "data");
+  SetUserDirForTests(root_ + "user");
+  EXPECT_EQ(FindDataFile("shx/font.def"), root_ + "data/SHX/Font.def");
+  MakeDir("user/shx");
+  MakeFile("user/shx/FONT.DEF");
+  EXPECT_EQ(FindDataFile("SHX/Font.def"), root_ + "user/shx/FONT.DEF");
+  // Nothing anywhere: the user's path, where it would be created.
+  EXPECT_EQ(FindDataFile("lib/new.lib"), root_ + "user/lib/new.lib");
+  EXPECT_EQ(ColorsFilePath(), root_ + "user/Settings/Colors.dat");
+}
+
 TEST_F(PathsTest, LoadSpracheReadsAndClamps) {
   MakeDir("prog");
   MakeDir("user");
