@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/IniFile.h"
 #include "foundation/Texts.h"
 #include "output/Plotfile.h"
 
@@ -138,4 +139,10 @@ std::string BohrDmEditText(Extended durchmesser) { return FormatGeneral(durchmes
 Extended BohrDmFromEntry(const std::string& text) {
   const Extended d = Round(std::clamp<Extended>(ParseNumber(text) * 50, -1e9L, 1e9L));
   return std::clamp<Extended>(d, BohrDmMin, BohrDmMax);
+}
+
+Extended ApplyBohrDialog(TBohrung& hole, const std::string& entry, IniFile& settings) {
+  hole.Durchmesser = BohrDmFromEntry(entry);
+  settings.WriteFloat(BohrDmSection, BohrDmKey, hole.Durchmesser);
+  return hole.Durchmesser;
 }

@@ -6,6 +6,8 @@
 
 #include "objects/Bauteil.h"
 
+class IniFile;
+
 class TBohrung : public TBauteil {
  public:
   TBohrung();
@@ -47,3 +49,6 @@ std::string BohrDmEditText(Extended durchmesser);
 // The diameter in world units that OK takes from the field: entry in mm,
 // rounded to whole world units and clamped to BohrDmMin ... BohrDmMax.
 Extended BohrDmFromEntry(const std::string& text);
+// OK of the diameter dialog: the hole takes the entry (as BohrDmFromEntry)
+// and the settings keep it as the next hole's default. Returns the diameter.
+Extended ApplyBohrDialog(TBohrung& hole, const std::string& entry, IniFile& settings);

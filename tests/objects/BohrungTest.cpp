@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
+#include "foundation/IniFile.h"
 #include "foundation/RecordingCanvas.h"
 #include "foundation/Stream.h"
 #include "objects/ClassTable.h"
@@ -209,6 +213,21 @@ TEST(BohrDialog, EntryIsClampedAndFieldShowsFourDigits) {
   EXPECT_EQ(BohrDmEditText(125), "2.5");
   EXPECT_EQ(BohrDmEditText(22), "0.44");
   EXPECT_EQ(BohrDmEditText(6172), "123.4");
+}
+
+TEST(BohrDialog, OkSetsTheHoleAndKeepsTheDefault) {
+  const auto path = std::filesystem::temp_directory_path() / ("bohrdm_" + std::to_string(::getpid()) + ".ini");
+  std::filesystem::remove(path);
+  {
+    IniFile ini(path.string());
+    TBohrung h;
+    EXPECT_EQ(ApplyBohrDialog(h, "0,1", ini), 20);
+    EXPECT_EQ(h.Durchmesser, 20);
+    EXPECT_EQ(ApplyBohrDialog(h, "4.5", ini), 225);
+  }
+  IniFile again(path.string());
+  EXPECT_EQ(again.ReadFloat("Tafelschmiede", "BohrDM", 150), 225);
+  std::filesystem::remove(path);
 }
 
 }  // namespace
