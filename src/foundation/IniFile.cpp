@@ -42,7 +42,7 @@ std::string Unquote(std::string v) {
   return v;
 }
 
-bool ParseInt(const std::string& text, long long& out) {
+bool ParseInt(const std::string& text, long long& out, bool& hex) {
   const std::string s = Trim(text);
   if (s.empty()) return false;
   std::size_t i = 0;
@@ -52,6 +52,7 @@ bool ParseInt(const std::string& text, long long& out) {
   if (i < s.size() && s[i] == '$') { base = 16; ++i; }
   else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) { base = 16; i += 2; }
   if (i >= s.size()) return false;
+  hex = base == 16;
   long long v = 0;
   for (; i < s.size(); ++i) {
     const char c = s[i];
@@ -188,8 +189,9 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int def) const {
   const std::string* v = Find(section, key);
   long long n;
-  if (!v || !ParseInt(*v, n)) return def;
-  if (n > INT_MAX) n -= 0x100000000ll;  // hex colours like $FFFFFFFF wrap as 32-bit
+  bool hex = false;
+  if (!v || !ParseInt(*v, n, hex)) return def;
+  if (hex && n > INT_MAX) n -= 0x100000000ll;  // hex like $FFFFFFFF is a 32-bit pattern
   if (n < INT_MIN || n > INT_MAX) return def;
   return static_cast<int>(n);
 }

@@ -43,6 +43,8 @@ TEST_F(IniFileTest, ReadsWithWindowsRules) {
       "BohrDM=1,5\r\n"
       "Hex=$FF\r\n"
       "Neg=-0x10\r\n"
+      "AllBits=$FFFFFFFF\r\n"
+      "TooBig=3000000000\r\n"
       "Bad=12abc\r\n"
       "BadFloat=1.5.3\r\n"
       "libcolour=1\r\n"
@@ -58,6 +60,8 @@ TEST_F(IniFileTest, ReadsWithWindowsRules) {
   EXPECT_EQ(ini.ReadFloat("Tafelschmiede", "BohrDM", 150), 1.5L);
   EXPECT_EQ(ini.ReadInteger("Tafelschmiede", "Hex", 0), 255);
   EXPECT_EQ(ini.ReadInteger("Tafelschmiede", "Neg", 0), -16);
+  EXPECT_EQ(ini.ReadInteger("Tafelschmiede", "AllBits", 0), -1);
+  EXPECT_EQ(ini.ReadInteger("Tafelschmiede", "TooBig", 4), 4);
   EXPECT_EQ(ini.ReadInteger("Tafelschmiede", "Bad", 3), 3);
   EXPECT_TRUE(ini.ReadBool("Tafelschmiede", "Bad", true));
   EXPECT_EQ(ini.ReadFloat("Tafelschmiede", "BadFloat", 9), 9);
@@ -68,7 +72,7 @@ TEST_F(IniFileTest, ReadsWithWindowsRules) {
   EXPECT_FALSE(ini.ValueExists("Sprache", "LibColour"));
   EXPECT_EQ(ini.ReadSection("Tafelschmiede"),
             (std::vector<std::string>{"LibColour", "Editfile", "Treeview", "UpdateInfo", "Empty",
-                                      "BohrDM", "Hex", "Neg", "Bad", "BadFloat"}));
+                                      "BohrDM", "Hex", "Neg", "AllBits", "TooBig", "Bad", "BadFloat"}));
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Tafelschmiede", "Sprache"}));
 }
 
