@@ -575,3 +575,80 @@ TEST(LinieSmoothing, CommandChangesOnlySelectedObjects) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- shortcuts against the plain rules
+
+// The hit rules without any shortcut: coarse box from the exact bounds, then
+// region by region.
+bool ReferenceHit(TLinie& l, TPoint d, Canvas& c, bool rechteck) {
+  if (l.NodeCount() < 2) return false;
+  auto toDevice = [&c](TRect r) {
+    TPoint a = c.LPtoDP(TPoint{r.Left, r.Top}), b = c.LPtoDP(TPoint{r.Right, r.Bottom});
+    TRect dr{a.X, a.Y, b.X, b.Y};
+    NormalizeDeviceRect(dr);
+    return dr;
+  };
+  auto hexHit = [&](TPoint a, TPoint b) {
+    auto hex = l.SegmentHexagon(a, b);
+    c.LPtoDP(hex.data(), 7);
+    return Region::FromPolygon(hex.data(), 7, Region::Fill::Winding).Contains(d.X, d.Y);
+  };
+  const bool smoothed = l.Glaetten && l.NodeCount() > 2;
+  bool hit = false;
+  if (PtInRect(toDevice(InflateToDeviceRect(l.GetBounds(), 20)), d)) {
+    if (!smoothed) {
+      for (int i = 0; i + 1 < l.NodeCount() && !hit; ++i) hit = hexHit(RoundPoint(l.Node(i)), RoundPoint(l.Node(i + 1)));
+    } else {
+      l.SplineStep = 0.5;
+      l.BuildPoints();
+      if (l.IsFilled() && l.Geschlossen && !l.UmrissFlag) {
+        std::vector<TPoint> dev = l.Points;
+        c.LPtoDP(dev.data(), int(dev.size()));
+        hit = Region::FromPolyPolygon(dev.data(), l.PolyCounts.data(), int(l.PolyCounts.size())).Contains(d.X, d.Y);
+      } else {
+        for (std::size_t i = 0; i + 1 < l.Points.size() && !hit; ++i) hit = hexHit(l.Points[i], l.Points[i + 1]);
+      }
+      l.FreePoints();
+      l.SplineStep = 0.05;
+    }
+  }
+  if (hit || !rechteck) return hit;
+  if (!PtInRect(toDevice(RoundRect(l.GetBounds())), d)) return false;
+  if (!smoothed && hexHit(RoundPoint(l.Node(l.NodeCount() - 1)), RoundPoint(l.Node(0)))) return true;
+  return l.IsFilled() && l.GetRegion(c).Contains(d.X, d.Y);
+}
+
+TEST(LinieHitTest, ShortcutsAgreeWithThePlainRules) {
+  struct MapCase { const char* what; int winExt, viewExt; } maps[] = {
+      {"1:1", 1, 1}, {"zoomed out", 10, 1}, {"zoomed in", 1, 3}, {"mirrored", 10, -1}};
+  for (const auto& m : maps) {
+    RecordingCanvas c;
+    c.SetMapMode(TMapMode::Anisotropic);
+    c.SetWindowExt(m.winExt, m.winExt);
+    c.SetViewportExt(m.viewExt, m.viewExt);
+    const Extended s = Extended(m.winExt) / std::abs(m.viewExt);  // units a pixel
+    for (int variant = 0; variant < 6; ++variant) {
+      SCOPED_TRACE(testing::Message() << m.what << " variant " << variant);
+      TRechteck r;
+      // A skewed quadrilateral about 40 pixels across.
+      AddNodes(r, {{0, 0}, {40 * s, 5 * s}, {35 * s, 45 * s}, {-3 * s, 30 * s}});
+      r.Geschlossen = variant != 5;
+      r.StiftBreite = variant % 2 ? 0 : 12 * s;  // thick pens reach past the coarse box
+      r.BrushStyle = variant >= 2 && variant < 4 ? bsSolid : bsClear;
+      r.SetGlaetten(variant != 4);
+      r.SetGlaettenStil(variant == 1 ? glSpline : glRundung);
+      r.SetGlaettenBetrag(8 * s);
+      const int sign = m.viewExt < 0 ? -1 : 1;
+      int hits = 0, mismatches = 0;
+      for (int y = -30; y <= 80; y += 2)
+        for (int x = -30; x <= 80; x += 2) {
+          const TPoint d{sign * x, sign * y};
+          const bool got = r.HitTest(d, c), want = ReferenceHit(r, d, c, true);
+          hits += got;
+          mismatches += got != want;
+        }
+      EXPECT_EQ(mismatches, 0);
+      EXPECT_GT(hits, 100);
+    }
+  }
+}
