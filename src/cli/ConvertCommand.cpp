@@ -3,14 +3,15 @@
 
 #include <iostream>
 
+#include "cli/CliTexts.h"
 #include "cli/Commands.h"
 
 void AddConvertCommand(CLI::App& app, int& exitCode) {
-  auto* cmd = app.add_subcommand("convert", "Write a project or library file as a current-version project file");
+  auto* cmd = app.add_subcommand("convert", Tr(txCliConvert));
   auto in = std::make_shared<std::string>();
   auto out = std::make_shared<std::string>();
-  cmd->add_option("IN", *in, "Project (*.fpl) or library (*.lib) file to read")->required();
-  cmd->add_option("OUT", *out, "Project file to write")->required();
+  cmd->add_option("IN", *in, Tr(txCliFile))->required();
+  cmd->add_option("OUT", *out, Tr(txCliOut))->required();
   cmd->callback([in, out, &exitCode] {
     TLoadResult res;
     if (!LoadForCommand(*in, res)) {

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "cli/CliTexts.h"
 #include "cli/Commands.h"
 #include "objects/Bt_Gruppe.h"
 
@@ -41,9 +42,9 @@ json ProjectJson(const TLoadResult& res) {
 }  // namespace
 
 void AddDumpCommand(CLI::App& app, int& exitCode) {
-  auto* cmd = app.add_subcommand("dump", "Print a project or library file as JSON");
+  auto* cmd = app.add_subcommand("dump", Tr(txCliDump));
   auto file = std::make_shared<std::string>();
-  cmd->add_option("FILE", *file, "Project (*.fpl) or library (*.lib) file")->required();
+  cmd->add_option("FILE", *file, Tr(txCliFile))->required();
   cmd->callback([file, &exitCode] {
     TLoadResult res;
     if (!LoadForCommand(*file, res)) {

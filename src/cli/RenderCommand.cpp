@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/CliTexts.h"
 #include "cli/Commands.h"
 #include "shell/canvas/QtCanvas.h"
 
@@ -25,14 +26,14 @@ struct RenderArgs {
 }  // namespace
 
 void AddRenderCommand(CLI::App& app, int& exitCode) {
-  auto* cmd = app.add_subcommand("render", "Paint one panel of a project into a PNG file");
+  auto* cmd = app.add_subcommand("render", Tr(txCliRender));
   auto a = std::make_shared<RenderArgs>();
-  cmd->add_option("IN", a->in, "Project (*.fpl) or library (*.lib) file")->required();
-  cmd->add_option("-o,--output", a->out, "PNG file to write")->required();
-  cmd->add_option("--panel", a->panel, "Panel index, 0 for the first")->check(CLI::NonNegativeNumber)
+  cmd->add_option("IN", a->in, Tr(txCliFile))->required();
+  cmd->add_option("-o,--output", a->out, Tr(txCliPng))->required();
+  cmd->add_option("--panel", a->panel, Tr(txCliPanel))->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   // The screen zoom (pixels per millimetre) is kept within 0.5 ... 50.
-  cmd->add_option("--dpi", a->dpi, "Resolution in dots per inch")->check(CLI::Range(12.7, 1270.0))
+  cmd->add_option("--dpi", a->dpi, Tr(txCliDpi))->check(CLI::Range(12.7, 1270.0))
       ->capture_default_str();
   cmd->callback([a, &exitCode] {
     TLoadResult res;
@@ -41,8 +42,8 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
       return;
     }
     if (a->panel >= int(res.Projekt.Platinen.size())) {
-      std::cerr << "--panel " << a->panel << ": the file holds " << res.Projekt.Platinen.size()
-                << " panel(s)\n";
+      std::cerr << "--panel " << a->panel << ": " << Tr(txCliPanelCount) << " " << res.Projekt.Platinen.size()
+                << "\n";
       exitCode = 2;
       return;
     }
@@ -51,7 +52,7 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
     p.ScrollX = p.ScrollY = 0;
     const int w = p.ControlWidth(), h = p.ControlHeight();
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || (long long)w * h > kMaxPixels) {
-      std::cerr << a->in << ": the picture would be " << w << " x " << h << " pixels; choose a lower --dpi\n";
+      std::cerr << a->in << ": " << Tr(txCliTooLarge) << " " << w << " x " << h << "\n";
       exitCode = 1;
       return;
     }
@@ -72,7 +73,7 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
       p.SetMeasureCanvas(nullptr);
     }
     if (!img.save(QString::fromStdString(a->out), "PNG")) {
-      std::cerr << a->out << ": could not be written\n";
+      std::cerr << a->out << ": " << Tr(txCliNotWritten) << "\n";
       exitCode = 1;
       return;
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "cli/CliTexts.h"
 #include "cli/Commands.h"
 
 // Stand-in until the plot command is linked in; its real definition wins.
@@ -20,10 +21,19 @@ bool LoadForCommand(const std::string& path, TLoadResult& result) {
   return false;
 }
 
+void ChooseCliLanguage() {
+  const char* lang = nullptr;
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) { lang = v; break; }
+  const std::string l = lang ? lang : "";
+  Sprache = l.rfind("de", 0) == 0 ? 0 : l.rfind("fr", 0) == 0 ? 2 : 1;
+}
+
 int main(int argc, char** argv) {
+  ChooseCliLanguage();
   // Rendering needs no display; a caller may still choose another platform.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  CLI::App app{"tafelschmiede-cli: batch access to front panel projects"};
+  CLI::App app{Tr(txCliApp)};
   app.require_subcommand(1);
   int exitCode = 0;
   AddDumpCommand(app, exitCode);

@@ -1,0 +1,34 @@
+// Texts of the command-line tool in the three languages. The language follows
+// LANG / LC_ALL / LC_MESSAGES (German "de", French "fr", English otherwise).
+#pragma once
+
+#include "foundation/Texts.h"
+
+inline constexpr Text3 txCliApp{"tafelschmiede-cli: Frontplatten-Projekte im Stapelbetrieb",
+                                "tafelschmiede-cli: batch access to front panel projects",
+                                "tafelschmiede-cli : accès en lot aux projets de faces avant"};
+inline constexpr Text3 txCliFile{"Projektdatei (*.fpl) oder Bibliothek (*.lib)", "Project (*.fpl) or library (*.lib) file",
+                                 "Fichier projet (*.fpl) ou bibliothèque (*.lib)"};
+inline constexpr Text3 txCliDump{"Projekt- oder Bibliotheksdatei als JSON ausgeben",
+                                 "Print a project or library file as JSON",
+                                 "Afficher un fichier projet ou bibliothèque en JSON"};
+inline constexpr Text3 txCliConvert{"Projekt- oder Bibliotheksdatei als aktuelle Projektdatei schreiben",
+                                    "Write a project or library file as a current-version project file",
+                                    "Écrire un fichier projet ou bibliothèque comme projet de la version actuelle"};
+inline constexpr Text3 txCliOut{"Zu schreibende Projektdatei", "Project file to write", "Fichier projet à écrire"};
+inline constexpr Text3 txCliRender{"Eine Frontplatte als PNG-Bild zeichnen", "Paint one panel of a project into a PNG file",
+                                   "Dessiner une face avant dans un fichier PNG"};
+inline constexpr Text3 txCliPng{"Zu schreibende PNG-Datei", "PNG file to write", "Fichier PNG à écrire"};
+inline constexpr Text3 txCliPanel{"Nummer der Frontplatte, 0 für die erste", "Panel index, 0 for the first",
+                                  "Numéro de la face avant, 0 pour la première"};
+inline constexpr Text3 txCliDpi{"Auflösung in Punkten pro Zoll", "Resolution in dots per inch",
+                                "Résolution en points par pouce"};
+inline constexpr Text3 txCliPanelCount{"Anzahl Frontplatten in der Datei:", "panels in the file:",
+                                       "faces avant dans le fichier :"};
+inline constexpr Text3 txCliTooLarge{"Bild zu groß; kleinere --dpi wählen:", "picture too large; choose a lower --dpi:",
+                                     "image trop grande ; choisir un --dpi plus petit :"};
+inline constexpr Text3 txCliNotWritten{"konnte nicht geschrieben werden", "could not be written",
+                                       "n'a pas pu être écrit"};
+
+// Sets Sprache from the environment.
+void ChooseCliLanguage();

@@ -1,0 +1,213 @@
+// tafelschmiede-cli end to end: files written by the core go through the real
+// program; its output, files and exit codes are checked.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QImage>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "document/Projekt.h"
+#include "objects/Bt_Gruppe.h"
+#include "objects/Bt_Linie.h"
+#include "objects/Bt_Rechteck.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct RunResult {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tafel_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  RunResult Run(const std::string& args) {
+    const fs::path err = dir_ / "stderr.txt";
+    const std::string cmd =
+        "LC_ALL=C LANG=C " + std::string(TAFEL_BINARY_DIR) + "/tafelschmiede-cli " + args + " 2>" + err.string();
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = Slurp(err);
+    return r;
+  }
+
+  fs::path Path(const std::string& name) const { return dir_ / name; }
+
+  // Two panels: lines, a rectangle and a group on the first; a view on each.
+  fs::path WriteSample(const std::string& name = "sample.fpl") {
+    TProjekt p;
+    auto a = NewPanel();
+    a->Plattenname = "Vorne";
+    a->SetPanelSize(8000, 4000);
+    a->SetFrontplattenFarbe(0x00C0FF);
+    auto line = std::make_unique<TLinie>();
+    line->AddNode({500, 500});
+    line->AddNode({1500, 2500});
+    a->AddObject(std::move(line));
+    auto rect = std::make_unique<TRechteck>();
+    for (TWorldPoint q : {TWorldPoint{3000, 1000}, {4000, 1000}, {4000, 2000}, {3000, 2000}}) rect->AddNode(q);
+    a->AddObject(std::move(rect));
+    auto g = std::make_unique<TGruppe>();
+    auto m = std::make_unique<TLinie>();
+    m->AddNode({6000, 3000});
+    m->AddNode({7000, 3500});
+    g->AddMember(std::move(m));
+    a->AddObject(std::move(g));
+    auto b = NewPanel();
+    b->Plattenname = "Hinten";
+    b->SetPanelSize(2500, 5000);
+    p.Platinen.push_back(std::move(a));
+    p.Platinen.push_back(std::move(b));
+    TAnsicht v1, v2;
+    v1.Name = "Übersicht";
+    v2.Name = "Detail";
+    v2.Panel = 1;
+    p.Ansichten = {v1, v2};
+    const fs::path f = Path(name);
+    EXPECT_TRUE(SaveProject(f.string(), PanelPointers(p), p.Ansichten).Ok);
+    sample_ = std::move(p);
+    return f;
+  }
+
+  fs::path dir_;
+  TProjekt sample_;
+};
+
+TEST_F(Cli, DumpDescribesPanelsObjectsGroupsAndViews) {
+  const fs::path f = WriteSample();
+  const RunResult r = Run("dump " + f.string());
+  ASSERT_EQ(r.code, 0) << r.err;
+  const json j = json::parse(r.out);
+  EXPECT_EQ(j["version"], "3,05");
+  ASSERT_EQ(j["panels"].size(), 2u);
+  const json& p0 = j["panels"][0];
+  EXPECT_EQ(p0["name"], "Vorne");
+  EXPECT_EQ(p0["width_mm"], 160.0);
+  EXPECT_EQ(p0["height_mm"], 80.0);
+  ASSERT_EQ(p0["objects"].size(), 3u);
+  EXPECT_EQ(p0["objects"][0]["class"], "TLinie");
+  EXPECT_EQ(p0["objects"][1]["class"], "TRechteck");
+  TBauteil& rect = *sample_.Platinen[0]->Bauteile[1];
+  const TWorldRect b = rect.GetBounds();
+  const json expectedBounds = {double(b.Left / 50), double(b.Top / 50), double(b.Right / 50), double(b.Bottom / 50)};
+  EXPECT_EQ(p0["objects"][1]["bounds_mm"], expectedBounds);
+  EXPECT_EQ(p0["objects"][1]["typ"], int(rect.Typ));
+  const int oldSprache = Sprache;
+  Sprache = 1;  // the tool runs with LANG=C: English
+  EXPECT_EQ(p0["objects"][1]["name"], rect.GetName());
+  Sprache = oldSprache;
+  EXPECT_FALSE(p0["objects"][0].contains("members"));
+  ASSERT_EQ(p0["objects"][2]["members"].size(), 1u);
+  EXPECT_EQ(p0["objects"][2]["members"][0]["class"], "TLinie");
+  EXPECT_EQ(j["panels"][1]["objects"].size(), 0u);
+  EXPECT_EQ(j["views"], json::parse(R"([{"name":"Übersicht","panel":0},{"name":"Detail","panel":1}])"));
+}
+
+TEST_F(Cli, ReadErrorsGoToStderrWithTheirOffset) {
+  const fs::path f = WriteSample();
+  std::string bytes = Slurp(f);
+  bytes.resize(70);  // inside the first object
+  const fs::path broken = Path("broken.fpl");
+  std::ofstream(broken, std::ios::binary) << bytes;
+  for (const std::string& cmd : {"dump " + broken.string(), "convert " + broken.string() + " " + Path("o.fpl").string(),
+                                "render " + broken.string() + " -o " + Path("o.png").string()}) {
+    const RunResult r = Run(cmd);
+    EXPECT_EQ(r.code, 1) << cmd;
+    EXPECT_TRUE(r.out.empty()) << cmd;
+    EXPECT_NE(r.err.find("TLinie"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("byte"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(Path("o.fpl")));
+  EXPECT_FALSE(fs::exists(Path("o.png")));
+
+  std::string newer = Slurp(f);
+  newer.replace(37, 4, "3,50");
+  std::ofstream(Path("newer.fpl"), std::ios::binary) << newer;
+  const RunResult v = Run("dump " + Path("newer.fpl").string());
+  EXPECT_EQ(v.code, 1);
+  EXPECT_NE(v.err.find("3,505"), std::string::npos) << v.err;
+}
+
+TEST_F(Cli, ConvertKeepsCurrentFilesByteForByteAndTurnsLibrariesIntoProjects) {
+  const fs::path f = WriteSample();
+  const fs::path out = Path("out.fpl");
+  RunResult r = Run("convert " + f.string() + " " + out.string());
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Slurp(out), Slurp(f));
+
+  const fs::path lib = Path("teile.LIB");
+  ASSERT_TRUE(SaveLibrary(lib.string(), *sample_.Platinen[0]).Ok);
+  r = Run("convert " + lib.string() + " " + out.string());
+  ASSERT_EQ(r.code, 0) << r.err;
+  const json j = json::parse(Run("dump " + out.string()).out);
+  EXPECT_EQ(j["panels"].size(), 1u);
+  EXPECT_EQ(j["panels"][0]["objects"].size(), 3u);
+  EXPECT_TRUE(j["views"].empty());
+}
+
+TEST_F(Cli, RenderPaintsThePanelAtTheChosenResolution) {
+  const fs::path f = WriteSample();
+  const fs::path png = Path("p.png");
+  RunResult r = Run("render " + f.string() + " -o " + png.string());
+  ASSERT_EQ(r.code, 0) << r.err;
+  QImage img(QString::fromStdString(png.string()));
+  ASSERT_FALSE(img.isNull());
+  const double zoom = 150 / 25.4;
+  EXPECT_EQ(img.width(), Round(8000 * zoom / 50) + 4);
+  EXPECT_EQ(img.height(), Round(4000 * zoom / 50) + 4);
+  // Inside the panel and away from objects: the panel colour (red in the low byte).
+  EXPECT_EQ(img.pixelColor(img.width() / 2, 20), QColor(0xFF, 0xC0, 0x00));
+
+  r = Run("render " + f.string() + " -o " + png.string() + " --panel 1 --dpi 50.8");
+  ASSERT_EQ(r.code, 0) << r.err;
+  img.load(QString::fromStdString(png.string()));
+  EXPECT_EQ(img.width(), 2500 * 2 / 50 + 4);
+  EXPECT_EQ(img.height(), 5000 * 2 / 50 + 4);
+}
+
+TEST_F(Cli, WrongArgumentsExitWithTwoAndHelpWithZero) {
+  const fs::path f = WriteSample();
+  const std::string png = Path("p.png").string();
+  const std::string wrong[] = {
+      "", "frobnicate", "dump", "dump a b", "convert " + f.string(), "render " + f.string(),
+      "render " + f.string() + " -o " + png + " --panel 2", "render " + f.string() + " -o " + png + " --dpi 5000",
+      "render " + f.string() + " -o " + png + " --panel -1", "render " + f.string() + " -o " + png + " --dpi x",
+  };
+  for (const auto& args : wrong) {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_FALSE(r.err.empty()) << args;
+  }
+  for (const char* args : {"--help", "dump --help", "convert --help", "render --help"}) {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.code, 0) << args;
+    EXPECT_NE(r.out.find("Usage"), std::string::npos) << args;
+  }
+}
+
+}  // namespace
