@@ -59,19 +59,22 @@ void ExchangeSort(TBauteilList& list, SizeFn size) {
       if (size(list[f]) < size(list[b])) std::swap(list[b], list[f]);
 }
 
-// One job per run of equal sizes in a sorted list.
+// One job per run of equal sizes in a sorted list. Sizes are compared as the
+// job name shows them: two sizes that read the same would name the same file,
+// and the second job would overwrite the first one's file.
 void AddJobsBySize(std::vector<std::unique_ptr<TPlotjob>>& jobs, const TBauteilList& sorted,
                    SizeFn size, TPlotjob::TKind kind, const Text3& prefix, bool layer2) {
   TPlotjob* job = nullptr;
   for (TBauteil* b : sorted) {
     const Extended s = size(b);
-    if (!job || s / 50 != job->ToolSize / 50) {
+    const std::string name = std::string(prefix.Get()) + MmText(s);
+    if (!job || name != job->JobName) {
       jobs.push_back(std::make_unique<TPlotjob>());
       job = jobs.back().get();
       job->Kind = kind;
       job->ToolSize = s;
       job->Layer2 = layer2;
-      job->JobName = std::string(prefix.Get()) + MmText(s);
+      job->JobName = name;
     }
     job->Objects.push_back(b);
   }

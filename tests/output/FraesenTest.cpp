@@ -115,6 +115,14 @@ TEST_F(FraesenTest, OneDrillJobPerDiameterAscending) {
   EXPECT_FALSE(m_.Enables().Ok);
 }
 
+TEST_F(FraesenTest, SizesThatReadTheSameShareOneJobAndFile) {
+  AddHole(100, 100, 150);
+  AddHole(200, 100, 150 + 1e-14L);  // e.g. from a scaled older file
+  m_.Rebuild();
+  ASSERT_EQ(JobNames(), (std::vector<std::string>{"Drilling 3mm"}));
+  EXPECT_EQ(m_.Jobs()[0]->Objects.size(), 2u);
+}
+
 TEST_F(FraesenTest, ExchangeSortOrderOfEqualWidths) {
   TRechteck* w150a = AddOutline(150, stFraeser);
   TRechteck* w100 = AddOutline(100, stFraeser);
