@@ -46,6 +46,10 @@ inline constexpr Text3 SplitCombination{"Kombination auf&lösen", "Spl&it combin
 inline constexpr Text3 RegularPolygon{"&Regelmäßiges Vieleck...", "&Regular polygon...",
                                       "Polygone &régulier..."};
 
+inline constexpr Text3 PanelMenu{"&Frontplatte", "Front &panel", "Face &avant"};
+inline constexpr Text3 AddPanel{"Frontplatte &hinzufügen...", "&Add front panel...", "&Ajouter une face avant..."};
+inline constexpr Text3 DeletePanel{"Frontplatte &löschen", "&Delete front panel", "&Effacer la face avant"};
+
 inline constexpr Text3 PanelCut{"Schalttafel-Ausschnitt...", "Panel cut...", "Découpe de panneau..."};
 
 inline constexpr Text3 Info{"&Info...", "&Info...", "&Info..."};
@@ -80,6 +84,9 @@ inline constexpr Text3 SaveChanges{"Änderungen am aktuellen Projekt speichern?"
                                    "Sauvegarder les modifications dans le fichier du projet courant ?"};
 inline constexpr Text3 LoadLast{"Zuletzt bearbeitete Projektdatei laden", "Load last edited project file",
                                 "Charger le dernier fichier projet édité"};
+inline constexpr Text3 DeletePanelCaption{"Frontplatte löschen", "Delete front panel", "Effacer la face avant"};
+inline constexpr Text3 DeletePanelHead{"Frontplatte", "Delete front panel", "Effacer la face avant"};
+inline constexpr Text3 DeletePanelTail{" aus dem Projekt löschen?", " from project?", " du projet ?"};
 inline constexpr Text3 Zoom{"Zoom", "Zoom", "Zoom"};
 inline constexpr Text3 Selected{"%1 markiert", "%1 selected", "%1 sélectionné(s)"};
 

@@ -188,6 +188,26 @@ void MainWindow::BuildMenus() {
   arrange->addAction(polygon);
   connect(arrange, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
 
+  QMenu* panel = menuBar()->addMenu(Q(maintx::PanelMenu));
+  panel->setObjectName("menuPanel");
+  QAction* addPanel = MakeAction("actAddPanel", Tr(maintx::AddPanel), Qt::Key_F5);
+  connect(addPanel, &QAction::triggered, this, [this] { AddPanel(); });
+  QAction* delPanel = MakeAction("actDeletePanel", Tr(maintx::DeletePanel), Qt::Key_F7);
+  connect(delPanel, &QAction::triggered, this, &MainWindow::DeleteCurrentPanel);
+  panel->addAction(addPanel);
+  panel->addAction(delPanel);
+  // The last panel cannot go: a project always has one.
+  auto enablePanelMenu = [this, delPanel] { delPanel->setEnabled(PanelCount() > 1); };
+  connect(panel, &QMenu::aboutToShow, this, enablePanelMenu);
+  tabs_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tabs_, &QWidget::customContextMenuRequested, this, [this, addPanel, delPanel, enablePanelMenu](QPoint at) {
+    enablePanelMenu();
+    QMenu menu(this);
+    menu.addAction(addPanel);
+    menu.addAction(delPanel);
+    menu.exec(tabs_->mapToGlobal(at));
+  });
+
   QMenu* options = menuBar()->addMenu(Q(maintx::Options));
   options->setObjectName("menuOptions");
   QAction* cut = MakeAction("actPanelCut", Tr(maintx::PanelCut), Qt::CTRL | Qt::Key_T);
@@ -298,6 +318,36 @@ TPlatine* MainWindow::AddPanel() {
   raw->ZoomToPanel();
   view_->ApplyPanelScroll();
   return raw;
+}
+
+void RemovePanelFromViews(std::vector<TAnsicht>& views, int index) {
+  std::erase_if(views, [index](const TAnsicht& v) { return v.Panel == index; });
+  for (TAnsicht& v : views)
+    if (v.Panel > index) --v.Panel;
+}
+
+std::string DeletePanelQuestion(const std::string& name) {
+  // The name is cut so that the text before the question's end has at most 60 characters.
+  const QString head = Q(maintx::DeletePanelHead) + " \"";
+  const QString cut = QString::fromStdString(name).left(std::max<qsizetype>(0, 60 - head.size() - 1));
+  return (head + cut + "\"" + Q(maintx::DeletePanelTail)).toStdString();
+}
+
+void MainWindow::DeleteCurrentPanel() {
+  if (PanelCount() < 2) return;
+  TPlatine* p = CurrentPanel();
+  if (AppPrompts().Question(Tr(maintx::DeletePanelCaption), DeletePanelQuestion(p->Plattenname)) != TAnswer::Yes)
+    return;
+  const int at = current_;
+  view_->SetPanel(nullptr);
+  panels_.erase(panels_.begin() + at);
+  RemovePanelFromViews(views_, at);
+  {
+    QSignalBlocker block(tabs_);
+    tabs_->removeTab(at);
+  }
+  current_ = -1;
+  SetCurrentPanel(std::min(at, PanelCount() - 1));
 }
 
 void MainWindow::ResetProject() {

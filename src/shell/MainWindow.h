@@ -22,6 +22,11 @@ class QTabBar;
 class PanelView;
 struct TProjekt;
 
+// Views of a deleted panel go; those of later panels move down one place.
+void RemovePanelFromViews(std::vector<TAnsicht>& views, int index);
+// The question before a panel is deleted, in the current language.
+std::string DeletePanelQuestion(const std::string& name);
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -58,6 +63,9 @@ class MainWindow : public QMainWindow {
   // user cancelled, or chose to save and the save did not happen.
   bool AskSaveChanges();
   void NewProject();
+  // Asks, then removes the current panel; the project keeps at least one.
+  void DeleteCurrentPanel();
+  const std::vector<TAnsicht>& Views() const { return views_; }
 
   // Menus and tool bars follow the selection of the current panel.
   void UpdateCommands();

@@ -125,14 +125,14 @@ TEST_F(MainWindowTest, MenusCarryTheCaptionsOfTheLanguage) {
   QStringList titles;
   for (QAction* a : w->menuBar()->actions()) titles << a->text();
   // Sprache is 0 unless set: the German captions.
-  EXPECT_EQ(titles, (QStringList{"&Datei", "&Ansicht", "An&ordnen", "O&ptionen", "&Hilfe"}));
+  EXPECT_EQ(titles, (QStringList{"&Datei", "&Ansicht", "An&ordnen", "&Frontplatte", "O&ptionen", "&Hilfe"}));
   w.reset();
   Sprache = 1;
   w = std::make_unique<MainWindow>();
   titles.clear();
   for (QAction* a : w->menuBar()->actions()) titles << a->text();
   Sprache = 0;
-  EXPECT_EQ(titles, (QStringList{"&File", "&View", "&Arrange", "&Options", "&Help"}));
+  EXPECT_EQ(titles, (QStringList{"&File", "&View", "&Arrange", "Front &panel", "&Options", "&Help"}));
   EXPECT_EQ(w->Action("actExportHpgl")->text(), "&HPGL machine files... (*.PLT)");
 }
 
@@ -438,6 +438,57 @@ TEST_F(MainWindowTest, StartProjectFromCommandLineOrLastFile) {
   w->show();
   ASSERT_TRUE(w->close());
   EXPECT_EQ(Settings().ReadString("Tafelschmiede", "Editfile", ""), full.toStdString());
+}
+
+TEST_F(MainWindowTest, DeletingAPanelAsksAndSelectsItsNeighbour) {
+  WriteThreePanels(Path("three.fpl"));
+  ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+  w->SetCurrentPanel(1);
+  prompts.answers = {TAnswer::No};
+  w->DeleteCurrentPanel();
+  EXPECT_EQ(w->PanelCount(), 3);
+  ASSERT_EQ(prompts.log.size(), 1u);
+  EXPECT_EQ(prompts.log[0].kind, TPromptKind::Question);
+
+  // A middle tab: the one that takes its place becomes current.
+  prompts.answers = {TAnswer::Yes};
+  w->DeleteCurrentPanel();
+  EXPECT_EQ(TabTexts(w->Tabs()), (QStringList{" Front ", " Side "}));
+  EXPECT_EQ(w->CurrentIndex(), 1);
+  EXPECT_EQ(w->View()->Panel(), w->PanelAt(1));
+  // The last tab: the new last one.
+  prompts.answers = {TAnswer::Yes};
+  w->DeleteCurrentPanel();
+  EXPECT_EQ(TabTexts(w->Tabs()), (QStringList{" Front "}));
+  EXPECT_EQ(w->CurrentIndex(), 0);
+  // The only panel stays, without a question.
+  prompts.log.clear();
+  w->DeleteCurrentPanel();
+  EXPECT_EQ(w->PanelCount(), 1);
+  EXPECT_TRUE(prompts.log.empty());
+}
+
+TEST(PanelCommands, DeleteQuestionCutsLongNames) {
+  Sprache = 1;
+  const std::string q = DeletePanelQuestion(std::string(50, 'x'));
+  Sprache = 0;
+  EXPECT_EQ(q, "Delete front panel \"" + std::string(39, 'x') + "\" from project?");
+  EXPECT_EQ(q.find(" from project?"), 60u);
+}
+
+TEST(PanelCommands, ViewsFollowADeletedPanel) {
+  std::vector<TAnsicht> views(4);
+  const int panels[] = {0, 1, 2, 1};
+  for (int i = 0; i < 4; ++i) {
+    views[i].Panel = panels[i];
+    views[i].Name = std::to_string(i);
+  }
+  RemovePanelFromViews(views, 1);
+  ASSERT_EQ(views.size(), 2u);
+  EXPECT_EQ(views[0].Name, "0");
+  EXPECT_EQ(views[0].Panel, 0);
+  EXPECT_EQ(views[1].Name, "2");
+  EXPECT_EQ(views[1].Panel, 1);
 }
 
 TEST_F(MainWindowTest, NewPanelsTakeTheLibraryColourAndDrillSize) {
