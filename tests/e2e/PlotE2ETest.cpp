@@ -99,7 +99,8 @@ class PlotE2E : public ::testing::Test {
     return path;
   }
   ShellRun Plot(const std::string& args) {
-    return Shell(Quote(TAFEL_BINARY_DIR "/tafelschmiede-cli") + " plot " + args + " 2>&1");
+    // The CLI speaks the language of the environment: English here.
+    return Shell("LC_ALL=C " + Quote(TAFEL_BINARY_DIR "/tafelschmiede-cli") + " plot " + args + " 2>&1");
   }
   // Renders one file with hp2xx and returns the ink's bounding box in pixels.
   Box Render(const std::string& plt) {
@@ -124,7 +125,7 @@ TEST_F(PlotE2E, MilledRectangleHasItsSizeInThePicture) {
   ASSERT_EQ(r.code, 0) << r.out;
   const auto files = SplitLines(r.out);
   ASSERT_EQ(files.size(), 1u) << r.out;
-  EXPECT_EQ(fs::path(files[0]).parent_path(), dir_ / "plotdateien_front panel");
+  EXPECT_EQ(fs::path(files[0]).parent_path(), dir_ / "machine_files_front panel");
   const Box b = Render(files[0]);
   EXPECT_NEAR(b.Width(), MmToPx(50), 6);
   EXPECT_NEAR(b.Height(), MmToPx(30), 6);
@@ -139,8 +140,9 @@ TEST_F(PlotE2E, ContourAndHolesFollowThePanel) {
   const ShellRun r = Plot(Quote(project) + " -o " + Quote(out.string()) + " --contour 2 --origin --layer2");
   ASSERT_EQ(r.code, 0) << r.out;
   const auto files = SplitLines(r.out);
-  ASSERT_EQ(files.size(), 3u) << r.out;  // drilling, engraving, contour
-  for (const auto& f : files) EXPECT_EQ(fs::path(f).parent_path(), out);
+  ASSERT_EQ(files.size(), 3u) << r.out;
+  const char* names[] = {"Drilling 3mm.PLT", "Engraving 0.5mm.PLT", "Contour rectangle 2mm.PLT"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(files[i], (out / names[i]).string());
 
   // Drilling: plunges at x 20 and 70 mm, 70 mm above the bottom edge, and the
   // origin mark 1 mm outside the bottom-left corner.
