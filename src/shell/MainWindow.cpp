@@ -394,7 +394,14 @@ void MainWindow::UpdateStatus() {
   statusZoom_->setText(Q(maintx::Zoom) + QString(": %1").arg(p->Zoom(), 0, 'f', 2));
   QString text = QString::fromStdString(p->StatusZeile1);
   if (!p->StatusZeile2.empty()) text += "  " + QString::fromStdString(p->StatusZeile2);
-  if (p->HasSelection()) text += "  " + Q(maintx::Selected).arg(p->SelectionCount());
+  if (p->SelectionCount() == 1) {
+    // One object: what it is, as the object tree names it.
+    TBauteil* b = p->Markierte.front();
+    text += "  " + QString::fromStdString(b->GetName());
+    if (std::string info = b->GetInfoText(); !info.empty()) text += "  " + QString::fromStdString(info);
+  } else if (p->HasSelection()) {
+    text += "  " + Q(maintx::Selected).arg(p->SelectionCount());
+  }
   statusText_->setText(text);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/PanelView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -12,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "document/Frontplatte.h"
+#include "foundation/Canvas.h"
 #include "shell/canvas/QtCanvas.h"
 
 namespace {
@@ -100,6 +102,22 @@ void PanelView::Render() {
   if (!panel_ || vs.isEmpty()) return;
   QtCanvas canvas(backing_);
   panel_->Paint(canvas);
+  PaintSelectionOutline(canvas);
+}
+
+// Until the editing layer's sizing frame is in place, the selection shows as a
+// thin box around its bounds, so objects without node marks look selected too.
+void PanelView::PaintSelectionOutline(Canvas& c) {
+  if (!panel_->FrameExists() || !panel_->HasSelection()) return;
+  panel_->ApplyViewMapping(c);
+  const TWorldRect b = panel_->SelectionBounds(true);
+  const TPoint a = c.LPtoDP(RoundPoint({b.Left, b.Top})), z = c.LPtoDP(RoundPoint({b.Right, b.Bottom}));
+  // Three pixels of air around the objects, drawn in device pixels.
+  c.SetMapMode(TMapMode::Text);
+  c.SetMapping(TMapping{});
+  c.Pen = TPen{panel_->MarkerColor(), 0, TPenStyle::Solid, TPenMode::Copy};
+  c.Brush.Style = bsClear;
+  c.Rectangle(std::min(a.X, z.X) - 3, std::min(a.Y, z.Y) - 3, std::max(a.X, z.X) + 4, std::max(a.Y, z.Y) + 4);
 }
 
 void PanelView::paintEvent(QPaintEvent* e) {

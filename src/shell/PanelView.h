@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QWidget>
 
+class Canvas;
 class QRubberBand;
 class QScrollArea;
 class TPlatine;
@@ -51,6 +52,7 @@ class PanelView : public QWidget {
 
  private:
   void ClickSelect(QPoint control, bool add);
+  void PaintSelectionOutline(Canvas& c);
   QPoint ScrollPos() const;
 
   QScrollArea* area_;
