@@ -12,17 +12,11 @@
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Rechteck.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::vector<std::string> Lines(const std::string& s) {
   std::vector<std::string> out;

@@ -9,18 +9,12 @@
 #include <sstream>
 
 #include "foundation/Geometry.h"
+#include "TestFiles.h"
 #include "objects/Bt_Bohrung.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class PlotfileTest : public ::testing::Test {
  protected:
