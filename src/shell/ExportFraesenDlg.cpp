@@ -38,8 +38,8 @@ constexpr Text3 txBohren{"&Bohren", "&Drilling", "&Perçage"};
 constexpr Text3 txFraesen{"&Fräsen", "&Milling", "&Fraisage"};
 constexpr Text3 txGravieren{"&Gravieren", "En&graving", "&Gravure"};
 constexpr Text3 txAussen{"&Aussenrechteck", "&Contour rectangle", "&Contour rectangle"};
-constexpr Text3 txBohrFraesen{"&Bohren->Fräsen ersetzen:", "&Drilling->Milling substitution:",
-                              "&Perçage->Fraisage substitution :"};
+constexpr Text3 txBohrFraesen{"Bohren->Fräsen &ersetzen:", "&Drilling->Milling substitution:",
+                              "Perçage->Fraisage &substitution :"};
 constexpr Text3 txUrsprung{"Gemeinsamer &Ursprung", "C&ommon origin", "&Origine commune"};
 constexpr Text3 txLayer2{"Fräsungen/Bohrungen auf Ebene &2", "Millings/Drillings on layer &2",
                          "Fraisages/Perçages sur la couche &2"};
