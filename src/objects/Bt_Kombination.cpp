@@ -1,6 +1,75 @@
 #include "objects/Bt_Kombination.h"
 
+#include <string_view>
+
+#include "objects/Bt_Bogen.h"
+#include "objects/Bt_Kreis.h"
+#include "objects/Bt_Linie.h"
 #include "output/Plotfile.h"
+
+namespace {
+// Drops every point that lands on the same device pixel as the point kept
+// before it. Canvases draw and regions sample integer device pixels, so such
+// a point only adds a zero-length edge: the figure stays the same, but a fine
+// outline seen small (a grille at screen size) shrinks several times over.
+// `device` receives the kept points mapped, when asked for.
+void CompactForDevice(const Canvas& c, std::vector<TPoint>& pts, std::vector<int>& counts,
+                      std::vector<TPoint>* device) {
+  std::size_t in = 0, out = 0;
+  if (device) device->clear();
+  for (int& count : counts) {
+    const std::size_t first = out;
+    TPoint last{};
+    for (int i = 0; i < count; ++i, ++in) {
+      const TPoint d = c.LPtoDP(pts[in]);
+      const bool lastOfLine = i == count - 1;
+      if (out > first && d == last && !(lastOfLine && out - first == 1)) continue;
+      pts[out++] = pts[in];
+      if (device) device->push_back(d);
+      last = d;
+    }
+    count = static_cast<int>(out - first);
+  }
+  pts.resize(out);
+}
+
+// Appends everything that decides the outline points of m. False for classes
+// whose points depend on more (text, nested combinations, scale arcs): those
+// are built every time.
+bool AppendOutlineKey(TBauteil& m, std::vector<Extended>& key) {
+  if (m.Hidden) {
+    key.push_back(0);
+    return true;
+  }
+  const std::string_view cls = m.ClassName();
+  TLinie* l = nullptr;
+  Extended tag = 0;
+  if (cls == "TKreis") {
+    l = &static_cast<TKreis&>(m).Outline();
+    tag = 1;
+  } else if (cls == "TLinie" || cls == "TRechteck" || cls == "TPolygon" || cls == "TBogen") {
+    l = static_cast<TLinie*>(&m);
+    tag = cls == "TLinie" ? 2 : cls == "TRechteck" ? 3 : cls == "TPolygon" ? 4 : 5;
+  } else {
+    return false;
+  }
+  key.insert(key.end(), {tag, Extended(l->Glaetten), Extended(l->GlaettenStil), l->GlaettenBetrag,
+                         Extended(l->Geschlossen), Extended(l->SplineStep), Extended(l->NodeCount())});
+  if (tag == 5) {
+    const auto& b = static_cast<TBogen&>(m);
+    key.insert(key.end(), {Extended(b.Stil), b.Mittelpunkt.X, b.Mittelpunkt.Y});
+  }
+  for (const auto& n : l->Nodes) key.insert(key.end(), {n->X, n->Y});
+  return true;
+}
+
+// A box that holds a member's outline points, cheap where the class allows.
+TWorldRect HullBounds(TBauteil& m) {
+  if (auto* k = dynamic_cast<TKreis*>(&m)) return k->Outline().CheapBounds();
+  if (auto* l = dynamic_cast<TLinie*>(&m)) return l->CheapBounds();
+  return m.GetBounds();
+}
+}  // namespace
 
 TKombination::TKombination() {
   Typ = TypKombination;
@@ -8,15 +77,37 @@ TKombination::TKombination() {
   Beschreibung = GruppenName;
 }
 
+void TKombination::AddOutlineOf(TBauteil& m) {
+  m.BuildPoints();
+  Points.insert(Points.end(), m.Points.begin(), m.Points.end());
+  PolyCounts.insert(PolyCounts.end(), m.PolyCounts.begin(), m.PolyCounts.end());
+  m.FreePoints();
+}
+
+// Building the joined outline of many splines costs far more than checking
+// that none of their inputs changed, so the last result is kept with the
+// exact values it was built from.
 void TKombination::BuildPoints() {
   FreePoints();
-  PunktZahl = 0;
-  for (auto& m : Mitglieder) {
-    if (m->Hidden) continue;
-    m->BuildPoints();
-    Points.insert(Points.end(), m->Points.begin(), m->Points.end());
-    PolyCounts.insert(PolyCounts.end(), m->PolyCounts.begin(), m->PolyCounts.end());
-    m->FreePoints();
+  std::vector<Extended> key;
+  bool cacheable = true;
+  for (auto& m : Mitglieder)
+    if (!AppendOutlineKey(*m, key)) {
+      cacheable = false;
+      break;
+    }
+  if (cacheable && cacheValid_ && key == cacheKey_) {
+    Points = cachePoints_;
+    PolyCounts = cacheCounts_;
+  } else {
+    for (auto& m : Mitglieder)
+      if (!m->Hidden) AddOutlineOf(*m);
+    cacheValid_ = cacheable;
+    if (cacheable) {
+      cacheKey_ = std::move(key);
+      cachePoints_ = Points;
+      cacheCounts_ = PolyCounts;
+    }
   }
   PunktZahl = static_cast<int>(Points.size());
 }
@@ -39,6 +130,7 @@ void TKombination::Paint(Canvas& c) {
     c.SelectClipRegion(&previous);
   }
   BuildPoints();
+  CompactForDevice(c, Points, PolyCounts, nullptr);
   c.PolyFillWinding = false;
   int polys = static_cast<int>(PolyCounts.size());
   if (polys > 0) {
@@ -61,22 +153,32 @@ void TKombination::Paint(Canvas& c) {
 Region TKombination::GetRegion(Canvas& c) {
   if (!IsFilled()) return TGruppe::GetRegion(c);
   BuildPoints();
-  Region r;
-  if (!PolyCounts.empty()) {
-    c.LPtoDP(Points.data(), static_cast<int>(Points.size()));
-    r = Region::FromPolyPolygon(Points.data(), PolyCounts.data(), static_cast<int>(PolyCounts.size()),
-                                Region::Fill::Alternate);
-  }
+  Region r = DeviceRegion(c);
   FreePoints();
   return r;
+}
+
+Region TKombination::DeviceRegion(Canvas& c) {
+  std::vector<TPoint> device;
+  CompactForDevice(c, Points, PolyCounts, &device);
+  if (PolyCounts.empty()) return {};
+  return Region::FromPolyPolygon(device.data(), PolyCounts.data(), static_cast<int>(PolyCounts.size()),
+                                 Region::Fill::Alternate);
 }
 
 bool TKombination::HitTest(TPoint device, Canvas& c) {
   if (!IsFilled()) return TGruppe::HitTest(device, c);
   if (Hidden && !IsMarkiert()) return false;
-  // The bounds reject most points before the outline is built.
-  if (!PtInRect(DeviceBounds(GetBounds(), c), device)) return false;
-  return GetRegion(c).Contains(device.X, device.Y);
+  // Even-odd parity is the sum over the outlines, and an outline whose box
+  // misses the point adds nothing: only the members around it are built.
+  FreePoints();
+  for (auto& m : Mitglieder) {
+    if (m->Hidden || !PtInRect(DeviceBounds(HullBounds(*m), c), device)) continue;
+    AddOutlineOf(*m);
+  }
+  const bool hit = DeviceRegion(c).Contains(device.X, device.Y);
+  FreePoints();
+  return hit;
 }
 
 void TKombination::Plot(TPlotFile& f) {

@@ -25,4 +25,15 @@ class TKombination : public TGruppe {
 
  protected:
   const Text3& KindWord() const override { return txKombination; }
+
+ private:
+  // The point buffer as an even-odd region in device pixels.
+  Region DeviceRegion(Canvas& c);
+  void AddOutlineOf(TBauteil& m);
+
+  // The last joined outline and the member values it was built from.
+  bool cacheValid_ = false;
+  std::vector<Extended> cacheKey_;
+  std::vector<TPoint> cachePoints_;
+  std::vector<int> cacheCounts_;
 };

@@ -85,8 +85,8 @@ TWorldRect TKreis::GetBounds() {
 void TKreis::BuildPoints() {
   SyncOutline();
   umriss_.BuildPoints();
-  Points = umriss_.Points;
-  PolyCounts = umriss_.PolyCounts;
+  Points.swap(umriss_.Points);
+  PolyCounts.swap(umriss_.PolyCounts);
   umriss_.FreePoints();
 }
 

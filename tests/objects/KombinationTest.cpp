@@ -61,6 +61,29 @@ TEST(Kombination, HiddenMemberLeavesTheOutline) {
   EXPECT_TRUE(k->HitTest({500, 500}, c));  // no hole any more
 }
 
+TEST(Kombination, OutlineFollowsChangesMadeToMembersDirectly) {
+  auto k = Frame();
+  RecordingCanvas c;
+  k->Paint(c);  // builds and keeps the joined outline
+  const std::vector<TPoint> before = c.Last(DrawKind::PolyPolygon)->Points;
+  // The object tree may move a single member; nothing tells the combination.
+  k->Member(1)->MoveBy({100, 0});
+  c.Clear();
+  k->Paint(c);
+  std::vector<TPoint> moved = before;
+  for (std::size_t i = 5; i < 10; ++i) moved[i].X += 100;
+  EXPECT_EQ(c.Last(DrawKind::PolyPolygon)->Points, moved);
+  static_cast<TRechteck*>(k->Member(0))->Node(2).X = 2000;
+  k->BuildPoints();
+  EXPECT_EQ(k->Points[2], (TPoint{2000, 1000}));
+  k->Member(0)->SetGlaetten(true);
+  k->BuildPoints();
+  EXPECT_GT(k->PunktZahl, 10);
+  k->Member(0)->SetHidden(true);
+  k->BuildPoints();
+  EXPECT_EQ(k->PolyCounts, (std::vector<int>{5}));
+}
+
 TEST(Kombination, CirclesJoinAsARingAndUnfilledFallsBackToTheMembers) {
   TKombination k;
   for (Extended r : {500.0L, 250.0L}) {
