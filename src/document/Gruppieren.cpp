@@ -118,3 +118,18 @@ bool CanCombineSelection(const TPlatine& p) {
 bool IsCombinationSelected(const TPlatine& p) {
   return p.Markierte.size() == 1 && p.Markierte.front()->Typ == TypKombination;
 }
+
+TWorldPoint VisibleTopLeft(const TPlatine& p) { return p.ClientToWorld({p.ScrollX, p.ScrollY}); }
+
+TBauteil* InsertCutout(TPlatine& p, std::unique_ptr<TBauteil> cutout, TWorldPoint topLeft) {
+  if (!cutout) return nullptr;
+  p.TakeSnapshot();
+  cutout->SetLinks(topLeft.X);
+  cutout->SetOben(topLeft.Y);
+  p.DeselectAll();
+  TBauteil* obj = p.AddObject(std::move(cutout));
+  p.SetSelected(obj, true);
+  p.InvalidateWorldRect(obj->GetBounds(), 20);
+  Finish(p);
+  return obj;
+}

@@ -3,6 +3,11 @@
 // order; dissolving puts the members back at the group's place.
 #pragma once
 
+#include <memory>
+
+#include "foundation/Geometry.h"
+
+class TBauteil;
 class TPlatine;
 
 // Each takes an undo snapshot first and ends with OnMyClick, OnNeuesBauteil and
@@ -18,3 +23,9 @@ void Uncombine(TPlatine& p);
 bool CanUngroup(const TPlatine& p);            // exactly one selected, a group
 bool CanCombineSelection(const TPlatine& p);   // two or more, all combinable
 bool IsCombinationSelected(const TPlatine& p); // exactly one selected, a combination
+
+// Places a built cut-out (or any new group) with its top-left corner at
+// `topLeft`: snapshot, appended on top, the only selected object, repainted.
+TBauteil* InsertCutout(TPlatine& p, std::unique_ptr<TBauteil> cutout, TWorldPoint topLeft);
+// World position of the top-left corner of the panel's visible area.
+TWorldPoint VisibleTopLeft(const TPlatine& p);

@@ -7,6 +7,7 @@
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Kombination.h"
 #include "objects/Bt_Rechteck.h"
+#include "objects/Bt_Schalttafel.h"
 
 namespace {
 
@@ -155,6 +156,28 @@ TEST_F(GruppierenTest, DrillHolesAndGroupsCannotBeCombined) {
   p.SetSelected(g, true);
   EXPECT_FALSE(CanCombineSelection(p));
   EXPECT_FALSE(CanUngroup(p));  // two selected
+}
+
+TEST_F(GruppierenTest, CutoutLandsAtTheVisibleTopLeftSelectedAndUndoable) {
+  p.SetZoom(2);  // 1 mm = 2 pixels
+  p.ScrollX = 100;
+  p.ScrollY = 40;
+  const TWorldPoint at = VisibleTopLeft(p);
+  EXPECT_EQ(at, (TWorldPoint{2500, 1000}));
+  Select({2});
+  TSchalttafelParams params = SchalttafelDefaults();
+  params.DINBreite = params.DINHoehe = "96";
+  SchalttafelShowDin(params);
+  TCutoutResult cut = BuildCutout(params);
+  ASSERT_NE(cut.Gruppe, nullptr);
+  TBauteil* g = InsertCutout(p, std::move(cut.Gruppe), at);
+  ASSERT_EQ(p.Bauteile.back().get(), g);
+  EXPECT_EQ(p.Markierte, TBauteilList{g});
+  EXPECT_EQ(p.UndoListe.size(), 1u);
+  EXPECT_EQ(g->Links(), at.X);
+  EXPECT_EQ(g->Oben(), at.Y);
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(InsertCutout(p, nullptr, at), nullptr);
 }
 
 }  // namespace
