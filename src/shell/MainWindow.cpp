@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -13,7 +14,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
-#include <QVBoxLayout>
+#include <QToolButton>
 
 #include "document/Frontplatte.h"
 #include "document/Gruppieren.h"
@@ -23,6 +24,7 @@
 #include "foundation/Prompts.h"
 #include "shell/ExportFraesenDlg.h"
 #include "shell/Icons.h"
+#include "shell/Lineal.h"
 #include "shell/MainTexts.h"
 #include "shell/PanelView.h"
 #include "shell/VieleckDlg.h"
@@ -39,7 +41,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   resize(900, 640);
 
   auto* centre = new QWidget(this);
-  auto* layout = new QVBoxLayout(centre);
+  auto* layout = new QGridLayout(centre);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   area_ = new QScrollArea(centre);
@@ -49,9 +51,38 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   tabs_->setObjectName("TabSet");
   tabs_->setShape(QTabBar::RoundedSouth);
   tabs_->setExpanding(false);
-  layout->addWidget(area_, 1);
-  layout->addWidget(tabs_);
+  hScale_ = new Lineal(Qt::Horizontal, centre);
+  hScale_->setObjectName("HScale");
+  vScale_ = new Lineal(Qt::Vertical, centre);
+  vScale_->setObjectName("VScale");
+  einheitBtn_ = new QToolButton(centre);
+  einheitBtn_->setObjectName("EinheitBtn");
+  einheitBtn_->setFixedSize(Lineal::Thickness, Lineal::Thickness);
+  einheitBtn_->setAutoRaise(true);
+  layout->addWidget(einheitBtn_, 0, 0);
+  layout->addWidget(hScale_, 0, 1);
+  layout->addWidget(vScale_, 1, 0);
+  layout->addWidget(area_, 1, 1);
+  layout->addWidget(tabs_, 2, 0, 1, 2);
+  layout->setRowStretch(1, 1);
+  layout->setColumnStretch(1, 1);
   setCentralWidget(centre);
+
+  // A click on a ruler shows that axis with the opposite sign.
+  connect(hScale_, &Lineal::Clicked, this, [this] {
+    InvertX = !InvertX;
+    UpdateRulers();
+  });
+  connect(vScale_, &Lineal::Clicked, this, [this] {
+    InvertY = !InvertY;
+    UpdateRulers();
+  });
+  connect(einheitBtn_, &QToolButton::clicked, this, [this] {
+    if (TPlatine* p = CurrentPanel()) p->SetEinheit(p->Einheit() == lmMM ? lmINCH : lmMM);
+  });
+  auto rulers = [this](int) { UpdateRulers(); };
+  connect(area_->horizontalScrollBar(), &QScrollBar::valueChanged, this, rulers);
+  connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, rulers);
 
   statusText_ = new QLabel(this);
   statusPos_ = new QLabel(this);
@@ -70,6 +101,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   connect(view_, &PanelView::WorldMouseMoved, this, [this](double x, double y) {
     TPlatine* p = CurrentPanel();
     if (!p) return;
+    const TPoint c = p->WorldToClient(p->MouseToWorld(p->WorldToClient({x, y})));
+    hScale_->SetMarker(c.X - area_->horizontalScrollBar()->value() + 1);
+    vScale_->SetMarker(c.Y - area_->verticalScrollBar()->value() + 1);
     TWorldPoint w = WorldPoint(Extended(x) - p->Ursprung.X, Extended(y) - p->Ursprung.Y);
     statusPos_->setText(QString::fromStdString(FormatLength(p->Einheit(), false, w.X, w.Y)));
   });
@@ -294,8 +328,12 @@ void MainWindow::WirePanel(TPlatine& p) {
   p.OnChange = [this, pp](TPlatine&) {
     if (pp == CurrentPanel()) {
       view_->ApplyPanelScroll();
+      UpdateRulers();
       UpdateStatus();
     }
+  };
+  p.OnEinheitChange = [this, pp](TPlatine&) {
+    if (pp == CurrentPanel()) UpdateRulers();
   };
   auto refresh = [this, pp](TPlatine&) {
     if (pp == CurrentPanel()) UpdateCommands();
@@ -381,6 +419,7 @@ void MainWindow::SetCurrentPanel(int i) {
     QSignalBlocker block(a);
     a->setChecked(on);
   }
+  UpdateRulers();
   UpdateCommands();
 }
 
@@ -403,6 +442,16 @@ void MainWindow::UpdateStatus() {
     text += "  " + Q(maintx::Selected).arg(p->SelectionCount());
   }
   statusText_->setText(text);
+}
+
+void MainWindow::UpdateRulers() {
+  TPlatine* p = CurrentPanel();
+  const QSize vs = area_->viewport()->size();
+  hScale_->SetPanel(p);
+  vScale_->SetPanel(p);
+  hScale_->SetViewLength(vs.width());
+  vScale_->SetViewLength(vs.height());
+  if (p) einheitBtn_->setText(p->Einheit() == lmINCH ? "inch" : "mm");
 }
 
 void MainWindow::UpdateCommands() {
@@ -428,6 +477,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 void MainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   view_->UpdateParentSize();
+  UpdateRulers();
 }
 
 // ---------------------------------------------------------------------------

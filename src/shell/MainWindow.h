@@ -19,6 +19,8 @@ class QDoubleSpinBox;
 class QLabel;
 class QScrollArea;
 class QTabBar;
+class QToolButton;
+class Lineal;
 class PanelView;
 struct TProjekt;
 
@@ -86,6 +88,7 @@ class MainWindow : public QMainWindow {
   void WirePanel(TPlatine& p);
   void UpdateTitle();
   void UpdateStatus();
+  void UpdateRulers();
   QString TabCaption(const TPlatine& p) const;
 
   void OpenDialog();
@@ -107,6 +110,9 @@ class MainWindow : public QMainWindow {
   QScrollArea* area_ = nullptr;
   PanelView* view_ = nullptr;
   QTabBar* tabs_ = nullptr;
+  Lineal* hScale_ = nullptr;
+  Lineal* vScale_ = nullptr;
+  QToolButton* einheitBtn_ = nullptr;
   QLabel* statusZoom_ = nullptr;
   QLabel* statusPos_ = nullptr;
   QLabel* statusText_ = nullptr;

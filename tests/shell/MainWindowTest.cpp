@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include "document/Frontplatte.h"
@@ -489,6 +490,22 @@ TEST(PanelCommands, ViewsFollowADeletedPanel) {
   EXPECT_EQ(views[0].Panel, 0);
   EXPECT_EQ(views[1].Name, "2");
   EXPECT_EQ(views[1].Panel, 1);
+}
+
+TEST_F(MainWindowTest, RulerClicksInvertTheSignAndTheCornerSwitchesTheUnit) {
+  auto* h = w->findChild<QWidget*>("HScale");
+  auto* corner = w->findChild<QToolButton*>("EinheitBtn");
+  ASSERT_NE(h, nullptr);
+  ASSERT_NE(corner, nullptr);
+  EXPECT_FALSE(InvertX);
+  QTest::mouseClick(h, Qt::LeftButton);
+  EXPECT_TRUE(InvertX);
+  QTest::mouseClick(h, Qt::LeftButton);
+  EXPECT_FALSE(InvertX);
+  EXPECT_EQ(corner->text(), "mm");
+  corner->click();
+  EXPECT_EQ(w->CurrentPanel()->Einheit(), lmINCH);
+  EXPECT_EQ(corner->text(), "inch");
 }
 
 TEST_F(MainWindowTest, NewPanelsTakeTheLibraryColourAndDrillSize) {
