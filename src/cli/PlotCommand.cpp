@@ -42,7 +42,11 @@ int RunPlot(const PlotArgs& a) {
   }
 
   TFraesExport model;
-  model.CopyPanel(*panels[std::size_t(a.panel - 1)]);
+  const std::string copyError = model.CopyPanel(*panels[std::size_t(a.panel - 1)]);
+  if (!copyError.empty()) {
+    std::fprintf(stderr, "%s: %s\n", a.in.c_str(), copyError.c_str());
+    return 1;
+  }
   TFraesOptionen& o = model.Optionen;
   o.Bohren = !a.noDrill;
   o.Fraesen = !a.noMill;

@@ -109,7 +109,7 @@ TFraesExport::TFraesExport() : panel_(std::make_unique<TPlatine>()), aussen_(std
 
 TFraesExport::~TFraesExport() = default;
 
-void TFraesExport::CopyPanel(TPlatine& source) {
+std::string TFraesExport::CopyPanel(TPlatine& source) {
   jobs_.clear();  // they point into the old copy
   // A snapshot stream: the reader takes the panel's size and settings too.
   TBackupStream ms;
@@ -121,7 +121,14 @@ void TFraesExport::CopyPanel(TPlatine& source) {
   ms.Seek(0);
   panel_->ClearObjects();
   TReader r(ms);
-  panel_->ReadFromStream(ms, r);
+  try {
+    panel_->ReadFromStream(ms, r);
+  } catch (const ReadError& e) {
+    // An object that cannot be copied (a class this build lacks) ends the
+    // copy; the objects before it are exported.
+    return e.what();
+  }
+  return {};
 }
 
 Extended TFraesExport::AussenBreite() const { return aussen_->StiftBreite; }

@@ -57,7 +57,8 @@ class TFraesExport {
   TFraesExport& operator=(const TFraesExport&) = delete;
 
   // Replaces the copy with `source` written and read back through its record.
-  void CopyPanel(TPlatine& source);
+  // Returns the read error when not every object could be copied, else "".
+  std::string CopyPanel(TPlatine& source);
   TPlatine& Panel() { return *panel_; }
 
   TFraesOptionen Optionen;

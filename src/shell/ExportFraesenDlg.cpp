@@ -283,11 +283,12 @@ void TExportFraesenDlg::BrowseClicked() {
 bool RunExportFraesenDialog(QWidget* parent, TPlatine& panel, const std::string& projectPath) {
   // One model for the run: boxes, cutter and contour width keep their values.
   static TFraesExport model;
-  model.CopyPanel(panel);
+  QtPrompts prompts(parent);
+  const std::string copyError = model.CopyPanel(panel);
+  if (!copyError.empty()) prompts.Message(txProgramCaption.Get(), copyError, TPromptKind::Warning);
   TExportFraesenDlg dlg(parent, model, projectPath);
   dlg.SetOutputPath(ProposeOutputPath(projectPath, ProgramDir()));
   if (dlg.exec() != QDialog::Accepted) return false;
-  QtPrompts prompts(parent);
   TExportResult result;
   const std::string path = dlg.OutputPathText();
   const bool ok = RunMachiningExport(model, path, prompts, &result);

@@ -397,3 +397,24 @@ TEST(FraesenCopy, ModifyTouchesOnlyTheCopy) {
   EXPECT_EQ(m.Panel().Bauteile.size(), 1u);
 }
 }  // namespace
+
+namespace {
+// A class the reader does not know: its copy fails.
+class TUnknown : public TBauteil {
+ public:
+  const char* ClassName() const override { return "TUnknown"; }
+};
+
+TEST(FraesenCopy, UncopyableObjectIsReportedAndTheRestExported) {
+  TPlatine original;
+  auto h = std::make_unique<TBohrung>();
+  h->Durchmesser = 150;
+  original.Bauteile.push_back(std::move(h));
+  original.Bauteile.push_back(std::make_unique<TUnknown>());
+  TFraesExport m;
+  EXPECT_FALSE(m.CopyPanel(original).empty());
+  ASSERT_EQ(m.Panel().Bauteile.size(), 1u);
+  m.Rebuild();
+  EXPECT_EQ(m.Jobs().size(), 1u);
+}
+}  // namespace
