@@ -27,6 +27,7 @@
 #include "shell/Lineal.h"
 #include "shell/MainTexts.h"
 #include "shell/PanelView.h"
+#include "shell/SchalttafelDlg.h"
 #include "shell/VieleckDlg.h"
 
 namespace {
@@ -245,7 +246,12 @@ void MainWindow::BuildMenus() {
   QMenu* options = menuBar()->addMenu(Q(maintx::Options));
   options->setObjectName("menuOptions");
   QAction* cut = MakeAction("actPanelCut", Tr(maintx::PanelCut), Qt::CTRL | Qt::Key_T);
-  cut->setEnabled(false);  // wired when the cut-out dialog exists
+  connect(cut, &QAction::triggered, this, [this] {
+    if (TPlatine* p = CurrentPanel(); p && RunSchalttafelDialog(this, *p)) {
+      view_->Refresh();
+      UpdateCommands();
+    }
+  });
   options->addAction(cut);
 
   QMenu* help = menuBar()->addMenu(Q(maintx::Help));
