@@ -1083,3 +1083,115 @@ void TPlatine::ReadFromStream(TStream& s, TReader& r) {
   FireEvent(OnMyClick);
   FireEvent(OnNeuesBauteil);
 }
+
+// ---- print, pictures, object tree ------------------------------------------------
+
+void TPlatine::PaintForPrint(Canvas& c) {
+  SetMitBemassung(DruckBemassung);
+  SetMitSymbolen(DruckSymbole);
+  SetMitBohren(DruckBohren);
+  const TRect panel{0, 0, Round(ClampCoord(Breite)), Round(ClampCoord(Hoehe))};
+  const TPoint a = c.LPtoDP({panel.Left, panel.Top}), b = c.LPtoDP({panel.Right, panel.Bottom});
+  const Region clip = Region::FromRect({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
+  c.SelectClipRegion(&clip);
+
+  c.Pen = TPen{DruckRahmen ? clBlack : clWhite, 0, TPenStyle::Solid, TPenMode::Copy};
+  const bool fill = DruckHintergrund && !UmrissModus_;
+  c.Brush = TBrush{farbe_, fill ? bsSolid : bsClear};
+  if (fill && GradientFillRect(c, panel, farbe_, TFarbStil(std::min<int>(PlattenVerlaufStil, fsDiagonal2)),
+                               PlattenVerlaufFarbe))
+    c.Brush.Style = bsClear;
+  c.Rectangle(panel.Left, panel.Top, panel.Right, panel.Bottom);
+
+  for (auto& o : Bauteile) {
+    c.Brush = TBrush{clGray, bsSolid};
+    o->Paint(c);
+  }
+  c.SelectClipRegion(nullptr);
+  PaintPrintRulers(c, c.ClipRect());
+}
+
+void TPlatine::PaintPrintRulers(Canvas& c, const TRect& clip) {
+  if (!DruckLineale) return;
+  c.Font.Name = "Arial";
+  c.Font.Height = 150;
+  c.Font.Color = clBlack;
+  c.Font.Style = 0;
+  c.Pen = TPen{clBlack, 5, TPenStyle::Solid, TPenMode::Copy};
+  const bool inch = einheit_ == lmINCH;
+  const Extended step = inch ? 127 : 50;  // a tenth of an inch or a millimetre
+  const bool mirrored = c.ScaleX() < 0;
+  auto label = [&](int k) { return std::to_string(inch ? k / 10 : k); };
+  // Ticks outside the clip box are skipped, and no ruler runs past the panel.
+  auto range = [&](Extended extent, int lo, int hi, int& k0, int& k1) {
+    const Extended e = std::min<Extended>(ClampCoord(extent), hi + step);
+    k0 = int(std::max<Extended>(0, std::floor((lo - step) / step)));
+    k1 = int(std::max<Extended>(-1, std::floor(e / step)));
+  };
+  int k0 = 0, k1 = 0;
+  const int bottom = Round(ClampCoord(Hoehe));
+  range(Breite, clip.Left, clip.Right, k0, k1);
+  for (int k = k0; k <= k1; ++k) {
+    const int x = Round(k * step);
+    const bool major = k % 10 == 0;
+    c.MoveTo(x, bottom + 100);
+    c.LineTo(x, bottom + (major ? 475 : 200));
+    if (!major) continue;
+    const std::string t = label(k);
+    c.TextOut(mirrored ? x - 25 - c.TextWidth(t) : x + 25, bottom + 350, t);
+  }
+  range(Hoehe, clip.Top, clip.Bottom, k0, k1);
+  for (int k = k0; k <= k1; ++k) {
+    const int y = Round(k * step);
+    const bool major = k % 10 == 0;
+    c.MoveTo(-100, y);
+    c.LineTo(major ? -500 : -200, y);
+    if (major) c.TextOut(-500, y + 50, label(k));
+  }
+}
+
+std::vector<std::string> TPlatine::MissingFonts(const std::function<bool(const std::string&)>& known) {
+  std::vector<std::string> used, missing;
+  for (auto& o : Bauteile) o->CollectFonts(used);
+  for (const std::string& f : used)
+    if (!(known && known(f)) && std::find(missing.begin(), missing.end(), f) == missing.end()) missing.push_back(f);
+  return missing;
+}
+
+namespace {
+void TreeOf(TBauteil& b, std::vector<TPlatine::TTreeNode>& out, int depth) {
+  if (b.Hidden || depth > TGruppe::MaxReadDepth) return;
+  TPlatine::TTreeNode n{&b, b.GetName(), {}};
+  if (TGruppe* g = AsGroup(&b))
+    for (auto it = g->Members().rbegin(); it != g->Members().rend(); ++it) TreeOf(**it, n.Children, depth + 1);
+  out.push_back(std::move(n));
+}
+}  // namespace
+
+std::vector<TPlatine::TTreeNode> TPlatine::ObjectTree() {
+  std::vector<TTreeNode> tree;
+  for (auto it = Bauteile.rbegin(); it != Bauteile.rend(); ++it) TreeOf(**it, tree, 0);
+  return tree;
+}
+
+TPlatine::TPictureFrame TPlatine::PictureFrame(bool withBackground, bool onlySelected, double dpi) {
+  TPictureFrame f;
+  if (onlySelected && Markierte.empty()) return f;
+  f.Extent = (onlySelected || !withBackground) ? SelectionBounds(onlySelected) : TWorldRect{0, 0, Breite, Hoehe};
+  NormalizeRect(f.Extent);
+  auto pixels = [dpi](Extended world) { return Round(ClampCoord(dpi * (world / 50) / 25.4L)); };
+  f.Width = pixels(f.Extent.Right - f.Extent.Left);
+  f.Height = pixels(f.Extent.Bottom - f.Extent.Top);
+  return f;
+}
+
+void TPlatine::PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected, bool withBackground) {
+  if (f.Empty()) return;
+  const TRect e = SafeRoundRect(f.Extent);
+  c.SetMapMode(TMapMode::Isotropic);
+  c.SetWindowOrg(e.Left, e.Top);
+  c.SetWindowExt(std::max(1, e.Right - e.Left), std::max(1, e.Bottom - e.Top));
+  c.SetViewportOrg(0, 0);
+  c.SetViewportExt(f.Width, f.Height);
+  PaintObjects(c, onlySelected, withBackground);
+}

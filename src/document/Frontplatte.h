@@ -281,6 +281,35 @@ class TPlatine {
   void RestoreView(const TAnsicht& v);
   TAnsicht CaptureView(int panelIndex) const;  // current view for the view list
 
+  // ---- output used by printing, picture export and the object tree ----
+  // Print rendering: filters from the print flags, panel frame and background
+  // per DruckRahmen / DruckHintergrund, every object, then the rulers.
+  void PaintForPrint(Canvas& c);
+  // Millimetre (or tenth-inch) rulers below and left of the panel, when DruckLineale.
+  void PaintPrintRulers(Canvas& c, const TRect& clip);
+  // Fonts the objects use that `known` does not know, each once.
+  std::vector<std::string> MissingFonts(const std::function<bool(const std::string&)>& known);
+
+  struct TTreeNode {
+    TBauteil* Obj = nullptr;
+    std::string Text;
+    std::vector<TTreeNode> Children;
+  };
+  // Visible objects front to back; groups with their visible members below them.
+  std::vector<TTreeNode> ObjectTree();
+
+  // What a picture of the panel covers and its size in pixels. Empty when
+  // there is nothing to show (a selection picture without a selection).
+  struct TPictureFrame {
+    TWorldRect Extent;
+    int Width = 0, Height = 0;
+    bool Empty() const { return Width <= 0 || Height <= 0; }
+  };
+  TPictureFrame PictureFrame(bool withBackground, bool onlySelected, double dpi);
+  // Maps the frame's extent isotropically onto the canvas and paints it; the
+  // picture codec (BMP, JPEG, EMF) is the caller's.
+  void PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected, bool withBackground);
+
   // Drawing-free canvas with the view mapping (measuring, invalidation).
   class NullCanvas;
 

@@ -466,4 +466,124 @@ TEST(PanelPaint, OriginMarkerAndPickedPoint) {
   EXPECT_EQ(markerCircles, 1);  // radius Round(400 / 2) = 200 world units
 }
 
+// ---- print, pictures, fonts and the object tree ----------------------------------
+
+std::vector<std::string> Labels(const RecordingCanvas& c) {
+  std::vector<std::string> v;
+  for (const auto& call : c.Calls)
+    if (call.Kind == DrawKind::Text) v.push_back(call.Text);
+  return v;
+}
+
+TEST(PanelOutput, PrintFollowsFrameBackgroundAndFilterFlags) {
+  TPlatine p;
+  p.SetPanelSize(5000, 2500);
+  p.DruckLineale = false;
+  auto* milled = static_cast<CountingObject*>(p.AddObject(std::make_unique<CountingObject>(TWorldRect{9000, 0, 9100, 10})));
+  milled->SetFraesen(true);
+  struct Case { bool rahmen, hintergrund, umriss; TColor pen; TBrushStyle brush; };
+  const Case cases[] = {{true, true, false, clBlack, bsSolid},
+                        {false, true, false, clWhite, bsSolid},
+                        {true, false, false, clBlack, bsClear},
+                        {true, true, true, clBlack, bsClear}};
+  for (const auto& k : cases) {
+    p.DruckRahmen = k.rahmen;
+    p.DruckHintergrund = k.hintergrund;
+    p.SetUmrissModus(k.umriss);
+    RecordingCanvas c;
+    p.PaintForPrint(c);
+    const DrawCall* frame = c.Last(DrawKind::Rectangle);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Pen.Color, k.pen);
+    EXPECT_EQ(frame->Brush.Style, k.brush);
+    EXPECT_EQ(frame->Points[1], (TPoint{5000, 2500}));
+  }
+  EXPECT_EQ(milled->paints, 4);  // print does not cull
+  p.DruckBohren = false;
+  RecordingCanvas c;
+  p.PaintForPrint(c);
+  EXPECT_TRUE(milled->Hidden);
+}
+
+TEST(PanelOutput, PrintRulersCountMillimetresOrInches) {
+  TPlatine p;
+  p.SetPanelSize(5000, 1000);  // 100 x 20 mm
+  RecordingCanvas c;
+  p.PaintPrintRulers(c, {-1000000, -1000000, 1000000, 1000000});
+  const std::vector<std::string> mm = {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "0", "10", "20"};
+  EXPECT_EQ(Labels(c), mm);
+  int bottomTicks = 0;
+  for (const auto& call : c.Calls)
+    if (call.Kind == DrawKind::Line && call.Points[0].Y == 1100) ++bottomTicks;
+  EXPECT_EQ(bottomTicks, 101);
+
+  p.SetEinheit(lmINCH);
+  c.Clear();
+  p.PaintPrintRulers(c, {-1000000, -1000000, 1000000, 1000000});
+  EXPECT_EQ(Labels(c), (std::vector<std::string>{"0", "1", "2", "3", "0"}));
+  p.DruckLineale = false;
+  c.Clear();
+  p.PaintPrintRulers(c, {-1000000, -1000000, 1000000, 1000000});
+  EXPECT_TRUE(c.Calls.empty());
+}
+
+TEST(PanelOutput, PictureCoversPanelOrSelection) {
+  TPlatine p;
+  p.SetPanelSize(5000, 2500);  // 100 x 50 mm
+  auto* a = p.AddObject(std::make_unique<CountingObject>(TWorldRect{1000, 500, 1500, 1000}));
+  TPlatine::TPictureFrame f = p.PictureFrame(true, false, 254);
+  EXPECT_EQ(f.Width, 1000);
+  EXPECT_EQ(f.Height, 500);
+  EXPECT_TRUE(p.PictureFrame(true, true, 254).Empty());  // nothing selected
+  p.SetSelected(a, true);
+  f = p.PictureFrame(true, true, 254);
+  EXPECT_EQ(f.Extent, (TWorldRect{1000, 500, 1500, 1000}));
+  EXPECT_EQ(f.Width, 100);
+
+  RecordingCanvas c;
+  f = p.PictureFrame(true, false, 254);
+  p.PaintPicture(c, f, false, true);
+  const DrawCall* bg = c.Last(DrawKind::Rectangle);
+  ASSERT_NE(bg, nullptr);
+  EXPECT_EQ(bg->DevicePoints[0], (TPoint{0, 0}));
+  EXPECT_EQ(bg->DevicePoints[1], (TPoint{1000, 500}));
+}
+
+struct FontObject : CountingObject {
+  std::vector<std::string> fonts;
+  void CollectFonts(std::vector<std::string>& list) override { list.insert(list.end(), fonts.begin(), fonts.end()); }
+};
+
+TEST(PanelOutput, MissingFontsAreListedOnce) {
+  TPlatine p;
+  auto a = std::make_unique<FontObject>();
+  a->fonts = {"Arial", "Frutiger"};
+  auto b = std::make_unique<FontObject>();
+  b->fonts = {"Frutiger", "DIN1451"};
+  p.AddObject(std::move(a));
+  p.AddObject(std::move(b));
+  EXPECT_EQ(p.MissingFonts([](const std::string& f) { return f == "Arial"; }),
+            (std::vector<std::string>{"Frutiger", "DIN1451"}));
+}
+
+TEST(PanelOutput, ObjectTreeRunsFrontToBackAndSkipsHidden) {
+  TPlatine p;
+  TBauteil* back = p.AddObject(MakeLine({{0, 0}, {1, 1}}));
+  auto g = std::make_unique<TGruppe>();
+  TBauteil* m1 = g->AddMember(MakeLine({{0, 0}, {1, 1}}));
+  TBauteil* m2 = g->AddMember(MakeLine({{0, 0}, {1, 1}}));
+  TBauteil* hiddenMember = g->AddMember(MakeLine({{0, 0}, {1, 1}}));
+  hiddenMember->SetHidden(true);
+  TBauteil* group = p.AddObject(std::move(g));
+  p.AddObject(MakeLine({{0, 0}, {1, 1}}))->SetHidden(true);
+  const auto tree = p.ObjectTree();
+  ASSERT_EQ(tree.size(), 2u);
+  EXPECT_EQ(tree[0].Obj, group);
+  ASSERT_EQ(tree[0].Children.size(), 2u);
+  EXPECT_EQ(tree[0].Children[0].Obj, m2);
+  EXPECT_EQ(tree[0].Children[1].Obj, m1);
+  EXPECT_EQ(tree[1].Obj, back);
+  EXPECT_EQ(tree[1].Text, back->GetName());
+}
+
 }  // namespace
