@@ -297,6 +297,31 @@ TEST_F(PanelObjects, ApplyAttributeGivesThePanelSets) {
   EXPECT_TRUE(TextTakesPenFill);  // restored after the call
 }
 
+// Records the global flag as the setters see it; can pose as a text label.
+struct FlagProbe : CountingObject {
+  explicit FlagProbe(bool text) : text(text) {}
+  const char* ClassName() const override { return text ? "TTextLabel" : "TBauteil"; }
+  void SetStiftBreite(Extended) override { seen.push_back(TextTakesPenFill); }
+  void SetFontName(const std::string&) override { seen.push_back(TextTakesPenFill); }
+  bool text;
+  std::vector<bool> seen;
+};
+
+TEST_F(PanelObjects, MixedSelectionKeepsPenAndFillOffTextLabels) {
+  struct Case { bool withOther; int kind; bool flag; };
+  const Case cases[] = {{true, 0, false}, {true, 5, true}, {false, 0, true}, {false, 5, true}};
+  for (const auto& k : cases) {
+    TPlatine q;
+    auto* text = static_cast<FlagProbe*>(q.AddObject(std::make_unique<FlagProbe>(true)));
+    q.SetSelected(text, true);
+    if (k.withOther) q.SetSelected(q.AddObject(std::make_unique<FlagProbe>(false)), true);
+    q.ApplyAttribute(k.kind);
+    ASSERT_EQ(text->seen.size(), 1u);
+    EXPECT_EQ(text->seen[0], k.flag) << "kind " << k.kind << " mixed " << k.withOther;
+    EXPECT_TRUE(TextTakesPenFill);
+  }
+}
+
 TEST_F(PanelObjects, SnapshotsAreLimitedAndDropRedo) {
   Add({0, 0, 1, 1});
   p.RedoListe.push_back(std::make_unique<TBackupStream>());
