@@ -27,7 +27,7 @@ class StderrPrompts : public Prompts {
 
 struct PlotArgs {
   std::string in, out;
-  int panel = 1;
+  int panel = 0;
   bool noDrill = false, noMill = false, noEngrave = false, origin = false, layer2 = false;
   double contourMm = -1, cutterMm = -1;
 };
@@ -36,13 +36,13 @@ int RunPlot(const PlotArgs& a) {
   TLoadResult loaded;
   if (!LoadForCommand(a.in, loaded)) return 1;
   auto& panels = loaded.Projekt.Platinen;
-  if (a.panel < 1 || std::size_t(a.panel) > panels.size()) {
+  if (a.panel < 0 || std::size_t(a.panel) >= panels.size()) {
     std::fprintf(stderr, "%s: no panel %d (the project has %zu)\n", a.in.c_str(), a.panel, panels.size());
     return 2;
   }
 
   TFraesExport model;
-  const std::string copyError = model.CopyPanel(*panels[std::size_t(a.panel - 1)]);
+  const std::string copyError = model.CopyPanel(*panels[std::size_t(a.panel)]);
   if (!copyError.empty()) {
     std::fprintf(stderr, "%s: %s\n", a.in.c_str(), copyError.c_str());
     return 1;
@@ -87,7 +87,7 @@ void AddPlotCommand(CLI::App& app, int& exitCode) {
   cmd->add_option("IN", args->in, "Project file (*.fpl)")->required()->check(CLI::ExistingFile);
   cmd->add_option("-o", args->out,
                   "Output folder (default: the machine file folder named after the project, beside IN)");
-  cmd->add_option("--panel", args->panel, "Panel number, 1 = the first tab")->default_val(1);
+  cmd->add_option("--panel", args->panel, "Panel number, 0 = the first tab")->default_val(0);
   cmd->add_flag("--no-drill", args->noDrill, "Leave out the drill holes");
   cmd->add_flag("--no-mill", args->noMill, "Leave out the milled outlines");
   cmd->add_flag("--no-engrave", args->noEngrave, "Leave out the engravings");
