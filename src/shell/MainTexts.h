@@ -24,6 +24,8 @@ inline constexpr Text3 Exit{"&Beenden", "&Exit", "&Quitter"};
 inline constexpr Text3 ZoomPanel{"&Ganze Frontplatte", "Whole &front panel", "&Face avant entière"};
 inline constexpr Text3 ZoomIn{"Ver&größern", "Zoom &in", "&Agrandir"};
 inline constexpr Text3 ZoomOut{"Ver&kleinern", "Zoom &out", "&Réduire"};
+inline constexpr Text3 ZoomMarked{"Auf &Auswahl zoomen", "Zoom to &selection", "Zoom sur la &sélection"};
+inline constexpr Text3 ZoomAll{"Auf alle Ob&jekte zoomen", "Zoom to all ob&jects", "Zoom sur tous les ob&jets"};
 inline constexpr Text3 ShowGrid{"Raster anzeigen", "Show grid", "Afficher la grille"};
 inline constexpr Text3 Outline{"Farbig / schwarz-weiß", "Coloured / black & white mode",
                                "Mode couleur / noir et blanc"};

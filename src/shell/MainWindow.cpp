@@ -169,9 +169,15 @@ void MainWindow::BuildMenus() {
   connect(zi, &QAction::triggered, this, [this] { ZoomStep(true); });
   QAction* zo = MakeAction("actZoomOut", Tr(maintx::ZoomOut), QKeySequence::ZoomOut);
   connect(zo, &QAction::triggered, this, [this] { ZoomStep(false); });
+  QAction* zs = MakeAction("actZoomMarked", Tr(maintx::ZoomMarked));
+  connect(zs, &QAction::triggered, this, [this] { ZoomToObjects(true); });
+  QAction* za = MakeAction("actZoomAll", Tr(maintx::ZoomAll));
+  connect(za, &QAction::triggered, this, [this] { ZoomToObjects(false); });
   view->addAction(zp);
   view->addAction(zi);
   view->addAction(zo);
+  view->addAction(zs);
+  view->addAction(za);
   view->addSeparator();
   QAction* grid = MakeAction("actGrid", Tr(maintx::ShowGrid));
   grid->setCheckable(true);
@@ -464,6 +470,8 @@ void MainWindow::UpdateCommands() {
   TPlatine* p = CurrentPanel();
   if (!p) return;
   int n = p->SelectionCount();
+  Action("actZoomMarked")->setEnabled(n > 0);
+  Action("actZoomAll")->setEnabled(!p->Bauteile.empty());
   Action("actGroup")->setEnabled(n > 1);
   Action("actUngroup")->setEnabled(CanUngroup(*p));
   Action("actCombine")->setEnabled(CanCombineSelection(*p));
@@ -494,6 +502,15 @@ void MainWindow::ZoomToPanel() {
   if (!p) return;
   view_->UpdateParentSize();
   p->ZoomToPanel();
+  view_->ApplyPanelScroll();
+  UpdateStatus();
+}
+
+void MainWindow::ZoomToObjects(bool selectedOnly) {
+  TPlatine* p = CurrentPanel();
+  if (!p) return;
+  view_->UpdateParentSize();
+  p->ZoomToObjects(selectedOnly);
   view_->ApplyPanelScroll();
   UpdateStatus();
 }

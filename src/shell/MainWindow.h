@@ -98,6 +98,7 @@ class MainWindow : public QMainWindow {
   void MarkSaved();
   void ZoomToPanel();
   void ZoomStep(bool in);
+  void ZoomToObjects(bool selectedOnly);
   void ToggleFilter(int which, bool on);
   void ApplySmoothing(int style);
   void Arrange(void (*op)(TPlatine&));

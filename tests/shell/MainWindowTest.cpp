@@ -264,6 +264,18 @@ TEST_F(MainWindowTest, ZoomKeepsScrollBarsAndPanelInStep) {
 
   w->Action("actZoomPanel")->trigger();
   EXPECT_NEAR(p->Zoom(), fit, 1e-9);
+
+  // Zoom to the selection: a 4 mm hole fills the area, centred.
+  TBohrung* hole = AddHole(*p, 4000, 1000, 200);
+  p->SetSelected(hole, true);
+  p->UpdateSizer();
+  w->UpdateCommands();
+  ASSERT_TRUE(w->Action("actZoomMarked")->isEnabled());
+  w->Action("actZoomMarked")->trigger();
+  EXPECT_GT(p->Zoom(), fit * 4);
+  const QPoint c = ViewportPixel({4000, 1000});
+  EXPECT_NEAR(c.x(), vp.width() / 2, 3);
+  EXPECT_NEAR(c.y(), vp.height() / 2, 3);
 }
 
 TEST_F(MainWindowTest, ClickAndRubberBandSelect) {
