@@ -245,7 +245,10 @@ void TBauteil::PatternLineTo(Canvas& c, int x, int y, int period, TStiftPattern 
   const Extended len = std::sqrt(dx * dx + dy * dy);
   const Extended denom = period + 2 * w;
   const std::int64_t n = denom == 0 ? 0 : std::llabs(Round64(len / denom));
-  if (n == 0 || pattern == ptDurchgezogen || pattern == ptClear) {
+  // Past this many pieces (a line of kilometres) the pattern is invisible anyway;
+  // a plain line keeps a damaged file from drawing for minutes.
+  constexpr std::int64_t kMaxPieces = 1 << 16;
+  if (n == 0 || n > kMaxPieces || pattern == ptDurchgezogen || pattern == ptClear) {
     c.LineTo(x, y);
     return;
   }

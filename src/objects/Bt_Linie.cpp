@@ -13,8 +13,9 @@
 namespace {
 constexpr Text3 txLinie{"Linie", "Line", "Ligne"};
 
-// Coordinates a file may hold; beyond this the integer pipeline would overflow.
-constexpr Extended kMaxCoord = 1e8L;
+// Coordinates a file may hold: 20 m, far beyond any panel, and small enough
+// that no integer of the drawing pipeline overflows.
+constexpr Extended kMaxCoord = 1e6L;
 }  // namespace
 
 TLinie::TLinie() {
@@ -405,15 +406,23 @@ Region TLinie::GetRegion(Canvas& c) {
   if (Geschlossen && (IsFilled() || UsesGradient())) {
     result = PointBufferRegion(c);
   } else {
+    // The union of the segment hexagons in one pass: they all turn the same
+    // way, so a winding fill of all of them covers exactly their union (joining
+    // them one by one costs seconds for a long smoothed line).
+    std::vector<TPoint> hexes;
+    std::vector<int> counts;
+    hexes.reserve(Points.size() * 7);
     std::size_t k = 0;
     for (int count : PolyCounts) {
       for (int i = 0; i + 1 < count; ++i) {
-        auto hex = SegmentHexagon(Points[k + i], Points[k + i + 1]);
-        c.LPtoDP(hex.data(), 7);
-        result.CombineOr(Region::FromPolygon(hex.data(), 7, Region::Fill::Winding));
+        const auto hex = SegmentHexagon(Points[k + i], Points[k + i + 1]);
+        hexes.insert(hexes.end(), hex.begin(), hex.end());
+        counts.push_back(7);
       }
       k += std::size_t(count);
     }
+    c.LPtoDP(hexes.data(), int(hexes.size()));
+    result = Region::FromPolyPolygon(hexes.data(), counts.data(), int(counts.size()), Region::Fill::Winding);
   }
   FreePoints();
   return result;

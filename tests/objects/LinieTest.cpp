@@ -652,3 +652,28 @@ TEST(LinieHitTest, ShortcutsAgreeWithThePlainRules) {
     }
   }
 }
+
+TEST(LinieRegion, StrokeRegionIsTheUnionOfTheSegmentHexagons) {
+  for (int viewExt : {1, -1}) {
+    RecordingCanvas c;
+    c.SetMapMode(TMapMode::Anisotropic);
+    c.SetWindowExt(4, 4);
+    c.SetViewportExt(viewExt, viewExt);
+    TLinie l;
+    // A zigzag that crosses itself, thick enough for neighbouring hexagons to overlap.
+    AddNodes(l, {{0, 0}, {400, 300}, {100, 350}, {350, -50}, {0, 200}});
+    l.StiftBreite = 60;
+    l.SetGlaetten(true);
+    l.SetGlaettenStil(glRundung);
+    l.SetGlaettenBetrag(80);
+    Region expected;
+    l.BuildPoints();
+    for (std::size_t i = 0; i + 1 < l.Points.size(); ++i) {
+      auto hex = l.SegmentHexagon(l.Points[i], l.Points[i + 1]);
+      c.LPtoDP(hex.data(), 7);
+      expected.CombineOr(Region::FromPolygon(hex.data(), 7, Region::Fill::Winding));
+    }
+    l.FreePoints();
+    EXPECT_EQ(l.GetRegion(c), expected) << "viewport " << viewExt;
+  }
+}
