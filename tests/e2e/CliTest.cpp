@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -168,6 +169,51 @@ TEST_F(Cli, ConvertKeepsCurrentFilesByteForByteAndTurnsLibrariesIntoProjects) {
   EXPECT_EQ(j["panels"].size(), 1u);
   EXPECT_EQ(j["panels"][0]["objects"].size(), 3u);
   EXPECT_TRUE(j["views"].empty());
+}
+
+TEST_F(Cli, ConvertUpgradesAnOlderFile) {
+  // A 3,02 project as that version wrote it: no print settings in the trailer.
+  TFileImageStream old;
+  {
+    TWriter w(old);
+    std::uint8_t header[41] = {3, 'A', 'l', 't'};
+    std::memcpy(header + 37, "3,02", 4);
+    w.WriteBlock(header, 41);
+    w.WriteInteger(0);
+    w.WriteInteger(0);
+    w.WriteFloat(6000);
+    w.WriteFloat(3000);
+    w.WriteFloat(100);
+    w.WriteInteger(1);
+    w.WritePoint({0, 0});
+    w.WriteBoolean(true);
+    w.WriteColor(0x102030);
+    w.WriteColor(clSilver);
+    for (int i = 0; i < 6; ++i) w.WriteInteger(0);
+    w.WriteColor(0x405060);
+    w.WriteInteger(1);
+    w.WriteInteger(0);  // no views
+    w.WriteInteger(1);  // one panel
+    w.Flush();
+  }
+  const fs::path in = Path("old.fpl"), out = Path("new.fpl");
+  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(old.Bytes().data()), long(old.Bytes().size()));
+  const RunResult r = Run("convert " + in.string() + " " + out.string());
+  ASSERT_EQ(r.code, 0) << r.err;
+
+  TPlatine expected;
+  expected.Plattenname = "Alt";
+  expected.Breite = 6000;
+  expected.Hoehe = 3000;
+  expected.SetFangraster(100);
+  expected.RasterSichtbar = true;
+  expected.SetFrontplattenFarbe(0x102030);
+  expected.PlattenVerlaufFarbe = 0x405060;
+  expected.PlattenVerlaufStil = 1;
+  TFileImageStream want;
+  WriteProject(want, {&expected}, {});
+  const std::string got = Slurp(out);
+  EXPECT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), want.Bytes());
 }
 
 TEST_F(Cli, RenderPaintsThePanelAtTheChosenResolution) {
