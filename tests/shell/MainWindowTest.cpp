@@ -29,19 +29,12 @@
 #include "foundation/Prompts.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Rechteck.h"
+#include "ShellTestApp.h"
 #include "shell/MainWindow.h"
 #include "shell/PanelView.h"
 #include "shell/VieleckDlg.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_shell";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
 
 QColor FromTColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
@@ -87,7 +80,7 @@ QStringList TabTexts(const QTabBar* tabs) {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    ShellTestApp();
     // Settings of the run go to a folder of the test.
     SetUserDirForTests(dir.path().toStdString());
     SetAppPrompts(&prompts);
