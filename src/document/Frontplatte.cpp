@@ -1159,8 +1159,12 @@ std::vector<std::string> TPlatine::MissingFonts(const std::function<bool(const s
 }
 
 namespace {
+// Nesting comes from files (limited when read) or from grouping by hand; the
+// bound only keeps the stack safe.
+constexpr int kMaxTreeDepth = 4096;
+
 void TreeOf(TBauteil& b, std::vector<TPlatine::TTreeNode>& out, int depth) {
-  if (b.Hidden || depth > TGruppe::MaxReadDepth) return;
+  if (b.Hidden || depth > kMaxTreeDepth) return;
   TPlatine::TTreeNode n{&b, b.GetName(), {}};
   if (TGruppe* g = AsGroup(&b))
     for (auto it = g->Members().rbegin(); it != g->Members().rend(); ++it) TreeOf(**it, n.Children, depth + 1);
