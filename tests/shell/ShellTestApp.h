@@ -8,6 +8,8 @@ inline QApplication& ShellTestApp() {
   static int argc = 1;
   static char name[] = "test_shell";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: at exit the input devices QTest registers would outlive a
+  // static application object and crash its destructor.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
