@@ -79,7 +79,6 @@ class TLinie : public TBauteil {
   void EmitCorner(int i);
   void EndPolyline(std::size_t start);
 
-  // Hit geometry: does any segment hexagon of the polyline(s) meet the probe?
   // A click point or a band rectangle, in device pixels, with a logical box
   // around it so segments far away are passed over before any rounding.
   struct Probe {
@@ -103,6 +102,7 @@ class TLinie : public TBauteil {
   };
   Probe PointProbe(TPoint device, Canvas& c) const;
   Probe RectProbe(const TRect& device, Canvas& c) const;
+  // Hit geometry: does a segment's hexagon, or the point buffer, meet the probe?
   bool SegmentHits(TPoint a, TPoint b, Canvas& c, const Probe& probe) const;
   bool PointBufferHits(Canvas& c, const Probe& probe, bool useFill);
   bool OutlineHits(Canvas& c, const Probe& probe, bool fill);
