@@ -599,6 +599,61 @@ void TPlatine::SnapSelectionToGrid(bool horizontal, int which) {
   UpdateSizer();
 }
 
+void TPlatine::DistributeSelection(bool horizontal, int mode, int calc, Extended value) {
+  const std::size_t n = Markierte.size();
+  if (n < 2) return;
+  auto L = [horizontal](TBauteil* b) { return horizontal ? b->Links() : b->Oben(); };
+  auto R = [horizontal](TBauteil* b) { return horizontal ? b->Rechts() : b->Unten(); };
+  auto C = [horizontal](TBauteil* b) {
+    const TWorldPoint c = b->GetReferenceCenter();
+    return horizontal ? c.X : c.Y;
+  };
+  auto setL = [horizontal](TBauteil* b, Extended v) { horizontal ? b->SetLinks(v) : b->SetOben(v); };
+  auto setR = [horizontal](TBauteil* b, Extended v) { horizontal ? b->SetRechts(v) : b->SetUnten(v); };
+
+  // The exchange sort the machining export uses too: equal keys keep this order.
+  TBauteilList list = Markierte;
+  for (std::size_t b = 0; b < n; ++b)
+    for (std::size_t f = b + 1; f < n; ++f)
+      if (C(list[f]) < C(list[b])) std::swap(list[b], list[f]);
+  TBauteil* first = list.front();
+  TBauteil* last = list.back();
+  const Extended parts = Extended(n - 1);
+
+  frame_ = false;
+  HideSelection();
+  if (mode == 1 || mode == 2) {
+    const bool left = mode == 1;
+    const Extended step =
+        calc == 0 ? (left ? L(last) - L(first) : R(last) - R(first)) / parts
+        : calc == 1 ? (left ? value - (R(last) - L(last)) : value - (R(first) - L(first))) / parts
+                    : value;
+    Extended p = left ? L(first) : R(first);
+    for (std::size_t i = 1; i < n; ++i) {
+      p += step;
+      left ? setL(list[i], p) : setR(list[i], p);
+    }
+  } else if (mode == 3) {
+    Extended w = 0;
+    for (TBauteil* b : list) w += R(b) - L(b);
+    const Extended gap = calc == 0 ? (R(last) - L(first) - w) / parts : calc == 1 ? (value - w) / parts : value;
+    for (std::size_t i = 1; i < n; ++i) setL(list[i], R(list[i - 1]) + gap);
+  } else if (mode == 0) {
+    const Extended step = calc == 0   ? std::fabs(C(last) - C(first)) / parts
+                          : calc == 1 ? (value - (C(first) - L(first)) - (R(last) - C(last))) / parts
+                                      : value;
+    Extended p = C(first);
+    for (std::size_t i = 1; i < n; ++i) {
+      p += step;
+      const Extended d = p - C(list[i]);
+      list[i]->MoveBy(horizontal ? TWorldPoint{d, 0} : TWorldPoint{0, d});
+    }
+  }
+  ShowSelection();
+  UpdateSizer();
+  InvalidateAll();
+}
+
 // ---- view ---------------------------------------------------------------
 
 void TPlatine::SetZoom(double v) {

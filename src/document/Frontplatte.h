@@ -271,6 +271,10 @@ class TPlatine {
   void MirrorSelection(bool vertical);
   void FitSelection(TWorldRect oldR, TWorldRect newR);
   void SnapSelectionToGrid(bool horizontal, int which);  // 0 centre, 1 left/top, 2 right/bottom
+  // Spreads the selection evenly along one direction. mode: 0 centres, 1 left
+  // (top) edges, 2 right (bottom) edges, 3 gaps; calc: 0 keep the total extent,
+  // 1 new total extent `value`, 2 step or gap `value` (world units). No snapshot.
+  void DistributeSelection(bool horizontal, int mode, int calc, Extended value);
   void HideSelection();
   void ShowSelection();
 

@@ -279,6 +279,40 @@ TEST_F(PanelObjects, TransformationsOfTheSelection) {
   EXPECT_TRUE(b->Visible);  // hidden only while changing
 }
 
+TEST(PanelDistribute, SpreadsBySortedCentresAndLeavesTheFirstInPlace) {
+  struct Case { int mode, calc; Extended value, bLeft, dLeft; };
+  const Case cases[] = {
+      {1, 0, 0, 500, 1000},   {1, 2, 300, 300, 600},   {1, 1, 2000, 950, 1900}, {2, 0, 0, 550, 1000},
+      {3, 0, 0, 525, 1000},   {3, 2, 10, 110, 170},    {3, 1, 450, 200, 350},   {0, 0, 0, 525, 1000},
+      {0, 1, 3000, 1475, 2900},
+  };
+  for (bool horizontal : {true, false}) {
+    for (const auto& k : cases) {
+      TPlatine p;
+      auto make = [&](Extended lo, Extended hi) {
+        const TWorldRect r = horizontal ? TWorldRect{lo, 0, hi, 10} : TWorldRect{0, lo, 10, hi};
+        return static_cast<CountingObject*>(p.AddObject(std::make_unique<CountingObject>(r)));
+      };
+      auto* a = make(0, 100);
+      auto* b = make(150, 200);
+      auto* d = make(1000, 1100);
+      for (TBauteil* o : {static_cast<TBauteil*>(d), static_cast<TBauteil*>(a), static_cast<TBauteil*>(b)})
+        p.SetSelected(o, true);  // selection order is not the spatial order
+      p.DistributeSelection(horizontal, k.mode, k.calc, k.value);
+      auto left = [&](CountingObject* o) { return horizontal ? o->bounds.Left : o->bounds.Top; };
+      EXPECT_EQ(left(a), 0) << k.mode << "/" << k.calc;
+      EXPECT_EQ(left(b), k.bLeft) << k.mode << "/" << k.calc << (horizontal ? " h" : " v");
+      EXPECT_EQ(left(d), k.dLeft) << k.mode << "/" << k.calc << (horizontal ? " h" : " v");
+      EXPECT_EQ(horizontal ? b->bounds.Top : b->bounds.Left, 0);  // the other direction stays
+    }
+  }
+  TPlatine one;
+  auto* only = static_cast<CountingObject*>(one.AddObject(std::make_unique<CountingObject>(TWorldRect{5, 5, 10, 10})));
+  one.SetSelected(only, true);
+  one.DistributeSelection(true, 1, 2, 100);
+  EXPECT_EQ(only->bounds.Left, 5);
+}
+
 TEST_F(PanelObjects, ApplyAttributeGivesThePanelSets) {
   auto* a = Add({0, 0, 1, 1});
   p.SetSelected(a, true);
