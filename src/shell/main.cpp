@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QStringList>
+#include <QTranslator>
 #include <QTimer>
 
 #include "foundation/Paths.h"
@@ -10,6 +12,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tafelschmiede 3.0");
   LoadSprache();
+  // Qt's own buttons (Yes, No, Cancel, file dialogs) in the program's language,
+  // where the Qt translations are installed.
+  QTranslator qtTexts;
+  const char* const qtLanguage[] = {"de", "en", "fr"};
+  if (Sprache >= 0 && Sprache <= 2 &&
+      qtTexts.load(QString("qtbase_") + qtLanguage[Sprache], QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
   QtPrompts prompts;
   SetAppPrompts(&prompts);
 

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -128,6 +129,22 @@ TEST_F(MainWindowTest, MenusCarryTheCaptionsOfTheLanguage) {
   Sprache = 0;
   EXPECT_EQ(titles, (QStringList{"&File", "&View", "&Arrange", "Front &panel", "&Options", "&Help"}));
   EXPECT_EQ(w->Action("actExportHpgl")->text(), "&HPGL machine files... (*.PLT)");
+}
+
+TEST_F(MainWindowTest, ExportNeedsObjectsAndTheOtherDialogsAreOn) {
+  auto* file = w->findChild<QMenu*>("menuFile");
+  auto* exp = w->findChild<QMenu*>("menuExport");
+  ASSERT_NE(file, nullptr);
+  ASSERT_NE(exp, nullptr);
+  emit file->aboutToShow();
+  EXPECT_FALSE(exp->isEnabled());
+  AddHole(*w->CurrentPanel(), 1000, 1000);
+  emit file->aboutToShow();
+  EXPECT_TRUE(exp->isEnabled());
+  for (const char* name : {"actExportHpgl", "actPanelCut", "actPolygon"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(w->Action(name)->isEnabled());
+  }
 }
 
 TEST_F(MainWindowTest, DrawingAreaShowsThePanelColourWhereThePanelIs) {
