@@ -878,6 +878,16 @@ void TPlatine::PaintObjects(Canvas& c, bool onlySelected, bool withBackground) {
   const TRect lr = SafeRoundRect(area);
   TPoint a = c.LPtoDP(TPoint{lr.Left, lr.Top}), b = c.LPtoDP(TPoint{lr.Right, lr.Bottom});
   TRect dr{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+  // Within what the canvas shows already (the device, or a caller's clip), so
+  // that culling below skips whatever lies outside a zoomed-in view.
+  const TRect before = c.ClipRect();
+  const TPoint ba = c.LPtoDP({before.Left, before.Top}), bb = c.LPtoDP({before.Right, before.Bottom});
+  dr.Left = std::max(dr.Left, std::min(ba.X, bb.X));
+  dr.Top = std::max(dr.Top, std::min(ba.Y, bb.Y));
+  dr.Right = std::min(dr.Right, std::max(ba.X, bb.X));
+  dr.Bottom = std::min(dr.Bottom, std::max(ba.Y, bb.Y));
+  if (dr.Right < dr.Left) dr.Right = dr.Left;
+  if (dr.Bottom < dr.Top) dr.Bottom = dr.Top;
   const Region clip = Region::FromRect(dr);
   c.SelectClipRegion(&clip);
 

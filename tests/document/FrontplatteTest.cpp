@@ -503,6 +503,13 @@ TEST(PanelPaint, ObjectsOutsideTheClipAreCulled) {
   p.PaintObjects(c, true, false);  // only the selection
   EXPECT_EQ(in->paints, 2);
   EXPECT_EQ(edge->paints, 1);
+
+  RecordingCanvas view;  // a zoomed-in view showing only the top-left corner
+  view.ClipBox = {0, 0, 1000, 1000};
+  p.ApplyViewMapping(view);
+  p.PaintObjects(view, false, true);
+  EXPECT_EQ(in->paints, 3);
+  EXPECT_EQ(edge->paints, 1);
 }
 
 TEST(PanelPaint, OriginMarkerAndPickedPoint) {
