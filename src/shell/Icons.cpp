@@ -45,6 +45,31 @@ void Corner(QPainter& p, TIcon which) {
   p.drawPath(path);
 }
 
+// Two overlapping squares; the one in front is filled.
+void Stack(QPainter& p, bool frontFirst) {
+  const QRectF back(3.5, 3.5, 11, 11), front(9.5, 9.5, 11, 11);
+  p.setPen(QPen(Qt::black, 1.2));
+  p.setBrush(frontFirst ? QColor(90, 160, 230) : Qt::white);
+  p.drawRect(frontFirst ? back : front);
+  p.setBrush(frontFirst ? Qt::white : QColor(90, 160, 230));
+  p.drawRect(frontFirst ? front : back);
+}
+
+// A triangle and its mirror image across a dashed axis.
+void Mirror(QPainter& p, bool topBottom) {
+  QTransform t;
+  if (topBottom) t.rotate(90, Qt::ZAxis), t.translate(0, -kSize);
+  const QPolygonF left({QPointF(3, 19), QPointF(10, 19), QPointF(10, 6)});
+  const QPolygonF right({QPointF(21, 19), QPointF(14, 19), QPointF(14, 6)});
+  p.setPen(QPen(Qt::black, 1.2));
+  p.setBrush(QColor(90, 160, 230));
+  p.drawPolygon(t.map(left));
+  p.setBrush(Qt::white);
+  p.drawPolygon(t.map(right));
+  p.setPen(QPen(Qt::red, 1, Qt::DashLine));
+  p.drawLine(t.map(QLineF(12, 2, 12, 22)));
+}
+
 void Draw(QPainter& p, TIcon which) {
   switch (which) {
     case TIcon::ZoomPanel:
@@ -122,6 +147,20 @@ void Draw(QPainter& p, TIcon which) {
       p.drawRect(QRectF(7.5, 3.5, 9, 6));
       p.drawRect(QRectF(6.5, 13.5, 11, 7));
       break;
+    case TIcon::Group:
+    case TIcon::Ungroup:
+      p.setPen(QPen(Qt::black, 1.2));
+      p.setBrush(QColor(240, 200, 60));
+      p.drawEllipse(QRectF(4, 4, 8, 8));
+      p.drawRect(QRectF(12.5, 12.5, 8, 8));
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(which == TIcon::Group ? QColor(0, 0, 160) : QColor(160, 160, 160), 1, Qt::DashLine));
+      p.drawRect(QRectF(1.5, 1.5, 21, 21));
+      break;
+    case TIcon::ToFront: Stack(p, true); break;
+    case TIcon::ToBack: Stack(p, false); break;
+    case TIcon::MirrorTopBottom: Mirror(p, true); break;
+    case TIcon::MirrorLeftRight: Mirror(p, false); break;
     default: Corner(p, which); break;
   }
 }

@@ -5,7 +5,8 @@
 
 enum class TIcon {
   ZoomPanel, ZoomIn, ZoomOut, Grid, Outline, Measures, Drillings, Symbols, Engravings,
-  SmoothNone, SmoothSpline, SmoothChamfer, SmoothRounding, Open, Save
+  SmoothNone, SmoothSpline, SmoothChamfer, SmoothRounding, Open, Save,
+  Group, Ungroup, ToFront, ToBack, MirrorTopBottom, MirrorLeftRight
 };
 
 QIcon MakeIcon(TIcon which);

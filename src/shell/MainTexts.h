@@ -39,6 +39,10 @@ inline constexpr Text3 ShowSymbols{"Andere Objekte zeigen / verbergen", "Show / 
 inline constexpr Text3 ShowEngravings{"Gravuren zeigen / verbergen", "Show / hide engravings",
                                       "Afficher / masquer les gravures"};
 
+inline constexpr Text3 ToFront{"In den &Vordergrund", "To &front", "Au &premier plan"};
+inline constexpr Text3 ToBack{"In den &Hintergrund", "To &back", "À l'a&rrière-plan"};
+inline constexpr Text3 MirrorTopBottom{"Oben und unten spiegeln", "mirror vertical", "Symétrie verticale"};
+inline constexpr Text3 MirrorLeftRight{"Links und rechts spiegeln", "mirror horizontal", "Symétrie horizontale"};
 inline constexpr Text3 BuildGroup{"&Gruppe bilden", "Build &group", "Créer un &groupe"};
 inline constexpr Text3 SplitGroup{"Gruppe &auflösen", "&Split group", "&Dissocier le groupe"};
 inline constexpr Text3 BuildCombination{"&Kombination bilden", "Build &combination",
@@ -57,6 +61,7 @@ inline constexpr Text3 PanelCut{"Schalttafel-Ausschnitt...", "Panel cut...", "D�
 inline constexpr Text3 Info{"&Info...", "&Info...", "&Info..."};
 
 // ---- tool bars ----
+inline constexpr Text3 ArrangeToolbar{"Anordnen", "Arrange", "Modifications"};
 inline constexpr Text3 FileToolbar{"Datei", "File", "Fichier"};
 inline constexpr Text3 ViewToolbar{"Ansicht", "View", "Vue"};
 inline constexpr Text3 ContourToolbar{"Kontur", "Contour", "Contour"};

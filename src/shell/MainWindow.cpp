@@ -209,6 +209,18 @@ void MainWindow::BuildMenus() {
 
   QMenu* arrange = menuBar()->addMenu(Q(maintx::Arrange));
   arrange->setObjectName("menuArrange");
+  QAction* front = MakeAction("actToFront", Tr(maintx::ToFront), Qt::SHIFT | Qt::Key_PageUp);
+  connect(front, &QAction::triggered, this, [this] { Arrange([](TPlatine& p) { p.BringToFront(); }); });
+  QAction* back = MakeAction("actToBack", Tr(maintx::ToBack), Qt::SHIFT | Qt::Key_PageDown);
+  connect(back, &QAction::triggered, this, [this] { Arrange([](TPlatine& p) { p.SendToBack(); }); });
+  arrange->addAction(front);
+  arrange->addAction(back);
+  arrange->addSeparator();
+  // The two mirror commands live on the tool bar only.
+  QAction* mirrorV = MakeAction("actMirrorTopBottom", Tr(maintx::MirrorTopBottom));
+  connect(mirrorV, &QAction::triggered, this, [this] { Arrange([](TPlatine& p) { p.MirrorSelection(true); }); });
+  QAction* mirrorH = MakeAction("actMirrorLeftRight", Tr(maintx::MirrorLeftRight));
+  connect(mirrorH, &QAction::triggered, this, [this] { Arrange([](TPlatine& p) { p.MirrorSelection(false); }); });
   QAction* group = MakeAction("actGroup", Tr(maintx::BuildGroup), Qt::CTRL | Qt::Key_G);
   connect(group, &QAction::triggered, this, [this] { Arrange(&GroupSelection); });
   QAction* ungroup = MakeAction("actUngroup", Tr(maintx::SplitGroup), Qt::CTRL | Qt::Key_U);
@@ -293,6 +305,18 @@ void MainWindow::BuildToolBars() {
                         "actBohren", "actSymbole", "actGravur"})
     viewBar->addAction(Action(n));
 
+  QToolBar* arrangeBar = addToolBar(Q(maintx::ArrangeToolbar));
+  arrangeBar->setObjectName("ToolBar_Anordnen");
+  const std::pair<const char*, TIcon> arrangeIcons[] = {
+      {"actGroup", TIcon::Group},     {"actUngroup", TIcon::Ungroup},
+      {"actToFront", TIcon::ToFront}, {"actToBack", TIcon::ToBack},
+      {"actMirrorTopBottom", TIcon::MirrorTopBottom}, {"actMirrorLeftRight", TIcon::MirrorLeftRight}};
+  for (const auto& [name, icon] : arrangeIcons) {
+    QAction* a = Action(name);
+    a->setIcon(MakeIcon(icon));
+    a->setToolTip(a->text().remove('&'));
+    arrangeBar->addAction(a);
+  }
   QToolBar* contour = addToolBar(Q(maintx::ContourToolbar));
   contour->setObjectName("Kontur_Panel");
   smoothGroup_ = new QActionGroup(this);
@@ -472,6 +496,10 @@ void MainWindow::UpdateCommands() {
   int n = p->SelectionCount();
   Action("actZoomMarked")->setEnabled(n > 0);
   Action("actZoomAll")->setEnabled(!p->Bauteile.empty());
+  Action("actToFront")->setEnabled(p->CanDeleteSelection());
+  Action("actToBack")->setEnabled(p->CanDeleteSelection());
+  Action("actMirrorTopBottom")->setEnabled(n > 0);
+  Action("actMirrorLeftRight")->setEnabled(n > 0);
   Action("actGroup")->setEnabled(n > 1);
   Action("actUngroup")->setEnabled(CanUngroup(*p));
   Action("actCombine")->setEnabled(CanCombineSelection(*p));

@@ -327,6 +327,37 @@ TEST_F(MainWindowTest, GroupAndUngroupFromTheArrangeMenu) {
   EXPECT_EQ(p->Bauteile.size(), 2u);
 }
 
+TEST_F(MainWindowTest, RestackAndMirrorTheSelection) {
+  TPlatine* p = w->CurrentPanel();
+  TBohrung* a = AddHole(*p, 1000, 1000);
+  TBohrung* b = AddHole(*p, 3000, 1000);
+  TBohrung* c = AddHole(*p, 2000, 3000);
+  auto order = [p] {
+    TBauteilList l;
+    for (auto& o : p->Bauteile) l.push_back(o.get());
+    return l;
+  };
+  p->SetSelected(a, true);
+  p->UpdateSizer();
+  w->UpdateCommands();
+  w->Action("actToFront")->trigger();
+  EXPECT_EQ(order(), (TBauteilList{b, c, a}));
+  w->Action("actToBack")->trigger();
+  EXPECT_EQ(order(), (TBauteilList{a, b, c}));
+  // Left and right change places about the centre of the selection.
+  p->SetSelected(b, true);
+  p->UpdateSizer();
+  w->UpdateCommands();
+  w->Action("actMirrorLeftRight")->trigger();
+  EXPECT_EQ(a->Mittelpunkt.X, 3000);
+  EXPECT_EQ(b->Mittelpunkt.X, 1000);
+  EXPECT_EQ(c->Mittelpunkt.X, 2000);
+  p->DeselectAll();
+  w->UpdateCommands();
+  EXPECT_FALSE(w->Action("actToFront")->isEnabled());
+  EXPECT_FALSE(w->Action("actMirrorTopBottom")->isEnabled());
+}
+
 TEST_F(MainWindowTest, ContourToolBarSmoothsTheSelection) {
   TPlatine* p = w->CurrentPanel();
   auto r = std::make_unique<TRechteck>();
