@@ -70,6 +70,20 @@ void Mirror(QPainter& p, bool topBottom) {
   p.drawLine(t.map(QLineF(12, 2, 12, 22)));
 }
 
+// Three quarters of a circle with an arrow head at its end.
+void RotateArrow(QPainter& p, bool anticlockwise) {
+  if (!anticlockwise) {
+    p.translate(kSize, 0);
+    p.scale(-1, 1);
+  }
+  p.setPen(QPen(QColor(0, 0, 160), 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(4, 4, 16, 16), 0 * 16, 270 * 16);
+  p.setBrush(QColor(0, 0, 160));
+  p.setPen(Qt::NoPen);
+  p.drawPolygon(QPolygonF({QPointF(12, 16), QPointF(12, 24), QPointF(17, 20)}));
+}
+
 void Draw(QPainter& p, TIcon which) {
   switch (which) {
     case TIcon::ZoomPanel:
@@ -161,6 +175,8 @@ void Draw(QPainter& p, TIcon which) {
     case TIcon::ToBack: Stack(p, false); break;
     case TIcon::MirrorTopBottom: Mirror(p, true); break;
     case TIcon::MirrorLeftRight: Mirror(p, false); break;
+    case TIcon::RotateLeft: RotateArrow(p, true); break;
+    case TIcon::RotateRight: RotateArrow(p, false); break;
     default: Corner(p, which); break;
   }
 }

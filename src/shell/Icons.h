@@ -6,7 +6,7 @@
 enum class TIcon {
   ZoomPanel, ZoomIn, ZoomOut, Grid, Outline, Measures, Drillings, Symbols, Engravings,
   SmoothNone, SmoothSpline, SmoothChamfer, SmoothRounding, Open, Save,
-  Group, Ungroup, ToFront, ToBack, MirrorTopBottom, MirrorLeftRight
+  Group, Ungroup, ToFront, ToBack, MirrorTopBottom, MirrorLeftRight, RotateLeft, RotateRight
 };
 
 QIcon MakeIcon(TIcon which);

@@ -69,6 +69,10 @@ inline constexpr Text3 SmoothNone{"Keine Glättung", "No smoothing", "Pas de lis
 inline constexpr Text3 SmoothSpline{"Spline", "Spline", "Spline"};
 inline constexpr Text3 SmoothChamfer{"Fase", "Chamfer", "Chanfrein"};
 inline constexpr Text3 SmoothRounding{"Rundung", "Rounding", "Arrondi"};
+inline constexpr Text3 RotateToolbar{"Drehen", "Rotate", "Rotation"};
+inline constexpr Text3 Angle{"Winkel", "Angle", "Angle"};
+inline constexpr Text3 RotateAnticlockwise{"Links drehen", "Rotate anticlockwise", "Rotation anti-horaire"};
+inline constexpr Text3 RotateClockwise{"Rechts drehen", "Rotate clockwise", "Rotation horaire"};
 inline constexpr Text3 SmoothAmount{"Betrag (mm)", "Amount (mm)", "Valeur (mm)"};
 
 // ---- file dialogs ----

@@ -1,5 +1,7 @@
 #include "shell/MainWindow.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -346,6 +348,31 @@ void MainWindow::BuildToolBars() {
   smoothAmount_->setSingleStep(0.5);
   smoothAmount_->setValue(2.0);
   contour->addWidget(smoothAmount_);
+
+  QToolBar* rotate = addToolBar(Q(maintx::RotateToolbar));
+  rotate->setObjectName("Drehen_Panel");
+  // The angle is held to 1 ... 180 degrees and shown with one decimal.
+  angle_ = new QDoubleSpinBox(rotate);
+  angle_->setObjectName("Winkel_Edit");
+  angle_->setToolTip(Q(maintx::Angle));
+  angle_->setDecimals(1);
+  angle_->setRange(1, 180);
+  angle_->setValue(45.0);
+  for (bool anticlockwise : {true, false}) {
+    QAction* a = MakeAction(anticlockwise ? "actRotateLeft" : "actRotateRight",
+                            Tr(anticlockwise ? maintx::RotateAnticlockwise : maintx::RotateClockwise));
+    a->setIcon(MakeIcon(anticlockwise ? TIcon::RotateLeft : TIcon::RotateRight));
+    connect(a, &QAction::triggered, this, [this, anticlockwise] {
+      TPlatine* p = CurrentPanel();
+      if (!p) return;
+      const Extended deg = std::fabs(Extended(angle_->value()));
+      p->RotateSelection(anticlockwise ? deg : -deg);
+      view_->Refresh();
+      UpdateCommands();
+    });
+    rotate->addAction(a);
+  }
+  rotate->insertWidget(Action("actRotateLeft"), angle_);
 }
 
 // ---------------------------------------------------------------------------
@@ -499,6 +526,8 @@ void MainWindow::UpdateCommands() {
   Action("actToFront")->setEnabled(p->CanDeleteSelection());
   Action("actToBack")->setEnabled(p->CanDeleteSelection());
   Action("actMirrorTopBottom")->setEnabled(n > 0);
+  Action("actRotateLeft")->setEnabled(n > 0);
+  Action("actRotateRight")->setEnabled(n > 0);
   Action("actMirrorLeftRight")->setEnabled(n > 0);
   Action("actGroup")->setEnabled(n > 1);
   Action("actUngroup")->setEnabled(CanUngroup(*p));

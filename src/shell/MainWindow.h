@@ -118,6 +118,7 @@ class MainWindow : public QMainWindow {
   QLabel* statusPos_ = nullptr;
   QLabel* statusText_ = nullptr;
   QDoubleSpinBox* smoothAmount_ = nullptr;
+  QDoubleSpinBox* angle_ = nullptr;
   QActionGroup* smoothGroup_ = nullptr;
   bool firstShow_ = true;
   Extended bohrDM_ = 150;  // drill size of new panels

@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, GroupAndUngroupFromTheArrangeMenu) {
   EXPECT_EQ(p->Bauteile.size(), 2u);
 }
 
-TEST_F(MainWindowTest, RestackAndMirrorTheSelection) {
+TEST_F(MainWindowTest, RestackMirrorAndRotateTheSelection) {
   TPlatine* p = w->CurrentPanel();
   TBohrung* a = AddHole(*p, 1000, 1000);
   TBohrung* b = AddHole(*p, 3000, 1000);
@@ -352,8 +352,24 @@ TEST_F(MainWindowTest, RestackAndMirrorTheSelection) {
   EXPECT_EQ(a->Mittelpunkt.X, 3000);
   EXPECT_EQ(b->Mittelpunkt.X, 1000);
   EXPECT_EQ(c->Mittelpunkt.X, 2000);
+  // Rotation by the angle field, anticlockwise on screen (y grows downward).
+  p->SetSelected(c, false);
+  auto* angle = w->findChild<QDoubleSpinBox*>("Winkel_Edit");
+  ASSERT_NE(angle, nullptr);
+  angle->setValue(500);
+  EXPECT_EQ(angle->value(), 180);
+  angle->setValue(90);
+  w->Action("actRotateLeft")->trigger();  // a at (3000, 1000), b at (1000, 1000) about (2000, 1000)
+  EXPECT_NEAR(double(a->Mittelpunkt.X), 2000, 1e-6);
+  EXPECT_NEAR(double(a->Mittelpunkt.Y), 0, 1e-6);
+  EXPECT_NEAR(double(b->Mittelpunkt.Y), 2000, 1e-6);
+  w->Action("actRotateRight")->trigger();
+  EXPECT_NEAR(double(a->Mittelpunkt.X), 3000, 1e-6);
+  EXPECT_NEAR(double(a->Mittelpunkt.Y), 1000, 1e-6);
+
   p->DeselectAll();
   w->UpdateCommands();
+  EXPECT_FALSE(w->Action("actRotateLeft")->isEnabled());
   EXPECT_FALSE(w->Action("actToFront")->isEnabled());
   EXPECT_FALSE(w->Action("actMirrorTopBottom")->isEnabled());
 }
