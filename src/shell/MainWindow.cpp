@@ -41,7 +41,7 @@ constexpr const char* kProductSection = "Tafelschmiede";
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(Q(txProgramCaption));
-  resize(900, 640);
+  resize(1120, 760);
 
   auto* centre = new QWidget(this);
   auto* layout = new QGridLayout(centre);
