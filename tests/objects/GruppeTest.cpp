@@ -1,6 +1,9 @@
 #include "objects/Bt_Gruppe.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "foundation/RecordingCanvas.h"
 #include "foundation/Stream.h"
@@ -188,6 +191,43 @@ TEST(Gruppe, NestingIsLimitedWhenRead) {
   // A failed read leaves the next read unaffected.
   auto g = Chain(3);
   EXPECT_NE(CloneBauteil(*g), nullptr);
+}
+
+TEST(Gruppe, OldFilesTakeTheDescriptionFromTheGroupName) {
+  namespace fs = std::filesystem;
+  const fs::path p = fs::temp_directory_path() / ("gruppe_old_" + std::to_string(::getpid()));
+  {
+    // Before version 2 the common part ends after the group-member flag.
+    TFileStream f(p.string(), TFileStream::Mode::Create);
+    TWriter w(f);
+    w.WriteInteger(6);
+    w.WriteInteger(0);
+    w.WriteColor(clBlack);
+    const std::uint8_t zero = 0;
+    w.WriteBlock(&zero, 1);
+    w.WriteColor(clBlack);
+    w.WriteBlock(&zero, 1);
+    w.WriteBoolean(false);
+    w.WriteBoolean(false);
+    w.WriteInteger(-1);
+    w.WriteShortString("Knopf");
+    w.Flush();
+    f.Close();
+  }
+  const Extended saved = FileVersion;
+  FileVersion = 1.005L;
+  TGruppe g;
+  {
+    TFileStream f(p.string(), TFileStream::Mode::Read);
+    TReader r(f);
+    g.ReadRecord(r);
+    EXPECT_TRUE(r.AtEnd());
+  }
+  FileVersion = saved;
+  fs::remove(p);
+  EXPECT_EQ(g.GruppenName, "Knopf");
+  EXPECT_EQ(g.Beschreibung, "Knopf");
+  EXPECT_EQ(g.MemberCount(), 0u);
 }
 
 TEST(Gruppe, HiddenMemberPaintsOnlyWhileSelected) {
