@@ -162,6 +162,10 @@ void MainWindow::BuildMenus() {
   QAction* quit = MakeAction("actExit", Tr(maintx::Exit));
   connect(quit, &QAction::triggered, this, &QWidget::close);
   file->addAction(quit);
+  // The recent files follow the Exit item.
+  recentSeparator_ = file->addSeparator();
+  recent_.Load(Settings());
+  RebuildRecentMenu();
 
   QMenu* view = menuBar()->addMenu(Q(maintx::View));
   view->setObjectName("menuView");
@@ -625,7 +629,7 @@ void MainWindow::StartProject(const QStringList& args) {
   // is rebuilt this way.
   const QString given = args.join(' ');
   if (!given.isEmpty() && QFileInfo(given).isFile()) {
-    OpenFile(given);
+    if (OpenFile(given)) AddRecent(given);
     return;
   }
   QString last = QString::fromStdString(Settings().ReadString(kProductSection, "Editfile", ""));
@@ -692,7 +696,34 @@ void MainWindow::OpenDialog() {
   QString dir = QFileInfo(projectFileName_).absolutePath();
   QString filter = Q(maintx::FilterFpl) + ";;" + Q(maintx::FilterLib);
   QString name = QFileDialog::getOpenFileName(this, QString(), dir, filter);
-  if (!name.isEmpty()) OpenFile(name);
+  if (!name.isEmpty() && OpenFile(name)) AddRecent(name);
+}
+
+void MainWindow::AddRecent(const QString& path) {
+  recent_.Add(QFileInfo(path).absoluteFilePath().toStdString(), Settings());
+  RebuildRecentMenu();
+}
+
+void MainWindow::RebuildRecentMenu() {
+  QMenu* file = findChild<QMenu*>("menuFile");
+  for (QAction* a : recentActions_) {
+    file->removeAction(a);
+    delete a;
+  }
+  recentActions_.clear();
+  int n = 0;
+  for (const std::string& entry : recent_.Entries()) {
+    const QString path = QString::fromStdString(entry);
+    auto* a = new QAction(QString("&%1 %2").arg(++n).arg(path), this);
+    a->setObjectName(QString("actRecent%1").arg(n - 1));
+    // A missing file is passed over silently; the entry stays.
+    connect(a, &QAction::triggered, this, [this, path] {
+      if (QFileInfo(path).isFile() && AskSaveChanges()) OpenFile(path);
+    });
+    file->addAction(a);
+    recentActions_.push_back(a);
+  }
+  recentSeparator_->setVisible(n > 0);
 }
 
 void MainWindow::Save() {
@@ -706,7 +737,9 @@ bool MainWindow::SaveAsDialog() {
   QString name = QFileDialog::getSaveFileName(this, QString(), projectFileName_, Q(maintx::FilterFpl));
   if (name.isEmpty()) return false;
   if (QFileInfo(name).suffix().isEmpty()) name += ".fpl";
-  return SaveFile(name);
+  if (!SaveFile(name)) return false;
+  AddRecent(name);
+  return true;
 }
 
 std::unique_ptr<TPlatine> MainWindow::MakePanel() {

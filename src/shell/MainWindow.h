@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "document/Frontplatte.h"
+#include "shell/RecentFiles.h"
 
 class QAction;
 class QActionGroup;
@@ -89,6 +90,8 @@ class MainWindow : public QMainWindow {
   void UpdateTitle();
   void UpdateStatus();
   void UpdateRulers();
+  void AddRecent(const QString& path);
+  void RebuildRecentMenu();
   QString TabCaption(const TPlatine& p) const;
 
   void OpenDialog();
@@ -119,6 +122,9 @@ class MainWindow : public QMainWindow {
   QLabel* statusText_ = nullptr;
   QDoubleSpinBox* smoothAmount_ = nullptr;
   QDoubleSpinBox* angle_ = nullptr;
+  RecentFiles recent_;
+  QAction* recentSeparator_ = nullptr;
+  std::vector<QAction*> recentActions_;
   QActionGroup* smoothGroup_ = nullptr;
   bool firstShow_ = true;
   Extended bohrDM_ = 150;  // drill size of new panels

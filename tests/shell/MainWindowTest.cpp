@@ -577,6 +577,26 @@ TEST_F(MainWindowTest, RulerClicksInvertTheSignAndTheCornerSwitchesTheUnit) {
   EXPECT_EQ(corner->text(), "inch");
 }
 
+TEST_F(MainWindowTest, RecentFileEntriesOpenTheirProject) {
+  WriteThreePanels(Path("three.fpl"));
+  w.reset();
+  Settings().WriteString("MRU", "MRU0", Path("gone.fpl").toStdString());
+  Settings().WriteString("MRU", "MRU1", Path("three.fpl").toStdString());
+  w = std::make_unique<MainWindow>();
+  QAction* gone = w->findChild<QAction*>("actRecent0");
+  QAction* three = w->findChild<QAction*>("actRecent1");
+  ASSERT_NE(gone, nullptr);
+  ASSERT_NE(three, nullptr);
+  EXPECT_TRUE(three->text().endsWith("three.fpl"));
+  gone->trigger();
+  EXPECT_EQ(w->PanelCount(), 1);
+  EXPECT_TRUE(prompts.log.empty());
+  three->trigger();
+  EXPECT_EQ(w->PanelCount(), 3);
+  // Opening an entry does not move it up.
+  EXPECT_TRUE(w->findChild<QAction*>("actRecent1")->text().endsWith("three.fpl"));
+}
+
 TEST_F(MainWindowTest, NewPanelsTakeTheLibraryColourAndDrillSize) {
   w.reset();
   Settings().WriteInteger("Tafelschmiede", "LibColour", int(RGB(200, 180, 20)));
