@@ -21,7 +21,8 @@ constexpr Text3 txVersion1{"Eine zu öffnende Datei wurde mit Version ", "File c
                            "Fichier créé avec la version "};
 constexpr Text3 txVersion2{" erstellt. Sie verwenden Version ", ". Current version is ",
                            ". La version courante est "};
-constexpr Text3 txVersion3{". Das Programm wird beendet.", ". Program terminated.", ". Arrêt du programme."};
+// The program keeps running after refusing the file, so the text says what happened.
+constexpr Text3 txVersion3{". Die Datei wurde nicht geöffnet.", ". The file was not opened.", ". Le fichier n'a pas été ouvert."};
 constexpr Text3 txUnknownClass{"Unbekannte Objektklasse", "Unknown object class", "Classe d'objet inconnue"};
 constexpr Text3 txClassNotBuilt{"Objektklasse wird in dieser Version nicht unterstützt",
                                 "Object class not supported by this version",

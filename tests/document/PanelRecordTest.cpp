@@ -181,7 +181,7 @@ TEST(PanelRecord, VersionGateReadsThreeTenAndRefusesThreeEleven) {
   } catch (const VersionError& e) {
     EXPECT_EQ(e.VersionText(), "3,115");
     EXPECT_EQ(e.Caption(), "Version mismatch");
-    EXPECT_EQ(e.Text(), "File created with version 3,115\r. Current version is 3,05. Program terminated.");
+    EXPECT_EQ(e.Text(), "File created with version 3,115\r. Current version is 3,05. The file was not opened.");
   }
   EXPECT_EQ(refused.Breite, 777);  // nothing after the header was taken
 }
