@@ -16,6 +16,7 @@ inline constexpr Text3 New{"&Neu...", "&New...", "&Nouveau..."};
 inline constexpr Text3 Open{"Ö&ffnen...", "&Open...", "&Ouvrir..."};
 inline constexpr Text3 Save{"&Speichern", "&Save", "&Enregistrer"};
 inline constexpr Text3 SaveAs{"Speichern &unter...", "Save &as...", "Enregistrer &sous..."};
+inline constexpr Text3 Autosave{"&Automatisch speichern...", "&Autosave...", "Sauvegarde &automatique..."};
 inline constexpr Text3 Export{"E&xportieren...", "E&xport...", "E&xporter..."};
 inline constexpr Text3 ExportHpgl{"&HPGL-Maschinendateien... (*.PLT)", "&HPGL machine files... (*.PLT)",
                                   "Fichiers machine &HPGL... (*.PLT)"};

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "document/Frontplatte.h"
@@ -24,6 +25,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/Paths.h"
 #include "foundation/Prompts.h"
+#include "shell/BackupDlg.h"
 #include "shell/ExportFraesenDlg.h"
 #include "shell/Icons.h"
 #include "shell/Lineal.h"
@@ -115,8 +117,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   TPlatine::StartFarbe = TColor(Settings().ReadInteger(kProductSection, "LibColour", int(clSilver)));
   bohrDM_ = Settings().ReadFloat(kProductSection, "BohrDM", 150.0L);
 
-  projectFileName_ = QString::fromStdString(ProgramDir()) + Q(maintx::NewProjectName);
+  // A new project lives in the writable per-user folder: the program's own
+  // folder is read-only once installed.
+  projectFileName_ = QString::fromStdString(UserDir()) + Q(maintx::NewProjectName);
   ResetProject();
+
+  autosave_.Load(Settings());
+  autosaveTimer_ = new QTimer(this);
+  autosaveTimer_->setInterval(TAutosave::TickMs);
+  connect(autosaveTimer_, &QTimer::timeout, this, &MainWindow::AutosaveTick);
+  autosaveTimer_->start();
 }
 
 MainWindow::~MainWindow() { view_->SetPanel(nullptr); }
@@ -159,6 +169,13 @@ void MainWindow::BuildMenus() {
     exp->setEnabled(p && !p->Bauteile.empty());
   });
   file->addSeparator();
+  QAction* autosave = MakeAction("actAutosave", Tr(maintx::Autosave), Qt::CTRL | Qt::Key_B);
+  connect(autosave, &QAction::triggered, this, [this] {
+    BackupDlg dlg(this);
+    dlg.SetValues(autosave_);
+    if (dlg.exec() == QDialog::Accepted) autosave_ = dlg.Values(autosave_);
+  });
+  file->insertAction(exp->menuAction(), autosave);
   QAction* quit = MakeAction("actExit", Tr(maintx::Exit));
   connect(quit, &QAction::triggered, this, &QWidget::close);
   file->addAction(quit);
@@ -688,6 +705,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     return;
   }
   if (!lastFileName_.isEmpty()) Settings().WriteString(kProductSection, "Editfile", lastFileName_.toStdString());
+  autosave_.Store(Settings());
   e->accept();
 }
 
@@ -790,6 +808,25 @@ bool MainWindow::OpenFile(const QString& path) {
                          : Q(maintx::ReadErrorText).arg(path, QString::fromStdString(res.Message)).toStdString();
   AppPrompts().Message(caption, text, TPromptKind::Error);
   return false;
+}
+
+void MainWindow::AutosaveTick() {
+  if (!autosave_.Tick()) return;
+  // Written whether or not anything changed; the modified state stays.
+  std::vector<TPlatine*> list;
+  for (auto& p : panels_) list.push_back(p.get());
+  const std::string backup = BackupFileName(projectFileName_.toStdString());
+  lastFileName_ = projectFileName_;
+  TSaveResult res = SaveProject(backup, list, views_);
+  // A failing backup is told once, not every few minutes, until one succeeds.
+  const bool tell = !res.Ok && !backupFailed_;
+  backupFailed_ = !res.Ok;
+  if (tell)
+    AppPrompts().Message(Tr(maintx::WriteErrorCaption),
+                         Q(maintx::WriteErrorText)
+                             .arg(QString::fromStdString(backup), QString::fromStdString(res.Message))
+                             .toStdString(),
+                         TPromptKind::Error);
 }
 
 bool MainWindow::SaveFile(const QString& path) {

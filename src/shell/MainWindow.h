@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "document/Frontplatte.h"
+#include "shell/Autosave.h"
 #include "shell/RecentFiles.h"
 
 class QAction;
@@ -20,6 +21,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QScrollArea;
 class QTabBar;
+class QTimer;
 class QToolButton;
 class Lineal;
 class PanelView;
@@ -69,6 +71,9 @@ class MainWindow : public QMainWindow {
   // Asks, then removes the current panel; the project keeps at least one.
   void DeleteCurrentPanel();
   const std::vector<TAnsicht>& Views() const { return views_; }
+  // One minute of the autosave timer.
+  void AutosaveTick();
+  TAutosave& Autosave() { return autosave_; }
 
   // Menus and tool bars follow the selection of the current panel.
   void UpdateCommands();
@@ -123,6 +128,9 @@ class MainWindow : public QMainWindow {
   QDoubleSpinBox* smoothAmount_ = nullptr;
   QDoubleSpinBox* angle_ = nullptr;
   RecentFiles recent_;
+  TAutosave autosave_;
+  QTimer* autosaveTimer_ = nullptr;
+  bool backupFailed_ = false;
   QAction* recentSeparator_ = nullptr;
   std::vector<QAction*> recentActions_;
   QActionGroup* smoothGroup_ = nullptr;

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -595,6 +596,33 @@ TEST_F(MainWindowTest, RecentFileEntriesOpenTheirProject) {
   EXPECT_EQ(w->PanelCount(), 3);
   // Opening an entry does not move it up.
   EXPECT_TRUE(w->findChild<QAction*>("actRecent1")->text().endsWith("three.fpl"));
+}
+
+TEST_F(MainWindowTest, AutosaveWritesABackupBesideTheProject) {
+  WriteThreePanels(Path("three.fpl"));
+  ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+  w->PanelAt(0)->TakeSnapshot();
+  w->Autosave().Intervall = 1;
+  w->AutosaveTick();
+  EXPECT_FALSE(QFile::exists(Path("three.BAK")));
+  w->AutosaveTick();
+  ASSERT_TRUE(QFile::exists(Path("three.BAK")));
+  TLoadResult back = OpenProject(Path("three.BAK").toStdString());
+  EXPECT_EQ(back.Status, TLoadStatus::Ok);
+  EXPECT_EQ(back.Projekt.Platinen.size(), 3u);
+  // The backup is no save: the project stays modified, its file untouched.
+  EXPECT_TRUE(w->ProjectModified());
+  EXPECT_TRUE(w->windowTitle().contains("three.fpl"));
+  EXPECT_TRUE(prompts.log.empty());
+
+  // A folder that went away: one message, not one per backup.
+  ASSERT_TRUE(w->SaveFile(Path("sub/x.fpl")) == false);
+  prompts.log.clear();
+  QDir(dir.path()).mkdir("sub");
+  ASSERT_TRUE(w->SaveFile(Path("sub/x.fpl")));
+  QDir(Path("sub")).removeRecursively();
+  for (int i = 0; i < 6; ++i) w->AutosaveTick();
+  EXPECT_EQ(prompts.log.size(), 1u);
 }
 
 TEST_F(MainWindowTest, NewPanelsTakeTheLibraryColourAndDrillSize) {
