@@ -100,6 +100,7 @@ void TKombination::BuildPoints() {
     Points = cachePoints_;
     PolyCounts = cacheCounts_;
   } else {
+    compactValid_ = false;
     for (auto& m : Mitglieder)
       if (!m->Hidden) AddOutlineOf(*m);
     cacheValid_ = cacheable;
@@ -130,7 +131,22 @@ void TKombination::Paint(Canvas& c) {
     c.SelectClipRegion(&previous);
   }
   BuildPoints();
-  CompactForDevice(c, Points, PolyCounts, nullptr);
+  // The pixel pattern does not change when only the scroll position does:
+  // an integer viewport shift commutes with the rounding to device pixels.
+  TMapping scale = c.Mapping();
+  scale.ViewportOrg = {0, 0};
+  if (cacheValid_ && compactValid_ && scale == compactMapping_) {
+    Points = compactPoints_;
+    PolyCounts = compactCounts_;
+  } else {
+    CompactForDevice(c, Points, PolyCounts, nullptr);
+    compactValid_ = cacheValid_;
+    if (compactValid_) {
+      compactMapping_ = scale;
+      compactPoints_ = Points;
+      compactCounts_ = PolyCounts;
+    }
+  }
   c.PolyFillWinding = false;
   int polys = static_cast<int>(PolyCounts.size());
   if (polys > 0) {
