@@ -131,10 +131,9 @@ void TKombination::Paint(Canvas& c) {
     c.SelectClipRegion(&previous);
   }
   BuildPoints();
-  // The pixel pattern does not change when only the scroll position does:
-  // an integer viewport shift commutes with the rounding to device pixels.
-  TMapping scale = c.Mapping();
-  scale.ViewportOrg = {0, 0};
+  // Repaints under the same mapping (an expose, a blink of the selection)
+  // reuse the compaction as well.
+  const TMapping& scale = c.Mapping();
   if (cacheValid_ && compactValid_ && scale == compactMapping_) {
     Points = compactPoints_;
     PolyCounts = compactCounts_;

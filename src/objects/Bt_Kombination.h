@@ -36,7 +36,7 @@ class TKombination : public TGruppe {
   std::vector<Extended> cacheKey_;
   std::vector<TPoint> cachePoints_;
   std::vector<int> cacheCounts_;
-  // That outline without its device-pixel repeats, for one scale of mapping.
+  // That outline without its device-pixel repeats, for one canvas mapping.
   bool compactValid_ = false;
   TMapping compactMapping_;
   std::vector<TPoint> compactPoints_;
