@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/Texts.h"
+#include "shell/QtText.h"
 
 namespace {
 constexpr Text3 txCaption{"Automatisch speichern", "Autosave", "Sauvegarde automatique"};
@@ -18,24 +19,22 @@ constexpr Text3 txAktiv{"&Änderungen regelmäßig speichern", "&Save changes re
 constexpr Text3 txIntervall{"Intervall", "Interval", "Intervale"};
 constexpr Text3 txMinuten{"Minuten", "minutes", "minutes"};
 constexpr Text3 txCancel{"&Abbrechen", "&Cancel", "&Annuler"};
-
-QString Q(const Text3& t) { return QString::fromUtf8(Tr(t)); }
 }  // namespace
 
 BackupDlg::BackupDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(Q(txCaption));
-  cb_Aktiv = new QCheckBox(Q(txAktiv), this);
-  auto* group = new QGroupBox(Q(txIntervall), this);
+  setWindowTitle(QTr(txCaption));
+  cb_Aktiv = new QCheckBox(QTr(txAktiv), this);
+  auto* group = new QGroupBox(QTr(txIntervall), this);
   se_Intervall = new QSpinBox(group);
   se_Intervall->setRange(TAutosave::MinIntervall, TAutosave::MaxIntervall);
   auto* row = new QHBoxLayout(group);
   row->addWidget(se_Intervall);
-  row->addWidget(new QLabel(Q(txMinuten), group));
+  row->addWidget(new QLabel(QTr(txMinuten), group));
   row->addStretch(1);
   // The interval matters only while the autosave is on.
   connect(cb_Aktiv, &QCheckBox::toggled, se_Intervall, &QWidget::setEnabled);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Cancel)->setText(Q(txCancel));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QTr(txCancel));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* top = new QVBoxLayout(this);

@@ -30,19 +30,17 @@
 #include "shell/Icons.h"
 #include "shell/Lineal.h"
 #include "shell/MainTexts.h"
+#include "shell/QtText.h"
 #include "shell/PanelView.h"
 #include "shell/SchalttafelDlg.h"
 #include "shell/VieleckDlg.h"
 
 namespace {
-QString Q(const Text3& t) { return QString::fromUtf8(Tr(t)); }
-
 constexpr const char* kProductSection = "Tafelschmiede";
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle(Q(txProgramCaption));
+  setWindowTitle(QTr(txProgramCaption));
   resize(1120, 760);
 
   auto* centre = new QWidget(this);
@@ -119,7 +117,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
   // A new project lives in the writable per-user folder: the program's own
   // folder is read-only once installed.
-  projectFileName_ = QString::fromStdString(UserDir()) + Q(maintx::NewProjectName);
+  projectFileName_ = QString::fromStdString(UserDir()) + QTr(maintx::NewProjectName);
   ResetProject();
 
   autosave_.Load(Settings());
@@ -141,7 +139,7 @@ QAction* MainWindow::MakeAction(const char* name, const char* caption, const QKe
 QAction* MainWindow::Action(const char* name) const { return findChild<QAction*>(name); }
 
 void MainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(Q(maintx::File));
+  QMenu* file = menuBar()->addMenu(QTr(maintx::File));
   file->setObjectName("menuFile");
   QAction* neu = MakeAction("actNew", Tr(maintx::New), Qt::CTRL | Qt::Key_N);
   connect(neu, &QAction::triggered, this, &MainWindow::NewProject);
@@ -156,7 +154,7 @@ void MainWindow::BuildMenus() {
   file->addAction(save);
   file->addAction(saveAs);
   file->addSeparator();
-  QMenu* exp = file->addMenu(Q(maintx::Export));
+  QMenu* exp = file->addMenu(QTr(maintx::Export));
   exp->setObjectName("menuExport");
   QAction* hpgl = MakeAction("actExportHpgl", Tr(maintx::ExportHpgl));
   connect(hpgl, &QAction::triggered, this, [this] {
@@ -184,7 +182,7 @@ void MainWindow::BuildMenus() {
   recent_.Load(Settings());
   RebuildRecentMenu();
 
-  QMenu* view = menuBar()->addMenu(Q(maintx::View));
+  QMenu* view = menuBar()->addMenu(QTr(maintx::View));
   view->setObjectName("menuView");
   QAction* zp = MakeAction("actZoomPanel", Tr(maintx::ZoomPanel), Qt::CTRL | Qt::Key_0);
   connect(zp, &QAction::triggered, this, &MainWindow::ZoomToPanel);
@@ -230,7 +228,7 @@ void MainWindow::BuildMenus() {
     ++which;
   }
 
-  QMenu* arrange = menuBar()->addMenu(Q(maintx::Arrange));
+  QMenu* arrange = menuBar()->addMenu(QTr(maintx::Arrange));
   arrange->setObjectName("menuArrange");
   QAction* front = MakeAction("actToFront", Tr(maintx::ToFront), Qt::SHIFT | Qt::Key_PageUp);
   connect(front, &QAction::triggered, this, [this] { Arrange([](TPlatine& p) { p.BringToFront(); }); });
@@ -264,7 +262,7 @@ void MainWindow::BuildMenus() {
   arrange->addAction(polygon);
   connect(arrange, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
 
-  QMenu* panel = menuBar()->addMenu(Q(maintx::PanelMenu));
+  QMenu* panel = menuBar()->addMenu(QTr(maintx::PanelMenu));
   panel->setObjectName("menuPanel");
   QAction* addPanel = MakeAction("actAddPanel", Tr(maintx::AddPanel), Qt::Key_F5);
   connect(addPanel, &QAction::triggered, this, [this] { AddPanel(); });
@@ -284,7 +282,7 @@ void MainWindow::BuildMenus() {
     menu.exec(tabs_->mapToGlobal(at));
   });
 
-  QMenu* options = menuBar()->addMenu(Q(maintx::Options));
+  QMenu* options = menuBar()->addMenu(QTr(maintx::Options));
   options->setObjectName("menuOptions");
   QAction* cut = MakeAction("actPanelCut", Tr(maintx::PanelCut), Qt::CTRL | Qt::Key_T);
   connect(cut, &QAction::triggered, this, [this] {
@@ -295,7 +293,7 @@ void MainWindow::BuildMenus() {
   });
   options->addAction(cut);
 
-  QMenu* help = menuBar()->addMenu(Q(maintx::Help));
+  QMenu* help = menuBar()->addMenu(QTr(maintx::Help));
   help->setObjectName("menuHelp");
   QAction* info = MakeAction("actInfo", Tr(maintx::Info), Qt::Key_F10);
   connect(info, &QAction::triggered, this, [this] {
@@ -318,17 +316,17 @@ void MainWindow::BuildToolBars() {
     // Menu captions carry accelerators; the button hint should not.
     a->setToolTip(a->text().remove('&'));
   }
-  QToolBar* fileBar = addToolBar(Q(maintx::FileToolbar));
+  QToolBar* fileBar = addToolBar(QTr(maintx::FileToolbar));
   fileBar->setObjectName("ToolBar_Datei");
   fileBar->addAction(Action("actOpen"));
   fileBar->addAction(Action("actSave"));
-  QToolBar* viewBar = addToolBar(Q(maintx::ViewToolbar));
+  QToolBar* viewBar = addToolBar(QTr(maintx::ViewToolbar));
   viewBar->setObjectName("Toolbar_Ansicht");
   for (const char* n : {"actZoomPanel", "actZoomIn", "actZoomOut", "actGrid", "actOutline", "actMasse",
                         "actBohren", "actSymbole", "actGravur"})
     viewBar->addAction(Action(n));
 
-  QToolBar* arrangeBar = addToolBar(Q(maintx::ArrangeToolbar));
+  QToolBar* arrangeBar = addToolBar(QTr(maintx::ArrangeToolbar));
   arrangeBar->setObjectName("ToolBar_Anordnen");
   const std::pair<const char*, TIcon> arrangeIcons[] = {
       {"actGroup", TIcon::Group},     {"actUngroup", TIcon::Ungroup},
@@ -340,7 +338,7 @@ void MainWindow::BuildToolBars() {
     a->setToolTip(a->text().remove('&'));
     arrangeBar->addAction(a);
   }
-  QToolBar* contour = addToolBar(Q(maintx::ContourToolbar));
+  QToolBar* contour = addToolBar(QTr(maintx::ContourToolbar));
   contour->setObjectName("Kontur_Panel");
   smoothGroup_ = new QActionGroup(this);
   struct Style {
@@ -363,19 +361,19 @@ void MainWindow::BuildToolBars() {
   }
   smoothAmount_ = new QDoubleSpinBox(contour);
   smoothAmount_->setObjectName("L_Edit");
-  smoothAmount_->setToolTip(Q(maintx::SmoothAmount));
+  smoothAmount_->setToolTip(QTr(maintx::SmoothAmount));
   smoothAmount_->setDecimals(2);
   smoothAmount_->setRange(0, 600);
   smoothAmount_->setSingleStep(0.5);
   smoothAmount_->setValue(2.0);
   contour->addWidget(smoothAmount_);
 
-  QToolBar* rotate = addToolBar(Q(maintx::RotateToolbar));
+  QToolBar* rotate = addToolBar(QTr(maintx::RotateToolbar));
   rotate->setObjectName("Drehen_Panel");
   // The angle is held to 1 ... 180 degrees and shown with one decimal.
   angle_ = new QDoubleSpinBox(rotate);
   angle_->setObjectName("Winkel_Edit");
-  angle_->setToolTip(Q(maintx::Angle));
+  angle_->setToolTip(QTr(maintx::Angle));
   angle_->setDecimals(1);
   angle_->setRange(1, 180);
   angle_->setValue(45.0);
@@ -450,9 +448,9 @@ void RemovePanelFromViews(std::vector<TAnsicht>& views, int index) {
 
 std::string DeletePanelQuestion(const std::string& name) {
   // The name is cut so that the text before the question's end has at most 60 characters.
-  const QString head = Q(maintx::DeletePanelHead) + " \"";
+  const QString head = QTr(maintx::DeletePanelHead) + " \"";
   const QString cut = QString::fromStdString(name).left(std::max<qsizetype>(0, 60 - head.size() - 1));
-  return (head + cut + "\"" + Q(maintx::DeletePanelTail)).toStdString();
+  return (head + cut + "\"" + QTr(maintx::DeletePanelTail)).toStdString();
 }
 
 void MainWindow::DeleteCurrentPanel() {
@@ -508,13 +506,13 @@ void MainWindow::SetCurrentPanel(int i) {
 }
 
 void MainWindow::UpdateTitle() {
-  setWindowTitle(Q(txProgramCaption) + " - [" + projectFileName_ + "]");
+  setWindowTitle(QTr(txProgramCaption) + " - [" + projectFileName_ + "]");
 }
 
 void MainWindow::UpdateStatus() {
   TPlatine* p = CurrentPanel();
   if (!p) return;
-  statusZoom_->setText(Q(maintx::Zoom) + QString(": %1").arg(p->Zoom(), 0, 'f', 2));
+  statusZoom_->setText(QTr(maintx::Zoom) + QString(": %1").arg(p->Zoom(), 0, 'f', 2));
   QString text = QString::fromStdString(p->StatusZeile1);
   if (!p->StatusZeile2.empty()) text += "  " + QString::fromStdString(p->StatusZeile2);
   if (p->SelectionCount() == 1) {
@@ -523,7 +521,7 @@ void MainWindow::UpdateStatus() {
     text += "  " + QString::fromStdString(b->GetName());
     if (std::string info = b->GetInfoText(); !info.empty()) text += "  " + QString::fromStdString(info);
   } else if (p->HasSelection()) {
-    text += "  " + Q(maintx::Selected).arg(p->SelectionCount());
+    text += "  " + QTr(maintx::Selected).arg(p->SelectionCount());
   }
   statusText_->setText(text);
 }
@@ -658,10 +656,10 @@ void MainWindow::StartProject(const QStringList& args) {
   }
   lastFileName_ = last;
   if (!QFileInfo(last).isFile()) {
-    lastFileName_ = QFileInfo(last).absolutePath() + "/" + Q(maintx::NewProjectName);
+    lastFileName_ = QFileInfo(last).absolutePath() + "/" + QTr(maintx::NewProjectName);
     return;
   }
-  QString question = Q(maintx::LoadLast) + " \"" + QFileInfo(last).fileName() + "\" ?";
+  QString question = QTr(maintx::LoadLast) + " \"" + QFileInfo(last).fileName() + "\" ?";
   if (AppPrompts().Question(Tr(txProgramCaption), question.toStdString()) == TAnswer::Yes) OpenFile(last);
 }
 
@@ -687,12 +685,12 @@ bool MainWindow::AskSaveChanges() {
 }
 
 bool MainWindow::IsDefaultName() const {
-  return QFileInfo(projectFileName_).fileName() == Q(maintx::NewProjectName);
+  return QFileInfo(projectFileName_).fileName() == QTr(maintx::NewProjectName);
 }
 
 void MainWindow::NewProject() {
   if (!AskSaveChanges()) return;
-  projectFileName_ = QFileInfo(projectFileName_).absolutePath() + "/" + Q(maintx::NewProjectName);
+  projectFileName_ = QFileInfo(projectFileName_).absolutePath() + "/" + QTr(maintx::NewProjectName);
   views_.clear();
   ResetProject();
   MarkSaved();
@@ -712,7 +710,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 void MainWindow::OpenDialog() {
   if (!AskSaveChanges()) return;
   QString dir = QFileInfo(projectFileName_).absolutePath();
-  QString filter = Q(maintx::FilterFpl) + ";;" + Q(maintx::FilterLib);
+  QString filter = QTr(maintx::FilterFpl) + ";;" + QTr(maintx::FilterLib);
   QString name = QFileDialog::getOpenFileName(this, QString(), dir, filter);
   if (!name.isEmpty() && OpenFile(name)) AddRecent(name);
 }
@@ -752,7 +750,7 @@ void MainWindow::Save() {
 }
 
 bool MainWindow::SaveAsDialog() {
-  QString name = QFileDialog::getSaveFileName(this, QString(), projectFileName_, Q(maintx::FilterFpl));
+  QString name = QFileDialog::getSaveFileName(this, QString(), projectFileName_, QTr(maintx::FilterFpl));
   if (name.isEmpty()) return false;
   if (QFileInfo(name).suffix().isEmpty()) name += ".fpl";
   if (!SaveFile(name)) return false;
@@ -805,7 +803,7 @@ bool MainWindow::OpenFile(const QString& path) {
   std::string caption = res.Caption.empty() ? Tr(maintx::ReadErrorCaption) : res.Caption;
   std::string text = res.VersionConflict
                          ? res.Message
-                         : Q(maintx::ReadErrorText).arg(path, QString::fromStdString(res.Message)).toStdString();
+                         : QTr(maintx::ReadErrorText).arg(path, QString::fromStdString(res.Message)).toStdString();
   AppPrompts().Message(caption, text, TPromptKind::Error);
   return false;
 }
@@ -823,7 +821,7 @@ void MainWindow::AutosaveTick() {
   backupFailed_ = !res.Ok;
   if (tell)
     AppPrompts().Message(Tr(maintx::WriteErrorCaption),
-                         Q(maintx::WriteErrorText)
+                         QTr(maintx::WriteErrorText)
                              .arg(QString::fromStdString(backup), QString::fromStdString(res.Message))
                              .toStdString(),
                          TPromptKind::Error);
@@ -841,7 +839,7 @@ bool MainWindow::SaveFile(const QString& path) {
     return true;
   }
   AppPrompts().Message(Tr(maintx::WriteErrorCaption),
-                       Q(maintx::WriteErrorText).arg(path, QString::fromStdString(res.Message)).toStdString(),
+                       QTr(maintx::WriteErrorText).arg(path, QString::fromStdString(res.Message)).toStdString(),
                        TPromptKind::Error);
   return false;
 }

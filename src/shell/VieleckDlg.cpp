@@ -13,6 +13,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/Paths.h"
 #include "foundation/Texts.h"
+#include "shell/QtText.h"
 
 namespace {
 constexpr Text3 txCaption{"Regelmäßiges Vieleck", "Regular polygon", "Polygone régulier"};
@@ -21,28 +22,26 @@ constexpr Text3 txRadius{"Radius", "Radius", "Rayon"};
 constexpr Text3 txInnen{"Innenradius", "Inner radius", "Rayon intérieur"};
 constexpr Text3 txAussen{"Außenradius", "Outer radius", "Rayon extérieur"};
 constexpr Text3 txWinkel{"Startwinkel (°)", "Start angle (°)", "Angle de départ (°)"};
-
-QString Q(const Text3& t) { return QString::fromUtf8(Tr(t)); }
 }  // namespace
 
 VieleckDlg::VieleckDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(Q(txCaption));
+  setWindowTitle(QTr(txCaption));
   auto* form = new QFormLayout;
   SE_Ecken = new QSpinBox(this);
   SE_Ecken->setRange(AutoPolygonMinCorners, AutoPolygonMaxCorners);
-  form->addRow(Q(txEcken), SE_Ecken);
+  form->addRow(QTr(txEcken), SE_Ecken);
   auto* radiusRow = new QHBoxLayout;
   Radius_Edit = new QLineEdit(this);
   EinheitLabel = new QLabel(this);
   radiusRow->addWidget(Radius_Edit);
   radiusRow->addWidget(EinheitLabel);
-  form->addRow(Q(txRadius), radiusRow);
-  cb_innen = new QRadioButton(Q(txInnen), this);
-  cb_aussen = new QRadioButton(Q(txAussen), this);
+  form->addRow(QTr(txRadius), radiusRow);
+  cb_innen = new QRadioButton(QTr(txInnen), this);
+  cb_aussen = new QRadioButton(QTr(txAussen), this);
   form->addRow(cb_innen);
   form->addRow(cb_aussen);
   Winkel_Edit = new QLineEdit(this);
-  form->addRow(Q(txWinkel), Winkel_Edit);
+  form->addRow(QTr(txWinkel), Winkel_Edit);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
