@@ -50,17 +50,15 @@ TGruppe::MemberList TGruppe::TakeMembers() {
 }
 
 bool TGruppe::RemoveMember(TBauteil* obj) {
-  bool removed = false;
-  for (auto it = Mitglieder.begin(); it != Mitglieder.end();) {
+  // An object has one owner: stop at the first place it is found.
+  for (auto it = Mitglieder.begin(); it != Mitglieder.end(); ++it) {
     if (it->get() == obj) {
-      it = Mitglieder.erase(it);
-      removed = true;
-      continue;
+      Mitglieder.erase(it);
+      return true;
     }
-    if ((*it)->IsGroup()) removed |= static_cast<TGruppe*>(it->get())->RemoveMember(obj);
-    ++it;
+    if ((*it)->IsGroup() && static_cast<TGruppe*>(it->get())->RemoveMember(obj)) return true;
   }
-  return removed;
+  return false;
 }
 
 void TGruppe::BringSelectedToFront() {
