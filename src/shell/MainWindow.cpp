@@ -402,7 +402,8 @@ TPlatine* MainWindow::CurrentPanel() const {
 }
 
 QString MainWindow::TabCaption(const TPlatine& p) const {
-  return " " + QString::fromStdString(p.Plattenname) + " ";
+  // A '&' in a name is a character, not a mnemonic.
+  return " " + QString::fromStdString(p.Plattenname).replace('&', "&&") + " ";
 }
 
 void MainWindow::WirePanel(TPlatine& p) {
@@ -730,7 +731,7 @@ void MainWindow::RebuildRecentMenu() {
   int n = 0;
   for (const std::string& entry : recent_.Entries()) {
     const QString path = QString::fromStdString(entry);
-    auto* a = new QAction(QString("&%1 %2").arg(++n).arg(path), this);
+    auto* a = new QAction(QString("&%1 %2").arg(++n).arg(QString(path).replace('&', "&&")), this);
     a->setObjectName(QString("actRecent%1").arg(n - 1));
     // A missing file is passed over silently; the entry stays.
     connect(a, &QAction::triggered, this, [this, path] {

@@ -50,7 +50,7 @@ TBohrung* AddHole(TPlatine& p, Extended x, Extended y, Extended d = 400) {
 // A project of three named panels; the second holds two drill holes.
 void WriteThreePanels(const QString& path) {
   std::vector<std::unique_ptr<TPlatine>> panels;
-  for (const char* name : {"Front", "Back", "Side"}) {
+  for (const char* name : {"Front", "Back", "Side & top"}) {
     panels.push_back(NewPanel());
     panels.back()->Plattenname = name;
   }
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, OpeningAProjectShowsOneTabPerPanel) {
   ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
   EXPECT_TRUE(prompts.log.empty());
   EXPECT_EQ(w->PanelCount(), 3);
-  EXPECT_EQ(TabTexts(w->Tabs()), (QStringList{" Front ", " Back ", " Side "}));
+  EXPECT_EQ(TabTexts(w->Tabs()), (QStringList{" Front ", " Back ", " Side && top "}));
   EXPECT_EQ(w->CurrentIndex(), 0);
   EXPECT_TRUE(w->windowTitle().contains("three.fpl"));
   // Clicking a tab shows that panel.
@@ -524,7 +524,7 @@ TEST_F(MainWindowTest, DeletingAPanelAsksAndSelectsItsNeighbour) {
   // A middle tab: the one that takes its place becomes current.
   prompts.answers = {TAnswer::Yes};
   w->DeleteCurrentPanel();
-  EXPECT_EQ(TabTexts(w->Tabs()), (QStringList{" Front ", " Side "}));
+  EXPECT_EQ(TabTexts(w->Tabs()), (QStringList{" Front ", " Side && top "}));
   EXPECT_EQ(w->CurrentIndex(), 1);
   EXPECT_EQ(w->View()->Panel(), w->PanelAt(1));
   // The last tab: the new last one.
