@@ -168,3 +168,11 @@ void TKreis::SetEinheit(TLaengenmass v) {
   Einheit = v;
   umriss_.SetEinheit(v);
 }
+
+std::unique_ptr<TKreis> MakeKreis(TWorldPoint centre, Extended radius) {
+  auto k = std::make_unique<TKreis>();
+  k->Mittelpunkt = centre;
+  k->RandPunkt = {centre.X + radius, centre.Y};
+  k->BuildCircleNodes();
+  return k;
+}

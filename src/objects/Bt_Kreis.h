@@ -3,6 +3,7 @@
 // created, and every transform, paint, hit test and plot goes to the outline.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "objects/Bt_Rechteck.h"
@@ -53,3 +54,6 @@ class TKreis : public TBauteil {
   void SyncOutline();
   TRechteck umriss_;
 };
+
+// A circle of `radius` about `centre`, its outline built.
+std::unique_ptr<TKreis> MakeKreis(TWorldPoint centre, Extended radius);

@@ -52,14 +52,6 @@ std::unique_ptr<TRechteck> RectOutline(Extended l, Extended t, Extended r, Exten
   return rect;
 }
 
-std::unique_ptr<TKreis> CircleOutline(TWorldPoint centre, Extended radius) {
-  auto k = std::make_unique<TKreis>();
-  k->Mittelpunkt = centre;
-  k->RandPunkt = {centre.X + radius, centre.Y};
-  k->BuildCircleNodes();
-  return k;
-}
-
 void AddHole(TSchalttafel& g, TWorldPoint at, const std::string& dmMm) {
   auto h = std::make_unique<TBohrung>();
   Extended dm = ParseNumber(dmMm) * WorldUnitsPerMm;
@@ -154,7 +146,7 @@ TCutoutResult BuildCutout(const TSchalttafelParams& p) {
 
   std::unique_ptr<TBauteil> cut;
   if (roundCut)
-    cut = CircleOutline(centre, cw / 2 - t);
+    cut = MakeKreis(centre, cw / 2 - t);
   else
     cut = RectOutline(ox + t, oy + t, ox + cw - t, oy + ch - t);
   cut->Name = txCut.Get();
@@ -163,7 +155,7 @@ TCutoutResult BuildCutout(const TSchalttafelParams& p) {
   if (p.RahmenStyle == 1 || roundFrame) {
     std::unique_ptr<TBauteil> frame;
     if (roundFrame)
-      frame = CircleOutline(centre, w / 2);
+      frame = MakeKreis(centre, w / 2);
     else
       frame = RectOutline(0, 0, w, h);
     frame->Name = txFrame.Get();

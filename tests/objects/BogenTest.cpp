@@ -9,6 +9,7 @@
 #include "foundation/RecordingCanvas.h"
 #include "foundation/Stream.h"
 #include "objects/ClassTable.h"
+#include "RoundTestUtil.h"
 
 namespace fs = std::filesystem;
 
@@ -152,38 +153,15 @@ TEST(Bogen, RecordRoundTripAndDamagedStyle) {
 }
 
 TEST(Bogen, OldFileRecordShrinksTheRadiusByHalfThePen) {
-  const fs::path p = fs::temp_directory_path() / ("bogen_old_" + std::to_string(::getpid()));
-  {
-    TFileStream f(p.string(), TFileStream::Mode::Create);
-    TWriter w(f);
-    w.WriteInteger(9);
-    w.WriteInteger(200);  // pen width
-    w.WriteColor(clBlue);
-    const std::uint8_t pattern = ptStrich, brush = bsSolid;
-    w.WriteBlock(&pattern, 1);
-    w.WriteColor(clRed);
-    w.WriteBlock(&brush, 1);
-    w.WriteBoolean(false);
-    w.WriteBoolean(true);  // group member
+  TBogen a;
+  ReadAsOldFile(a, [](TWriter& w) {
+    WriteOldCommonPart(w, 9, 200, clBlue, ptStrich, clRed, bsSolid, true);
     w.WritePoint({1000, 1000});
     w.WritePoint({1600, 1000});  // radius 600 to the pen's outer edge
     w.WritePoint({2000, 1000});
     w.WritePoint({1000, 2000});
     w.WriteBoolean(true);  // pie
-    w.Flush();
-    f.Close();
-  }
-  const Extended saved = FileVersion;
-  FileVersion = 1.005L;
-  TBogen a;
-  {
-    TFileStream f(p.string(), TFileStream::Mode::Read);
-    TReader r(f);
-    a.ReadRecord(r);
-    EXPECT_TRUE(r.AtEnd());
-  }
-  FileVersion = saved;
-  fs::remove(p);
+  });
   EXPECT_EQ(a.StiftBreite, 200);
   EXPECT_EQ(a.StiftPattern, ptStrich);
   EXPECT_EQ(a.BrushFarbe, clRed);

@@ -1,9 +1,6 @@
 #include "objects/Bt_Gruppe.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "foundation/RecordingCanvas.h"
 #include "foundation/Stream.h"
@@ -12,33 +9,22 @@
 #include "objects/Bt_Linie.h"
 #include "objects/Bt_Rechteck.h"
 #include "objects/ClassTable.h"
+#include "RoundTestUtil.h"
 
 namespace {
 
-std::unique_ptr<TRechteck> Rect(Extended l, Extended t, Extended r, Extended b) {
-  auto x = std::make_unique<TRechteck>();
-  x->AddNode({l, t});
-  x->AddNode({r, t});
-  x->AddNode({r, b});
-  x->AddNode({l, b});
+std::unique_ptr<TRechteck> ThinRect(Extended l, Extended t, Extended r, Extended b) {
+  auto x = Rect(l, t, r, b);
   x->SetStiftBreite(0);
   return x;
-}
-
-std::unique_ptr<TKreis> Circle(TWorldPoint c, Extended r) {
-  auto k = std::make_unique<TKreis>();
-  k->Mittelpunkt = c;
-  k->RandPunkt = {c.X + r, c.Y};
-  k->BuildCircleNodes();
-  return k;
 }
 
 // Group of a rectangle and an inner group holding a circle and a hole.
 std::unique_ptr<TGruppe> Nested() {
   auto g = std::make_unique<TGruppe>();
-  g->AddMember(Rect(0, 0, 1000, 500));
+  g->AddMember(ThinRect(0, 0, 1000, 500));
   auto inner = std::make_unique<TGruppe>();
-  inner->AddMember(Circle({2000, 2000}, 300));
+  inner->AddMember(MakeKreis({2000, 2000}, 300));
   auto h = std::make_unique<TBohrung>();
   h->Mittelpunkt = {3000, 300};
   inner->AddMember(std::move(h));
@@ -168,7 +154,7 @@ TEST(Gruppe, BadRecordsEndTheReadWithAReadError) {
 std::unique_ptr<TGruppe> Chain(int depth) {
   auto g = std::make_unique<TGruppe>();
   if (depth > 1) g->AddMember(Chain(depth - 1));
-  else g->AddMember(Rect(0, 0, 10, 10));
+  else g->AddMember(ThinRect(0, 0, 10, 10));
   return g;
 }
 
@@ -194,37 +180,12 @@ TEST(Gruppe, NestingIsLimitedWhenRead) {
 }
 
 TEST(Gruppe, OldFilesTakeTheDescriptionFromTheGroupName) {
-  namespace fs = std::filesystem;
-  const fs::path p = fs::temp_directory_path() / ("gruppe_old_" + std::to_string(::getpid()));
-  {
-    // Before version 2 the common part ends after the group-member flag.
-    TFileStream f(p.string(), TFileStream::Mode::Create);
-    TWriter w(f);
-    w.WriteInteger(6);
-    w.WriteInteger(0);
-    w.WriteColor(clBlack);
-    const std::uint8_t zero = 0;
-    w.WriteBlock(&zero, 1);
-    w.WriteColor(clBlack);
-    w.WriteBlock(&zero, 1);
-    w.WriteBoolean(false);
-    w.WriteBoolean(false);
+  TGruppe g;
+  ReadAsOldFile(g, [](TWriter& w) {
+    WriteOldCommonPart(w, 6, 0, clBlack, ptDurchgezogen, clBlack, bsSolid, false);
     w.WriteInteger(-1);
     w.WriteShortString("Knopf");
-    w.Flush();
-    f.Close();
-  }
-  const Extended saved = FileVersion;
-  FileVersion = 1.005L;
-  TGruppe g;
-  {
-    TFileStream f(p.string(), TFileStream::Mode::Read);
-    TReader r(f);
-    g.ReadRecord(r);
-    EXPECT_TRUE(r.AtEnd());
-  }
-  FileVersion = saved;
-  fs::remove(p);
+  });
   EXPECT_EQ(g.GruppenName, "Knopf");
   EXPECT_EQ(g.Beschreibung, "Knopf");
   EXPECT_EQ(g.MemberCount(), 0u);
@@ -232,8 +193,8 @@ TEST(Gruppe, OldFilesTakeTheDescriptionFromTheGroupName) {
 
 TEST(Gruppe, HiddenMemberPaintsOnlyWhileSelected) {
   TGruppe g;
-  g.AddMember(Rect(0, 0, 100, 100));
-  TBauteil* hidden = g.AddMember(Rect(200, 0, 300, 100));
+  g.AddMember(ThinRect(0, 0, 100, 100));
+  TBauteil* hidden = g.AddMember(ThinRect(200, 0, 300, 100));
   hidden->SetHidden(true);
   RecordingCanvas c;
   g.Paint(c);

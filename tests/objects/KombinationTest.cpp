@@ -6,17 +6,9 @@
 #include "objects/Bt_Kreis.h"
 #include "objects/Bt_Rechteck.h"
 #include "objects/ClassTable.h"
+#include "RoundTestUtil.h"
 
 namespace {
-
-std::unique_ptr<TRechteck> Rect(Extended l, Extended t, Extended r, Extended b) {
-  auto x = std::make_unique<TRechteck>();
-  x->AddNode({l, t});
-  x->AddNode({r, t});
-  x->AddNode({r, b});
-  x->AddNode({l, b});
-  return x;
-}
 
 // A 1000 x 1000 rectangle with a 500 x 500 one inside, filled.
 std::unique_ptr<TKombination> Frame() {
@@ -86,13 +78,7 @@ TEST(Kombination, OutlineFollowsChangesMadeToMembersDirectly) {
 
 TEST(Kombination, CirclesJoinAsARingAndUnfilledFallsBackToTheMembers) {
   TKombination k;
-  for (Extended r : {500.0L, 250.0L}) {
-    auto c = std::make_unique<TKreis>();
-    c->Mittelpunkt = {1000, 1000};
-    c->RandPunkt = {1000 + r, 1000};
-    c->BuildCircleNodes();
-    k.AddMember(std::move(c));
-  }
+  for (Extended r : {500.0L, 250.0L}) k.AddMember(MakeKreis({1000, 1000}, r));
   k.SetBrushStyle(bsSolid);
   RecordingCanvas c;
   EXPECT_FALSE(k.HitTest({1000, 1000}, c));

@@ -12,6 +12,7 @@
 #include "foundation/Stream.h"
 #include "objects/ClassTable.h"
 #include "output/Plotfile.h"
+#include "RoundTestUtil.h"
 
 namespace fs = std::filesystem;
 
@@ -141,35 +142,12 @@ TEST(Kreis, RecordRoundTripKeepsCentreRimAndTransformedOutline) {
 
 TEST(Kreis, OldFileRecordBuildsTheOutlineFromCentreAndRim) {
   // Before version 2 a circle stored only the short common part and its two points.
-  const fs::path p = fs::temp_directory_path() / ("kreis_old_" + std::to_string(::getpid()));
-  {
-    TFileStream f(p.string(), TFileStream::Mode::Create);
-    TWriter w(f);
-    w.WriteInteger(4);
-    w.WriteInteger(50);  // pen width
-    w.WriteColor(clRed);
-    const std::uint8_t zero = 0;
-    w.WriteBlock(&zero, 1);
-    w.WriteColor(clBlack);
-    w.WriteBlock(&zero, 1);
-    w.WriteBoolean(true);
-    w.WriteBoolean(false);
+  TKreis k;
+  ReadAsOldFile(k, [](TWriter& w) {
+    WriteOldCommonPart(w, 4, 50, clRed, ptDurchgezogen, clBlack, bsSolid, false);
     w.WritePoint({1000, 1000});
     w.WritePoint({1000, 1525});  // the rim was measured to the pen's outer edge
-    w.Flush();
-    f.Close();
-  }
-  const Extended saved = FileVersion;
-  FileVersion = 1.005L;
-  TKreis k;
-  {
-    TFileStream f(p.string(), TFileStream::Mode::Read);
-    TReader r(f);
-    k.ReadRecord(r);
-    EXPECT_TRUE(r.AtEnd());
-  }
-  FileVersion = saved;
-  fs::remove(p);
+  });
   EXPECT_EQ(k.StiftFarbe, clRed);
   EXPECT_EQ(k.RandPunkt, (TWorldPoint{1000, 1500}));
   ASSERT_EQ(k.Outline().NodeCount(), 16);

@@ -123,7 +123,9 @@ TEST(Schalttafel, ToolAsWideAsTheOpeningIsRefused) {
     TCutoutResult res = BuildCutout(p);
     EXPECT_EQ(res.Gruppe != nullptr, c.ok) << c.cw << " x " << c.ch << " tool " << c.tool;
     EXPECT_EQ(res.Fehler.empty(), c.ok);
-    if (!c.ok) EXPECT_NE(res.Fehler.find("cannot cut"), std::string::npos);
+    if (!c.ok) {
+      EXPECT_NE(res.Fehler.find("cannot cut"), std::string::npos);
+    }
   }
   Sprache = saved;
 }
