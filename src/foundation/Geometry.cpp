@@ -25,11 +25,6 @@ Extended FileVersion = 3.055L;
 // undefined behaviour: damaged files must not decide what the plotter sees.
 // lrintl stores in the current rounding mode; a plain cast would switch the
 // FPU to truncation and back for every value.
-std::int32_t Round(Extended v) {
-  const Extended r = std::rintl(v);
-  if (r >= -2147483648.0L && r <= 2147483647.0L) [[likely]] return static_cast<std::int32_t>(std::lrintl(r));
-  return std::isnan(r) ? 0 : r < 0 ? INT32_MIN : INT32_MAX;
-}
 std::int64_t Round64(Extended v) {
   const Extended r = std::rintl(v);
   if (r >= -9223372036854775808.0L && r < 9223372036854775808.0L) [[likely]] return static_cast<std::int64_t>(r);

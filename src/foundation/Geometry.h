@@ -44,8 +44,13 @@ struct TRect {
 enum TLaengenmass : std::uint8_t { lmMM, lmINCH };
 enum TFarbStil : std::uint8_t { fsEinfach, fsHVerlauf, fsVVerlauf, fsDiagonal1, fsDiagonal2 };
 
-// Round half to even, as the file formats and the plotter expect.
-std::int32_t Round(Extended v);
+// Round half to even, as the file formats and the plotter expect. Inline and a
+// single rounding instruction on the hot path: painting rounds every curve point.
+// Out of range saturates, NaN gives 0.
+inline std::int32_t Round(Extended v) {
+  if (v > -2147483648.5L && v < 2147483647.5L) [[likely]] return static_cast<std::int32_t>(__builtin_lrintl(v));
+  return v != v ? 0 : v < 0 ? INT32_MIN : INT32_MAX;
+}
 std::int64_t Round64(Extended v);
 inline std::int32_t Trunc(Extended v) { return static_cast<std::int32_t>(v); }
 

@@ -56,6 +56,22 @@ std::vector<TPoint> ToDevice(const Canvas& c, const TPoint* pts, int n) {
   return d;
 }
 
+// Drops device points equal to their predecessor, in place, per polyline; a
+// dense curve on a small zoom collapses to the pixels it touches. Each polyline
+// keeps at least one point so a zero-length stroke still shows its dot.
+void DropRepeats(std::vector<TPoint>& d, std::vector<int>& counts) {
+  std::size_t out = 0, in = 0;
+  for (int& c : counts) {
+    std::size_t first = out;
+    for (int k = 0; k < c; ++k, ++in) {
+      if (out > first && d[out - 1] == d[in]) continue;
+      d[out++] = d[in];
+    }
+    c = int(out - first);
+  }
+  d.resize(out);
+}
+
 QPolygon ToQPolygon(const TPoint* d, int n) {
   QPolygon q(n);
   for (int i = 0; i < n; ++i) q[i] = QPoint(d[i].X, d[i].Y);
@@ -125,7 +141,43 @@ TDeviceCaps QtCanvas::DeviceCaps() const {
 bool QtCanvas::PenVisible() const { return Pen.Style != TPenStyle::Clear; }
 bool QtCanvas::BrushVisible() const { return Brush.Style != bsClear; }
 
-QPen QtCanvas::MakePen() const {
+// True when every corner of the device polyline turns by less than about 10
+// degrees, as on smoothed curves. There a miter join lies within a few hundredths
+// of a pixel of the round one, and it spares the stroker one arc per vertex.
+static bool GentleTurns(const TPoint* d, int n, bool closed) {
+  if (n < 3) return true;
+  constexpr double kTan10 = 0.1763;
+  auto seg = [&](int i) {
+    const TPoint& a = d[i % n];
+    const TPoint& b = d[(i + 1) % n];
+    return std::pair<double, double>{double(b.X) - a.X, double(b.Y) - a.Y};
+  };
+  int segs = closed ? n : n - 1;
+  std::pair<double, double> prev{0, 0};
+  bool havePrev = false;
+  for (int i = 0; i < segs; ++i) {
+    auto v = seg(i);
+    if (v.first == 0 && v.second == 0) continue;
+    if (havePrev) {
+      double dot = prev.first * v.first + prev.second * v.second;
+      double cross = prev.first * v.second - prev.second * v.first;
+      if (dot <= 0 || std::fabs(cross) > kTan10 * dot) return false;
+    }
+    prev = v;
+    havePrev = true;
+  }
+  return true;
+}
+
+// Round joins cost the stroker an arc per vertex, which dominates dense curves.
+// Below 4 px a bevel stays within a pixel of the round join, and on gentle
+// curves a miter does; only real corners of wide pens need the round join.
+Qt::PenJoinStyle QtCanvas::JoinFor(const TPoint* d, int n, bool closed) const {
+  if (DevicePenWidth() <= 3) return Qt::BevelJoin;
+  return GentleTurns(d, n, closed) ? Qt::MiterJoin : Qt::RoundJoin;
+}
+
+QPen QtCanvas::MakePen(Qt::PenJoinStyle join) const {
   int w = DevicePenWidth();
   QPen pen(ToQColor(Pen.Color));
   if (w <= 1) {
@@ -134,7 +186,7 @@ QPen QtCanvas::MakePen() const {
   } else {
     pen.setWidth(w);
     pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setJoinStyle(join);
   }
   return pen;
 }
@@ -170,7 +222,7 @@ QRect QtCanvas::DeviceBox(int l, int t, int r, int b) const {
 }
 
 template <class Fill, class Stroke>
-void QtCanvas::Figure(Fill fill, Stroke stroke) {
+void QtCanvas::Figure(Fill fill, Stroke stroke, Qt::PenJoinStyle join) {
   UseMode(true);
   if (BrushVisible()) {
     p_->setPen(Qt::NoPen);
@@ -178,7 +230,7 @@ void QtCanvas::Figure(Fill fill, Stroke stroke) {
     fill();
   }
   if (PenVisible()) {
-    QPen pen = MakePen();
+    QPen pen = MakePen(join);
     p_->setPen(pen);
     p_->setBrush(Qt::NoBrush);
     stroke(pen.width() == 0);
@@ -305,53 +357,85 @@ void QtCanvas::ArcFigure(ArcKind kind, int l, int t, int r, int b, int x3, int y
 void QtCanvas::Polygon(const TPoint* pts, int n) {
   if (n < 2 || !pts) return;
   std::vector<TPoint> d = ToDevice(*this, pts, n);
+  std::vector<int> counts{n};
+  DropRepeats(d, counts);
+  n = counts[0];
   Qt::FillRule rule = PolyFillWinding ? Qt::WindingFill : Qt::OddEvenFill;
   Figure([&] { p_->drawPolygon(ToQPolygon(d.data(), n), rule); },
-         [&](bool cosmetic) { p_->drawPolygon(ToQPolygonF(d.data(), n, cosmetic ? 0.0 : 0.5), rule); });
+         [&](bool cosmetic) { p_->drawPolygon(ToQPolygonF(d.data(), n, cosmetic ? 0.0 : 0.5), rule); },
+         JoinFor(d.data(), n, true));
 }
 
 void QtCanvas::Polyline(const TPoint* pts, int n) {
   if (n < 2 || !pts || !PenVisible()) return;
   std::vector<TPoint> d = ToDevice(*this, pts, n);
+  std::vector<int> counts{n};
+  DropRepeats(d, counts);
+  n = counts[0];
   UseMode(true);
-  QPen pen = MakePen();
+  QPen pen = MakePen(JoinFor(d.data(), n, false));
   p_->setPen(pen);
   p_->setBrush(Qt::NoBrush);
+  if (n == 1) d.push_back(d[0]), n = 2;  // a dot
   p_->drawPolyline(ToQPolygonF(d.data(), n, pen.width() == 0 ? 0.0 : 0.5));
 }
 
-void QtCanvas::PolyPolygon(const TPoint* pts, const int* counts, int polys) {
+// Device points of a poly-figure with repeats dropped, its counts, and the join
+// its strokes can take (the roundest any of its polylines needs).
+struct QtCanvas::DevicePolys {
+  std::vector<TPoint> d;
+  std::vector<int> counts;
+  Qt::PenJoinStyle join = Qt::BevelJoin;
+};
+
+QtCanvas::DevicePolys QtCanvas::ToDevicePolys(const TPoint* pts, const int* counts, int polys,
+                                              bool closed) const {
+  DevicePolys dp;
   int total = TotalCount(counts, polys);
-  if (total <= 0 || !pts) return;
-  std::vector<TPoint> d = ToDevice(*this, pts, total);
+  if (total <= 0 || !pts) return dp;
+  dp.d = ToDevice(*this, pts, total);
+  for (int i = 0; i < polys; ++i) dp.counts.push_back(std::max(0, counts[i]));
+  DropRepeats(dp.d, dp.counts);
+  int start = 0;
+  for (int c : dp.counts) {
+    Qt::PenJoinStyle j = JoinFor(dp.d.data() + start, c, closed);
+    if (j == Qt::RoundJoin || (j == Qt::MiterJoin && dp.join == Qt::BevelJoin)) dp.join = j;
+    start += c;
+  }
+  return dp;
+}
+
+void QtCanvas::PolyPolygon(const TPoint* pts, const int* counts, int polys) {
+  DevicePolys dp = ToDevicePolys(pts, counts, polys, true);
+  if (dp.d.empty()) return;
   auto path = [&](double offset) {
     QPainterPath pp;
     pp.setFillRule(PolyFillWinding ? Qt::WindingFill : Qt::OddEvenFill);
     int start = 0;
-    for (int i = 0; i < polys; ++i) {
-      if (counts[i] >= 2) pp.addPolygon(ToQPolygonF(d.data() + start, counts[i], offset));
+    for (int c : dp.counts) {
+      if (c >= 2) pp.addPolygon(ToQPolygonF(dp.d.data() + start, c, offset));
       pp.closeSubpath();
-      start += counts[i];
+      start += c;
     }
     return pp;
   };
   Figure([&] { p_->drawPath(path(0.0)); },
-         [&](bool cosmetic) { p_->drawPath(path(cosmetic ? 0.0 : 0.5)); });
+         [&](bool cosmetic) { p_->drawPath(path(cosmetic ? 0.0 : 0.5)); }, dp.join);
 }
 
 void QtCanvas::PolyPolyline(const TPoint* pts, const int* counts, int polys) {
-  int total = TotalCount(counts, polys);
-  if (total <= 0 || !pts || !PenVisible()) return;
-  std::vector<TPoint> d = ToDevice(*this, pts, total);
+  if (!PenVisible()) return;
+  DevicePolys dp = ToDevicePolys(pts, counts, polys, false);
+  if (dp.d.empty()) return;
   UseMode(true);
-  QPen pen = MakePen();
+  QPen pen = MakePen(dp.join);
   p_->setPen(pen);
   p_->setBrush(Qt::NoBrush);
   double offset = pen.width() == 0 ? 0.0 : 0.5;
   int start = 0;
-  for (int i = 0; i < polys; ++i) {
-    if (counts[i] >= 2) p_->drawPolyline(ToQPolygonF(d.data() + start, counts[i], offset));
-    start += counts[i];
+  for (int c : dp.counts) {
+    if (c >= 2) p_->drawPolyline(ToQPolygonF(dp.d.data() + start, c, offset));
+    start += c;
   }
 }
 

@@ -80,14 +80,17 @@ class QtCanvas : public Canvas {
   void Setup();
   bool PenVisible() const;
   bool BrushVisible() const;
-  QPen MakePen() const;
+  QPen MakePen(Qt::PenJoinStyle join = Qt::RoundJoin) const;
+  Qt::PenJoinStyle JoinFor(const TPoint* d, int n, bool closed) const;
+  struct DevicePolys;
+  DevicePolys ToDevicePolys(const TPoint* pts, const int* counts, int polys, bool closed) const;
   QBrush MakeBrush() const;
   void UseMode(bool rop);
   QRect DeviceBox(int l, int t, int r, int b) const;
   // Fills with the brush (no pen), then strokes with the pen (no brush): the
   // stroke gets the pixel-centre offset a wide pen needs.
   template <class Fill, class Stroke>
-  void Figure(Fill fill, Stroke stroke);
+  void Figure(Fill fill, Stroke stroke, Qt::PenJoinStyle join = Qt::RoundJoin);
   void ThinXorLine(TPoint a, TPoint b);
   void ArcFigure(ArcKind kind, int l, int t, int r, int b, int x3, int y3, int x4, int y4);
   QFont MakeFont();
