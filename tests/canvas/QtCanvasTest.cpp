@@ -163,6 +163,22 @@ TEST(QtCanvas, PenWidthScalesWithZoom) {
   }
 }
 
+// Dense curves stroke with cheaper joins; a real corner of a wide pen must
+// still come out round, with the outer corner of the miter square left blank.
+TEST(QtCanvas, WidePenCornersStayRound) {
+  QImage img = White(200, 200);
+  {
+    QtCanvas c(img);
+    c.Pen.Width = 30;  // identity mapping: 30 px
+    const TPoint pts[] = {{40, 100}, {100, 100}, {100, 40}};
+    c.Polyline(pts, 3);
+  }
+  EXPECT_EQ(img.pixel(112, 100), kBlack);   // inside the pen beyond the corner
+  EXPECT_EQ(img.pixel(100, 112), kBlack);
+  EXPECT_EQ(img.pixel(113, 113), qRgb(255, 255, 255));  // miter tip, outside the round join
+  EXPECT_EQ(img.pixel(108, 108), kBlack);   // inside the round join, outside a bevel
+}
+
 TEST(QtCanvas, RectangleCoversLeftToRightMinusOne) {
   for (TPenStyle pen : {TPenStyle::Solid, TPenStyle::Clear})
     for (TBrushStyle brush : {bsSolid, bsClear}) {
