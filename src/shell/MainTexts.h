@@ -54,6 +54,8 @@ inline constexpr Text3 RegularPolygon{"&Regelmäßiges Vieleck...", "&Regular po
                                       "Polygone &régulier..."};
 
 inline constexpr Text3 PanelMenu{"&Frontplatte", "Front &panel", "Face &avant"};
+inline constexpr Text3 PanelProps{"&Eigenschaften...", "&Properties...", "&Propriétés..."};
+inline constexpr Text3 PanelRename{"Frontplatte umbenennen...", "Rename front panel...", "Renommer la face avant..."};
 inline constexpr Text3 AddPanel{"Frontplatte &hinzufügen...", "&Add front panel...", "&Ajouter une face avant..."};
 inline constexpr Text3 DeletePanel{"Frontplatte &löschen", "&Delete front panel", "&Effacer la face avant"};
 

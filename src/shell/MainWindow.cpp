@@ -32,6 +32,7 @@
 #include "shell/MainTexts.h"
 #include "shell/QtText.h"
 #include "shell/PanelView.h"
+#include "shell/PlatinenDlg.h"
 #include "shell/SchalttafelDlg.h"
 #include "shell/VieleckDlg.h"
 
@@ -142,7 +143,10 @@ void MainWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QTr(maintx::File));
   file->setObjectName("menuFile");
   QAction* neu = MakeAction("actNew", Tr(maintx::New), Qt::CTRL | Qt::Key_N);
-  connect(neu, &QAction::triggered, this, &MainWindow::NewProject);
+  // Only the New command itself asks for the new panel's properties.
+  connect(neu, &QAction::triggered, this, [this] {
+    if (NewProject()) EditPanelProperties(false);
+  });
   file->addAction(neu);
   QAction* open = MakeAction("actOpen", Tr(maintx::Open), Qt::Key_F3);
   connect(open, &QAction::triggered, this, &MainWindow::OpenDialog);
@@ -264,8 +268,17 @@ void MainWindow::BuildMenus() {
 
   QMenu* panel = menuBar()->addMenu(QTr(maintx::PanelMenu));
   panel->setObjectName("menuPanel");
+  QAction* props = MakeAction("actPanelProps", Tr(maintx::PanelProps), Qt::CTRL | Qt::Key_F);
+  connect(props, &QAction::triggered, this, [this] { EditPanelProperties(true); });
+  QAction* rename = MakeAction("actPanelRename", Tr(maintx::PanelRename));
+  connect(rename, &QAction::triggered, this, [this] { EditPanelProperties(true); });
+  panel->addAction(props);
   QAction* addPanel = MakeAction("actAddPanel", Tr(maintx::AddPanel), Qt::Key_F5);
-  connect(addPanel, &QAction::triggered, this, [this] { AddPanel(); });
+  // A panel added by hand opens its properties at once (no undo step: it is new).
+  connect(addPanel, &QAction::triggered, this, [this] {
+    AddPanel();
+    EditPanelProperties(false);
+  });
   QAction* delPanel = MakeAction("actDeletePanel", Tr(maintx::DeletePanel), Qt::Key_F7);
   connect(delPanel, &QAction::triggered, this, &MainWindow::DeleteCurrentPanel);
   panel->addAction(addPanel);
@@ -274,11 +287,13 @@ void MainWindow::BuildMenus() {
   auto enablePanelMenu = [this, delPanel] { delPanel->setEnabled(PanelCount() > 1); };
   connect(panel, &QMenu::aboutToShow, this, enablePanelMenu);
   tabs_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(tabs_, &QWidget::customContextMenuRequested, this, [this, addPanel, delPanel, enablePanelMenu](QPoint at) {
+  connect(tabs_, &QWidget::customContextMenuRequested, this,
+          [this, addPanel, delPanel, rename, enablePanelMenu](QPoint at) {
     enablePanelMenu();
     QMenu menu(this);
     menu.addAction(addPanel);
     menu.addAction(delPanel);
+    menu.addAction(rename);
     menu.exec(tabs_->mapToGlobal(at));
   });
 
@@ -452,6 +467,17 @@ std::string DeletePanelQuestion(const std::string& name) {
   const QString head = QTr(maintx::DeletePanelHead) + " \"";
   const QString cut = QString::fromStdString(name).left(std::max<qsizetype>(0, 60 - head.size() - 1));
   return (head + cut + "\"" + QTr(maintx::DeletePanelTail)).toStdString();
+}
+
+void MainWindow::EditPanelProperties(bool snapshot) {
+  TPlatine* p = CurrentPanel();
+  if (!p) return;
+  if (RunPlatinenDlg(this, *p, snapshot)) tabs_->setTabText(current_, TabCaption(*p));
+  // OK or Cancel: the view fits the panel again.
+  ZoomToPanel();
+  view_->Refresh();
+  UpdateRulers();
+  UpdateCommands();
 }
 
 void MainWindow::DeleteCurrentPanel() {
@@ -689,13 +715,14 @@ bool MainWindow::IsDefaultName() const {
   return QFileInfo(projectFileName_).fileName() == QTr(maintx::NewProjectName);
 }
 
-void MainWindow::NewProject() {
-  if (!AskSaveChanges()) return;
+bool MainWindow::NewProject() {
+  if (!AskSaveChanges()) return false;
   projectFileName_ = QFileInfo(projectFileName_).absolutePath() + "/" + QTr(maintx::NewProjectName);
   views_.clear();
   ResetProject();
   MarkSaved();
   ZoomToPanel();
+  return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

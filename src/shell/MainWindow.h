@@ -67,7 +67,10 @@ class MainWindow : public QMainWindow {
   // The save question before the project is replaced or closed. False when the
   // user cancelled, or chose to save and the save did not happen.
   bool AskSaveChanges();
-  void NewProject();
+  // Save question, then one empty panel; false when the user cancelled.
+  bool NewProject();
+  // The panel properties dialog for the current panel.
+  void EditPanelProperties(bool snapshot);
   // Asks, then removes the current panel; the project keeps at least one.
   void DeleteCurrentPanel();
   const std::vector<TAnsicht>& Views() const { return views_; }
