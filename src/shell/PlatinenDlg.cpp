@@ -1,20 +1,19 @@
 #include "shell/PlatinenDlg.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "document/Frontplatte.h"
 #include "foundation/Prompts.h"
+#include "shell/ColourButton.h"
 #include "shell/QtText.h"
-#include "shell/canvas/QtCanvas.h"
+#include "shell/UnitField.h"
 
 namespace {
 constexpr Text3 txCaption{"Eigenschaften Frontplatte", "Properties front panel", "Propriétés face avant"};
@@ -32,24 +31,6 @@ constexpr Text3 txStyles[] = {
     {"Diagonaler Farbverlauf 1", "Diagonal gradient fill 1", "Dégradé diagonal 1"},
     {"Diagonaler Farbverlauf 2", "Diagonal gradient fill 2", "Dégradé diagonal 2"},
 };
-
-// Limits and step of a size field in its unit.
-void SetLimits(QDoubleSpinBox* e, TLaengenmass unit) {
-  const double f = unit == lmINCH ? 1 / 25.4 : 1;
-  e->setRange(MinPanelMm * f, MaxPanelMm * f);
-  e->setSingleStep(unit == lmINCH ? 0.125 : 1);
-}
-
-QComboBox* UnitBox(QWidget* parent) {
-  auto* b = new QComboBox(parent);
-  b->addItem("mm");
-  b->addItem("inch");
-  return b;
-}
-
-void Swatch(QPushButton* b, TColor c) {
-  b->setStyleSheet(QString("background-color: %1").arg(ToQColor(c).name()));
-}
 }  // namespace
 
 PlatinenDlg::PlatinenDlg(QWidget* parent) : QDialog(parent) {
@@ -59,34 +40,26 @@ PlatinenDlg::PlatinenDlg(QWidget* parent) : QDialog(parent) {
 
   auto* dims = new QGroupBox(QTr(txDimensions), this);
   auto* dimForm = new QFormLayout(dims);
-  xAbmessung = new QDoubleSpinBox(dims);
-  yAbmessung = new QDoubleSpinBox(dims);
-  xEinheit = UnitBox(dims);
-  yEinheit = UnitBox(dims);
-  for (auto [edit, unit, text] : {std::tuple{xAbmessung, xEinheit, &txHorizontal},
-                                  std::tuple{yAbmessung, yEinheit, &txVertical}}) {
-    edit->setDecimals(1);
-    SetLimits(edit, lmMM);
-    auto* row = new QHBoxLayout;
-    row->addWidget(edit, 1);
-    row->addWidget(unit);
-    dimForm->addRow(QTr(*text), row);
-  }
-  connect(xEinheit, &QComboBox::currentIndexChanged, this, [this] { UnitChanged(xAbmessung, xEinheit, xUnit_); });
-  connect(yEinheit, &QComboBox::currentIndexChanged, this, [this] { UnitChanged(yAbmessung, yEinheit, yUnit_); });
+  // 10 ... 600 mm in steps of 1 mm or 1/8 inch.
+  x_ = std::make_unique<UnitField>(dims, MinPanelMm, MaxPanelMm, 1, 0.125, 1);
+  y_ = std::make_unique<UnitField>(dims, MinPanelMm, MaxPanelMm, 1, 0.125, 1);
+  xAbmessung = x_->Edit;
+  xEinheit = x_->Units;
+  yAbmessung = y_->Edit;
+  yEinheit = y_->Units;
+  dimForm->addRow(QTr(txHorizontal), x_->Row());
+  dimForm->addRow(QTr(txVertical), y_->Row());
 
   auto* colour = new QGroupBox(QTr(txColour), this);
   auto* colForm = new QFormLayout(colour);
   cb_Farbstil = new QComboBox(colour);
   for (const Text3& t : txStyles) cb_Farbstil->addItem(QTr(t));
-  FarbeBtn = new QPushButton(colour);
-  VerlaufFarbeBtn = new QPushButton(colour);
+  FarbeBtn = new ColourButton(colour);
+  VerlaufFarbeBtn = new ColourButton(colour);
   colForm->addRow(cb_Farbstil);
   colForm->addRow(QTr(txPrimary), FarbeBtn);
   colForm->addRow(QTr(txGradient), VerlaufFarbeBtn);
   connect(cb_Farbstil, &QComboBox::currentIndexChanged, this, [this] { ShowColours(); });
-  connect(FarbeBtn, &QPushButton::clicked, this, [this] { PickColour(farbe_); });
-  connect(VerlaufFarbeBtn, &QPushButton::clicked, this, [this] { PickColour(verlauf_); });
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &PlatinenDlg::accept);
@@ -100,41 +73,19 @@ PlatinenDlg::PlatinenDlg(QWidget* parent) : QDialog(parent) {
   top->addWidget(buttons);
 }
 
-void PlatinenDlg::UnitChanged(QDoubleSpinBox* edit, QComboBox* unit, TLaengenmass& current) {
-  const TLaengenmass now = unit->currentIndex() == 1 ? lmINCH : lmMM;
-  if (now == current) return;
-  const double v = ConvertPanelLength(edit->value(), current, now);
-  current = now;
-  SetLimits(edit, now);
-  edit->setValue(v);
-}
+PlatinenDlg::~PlatinenDlg() = default;
 
 void PlatinenDlg::ShowColours() {
-  Swatch(FarbeBtn, farbe_);
-  Swatch(VerlaufFarbeBtn, verlauf_);
   // The second colour matters only for a gradient.
   VerlaufFarbeBtn->setVisible(cb_Farbstil->currentIndex() != 0);
 }
 
-void PlatinenDlg::PickColour(TColor& c) {
-  QColor chosen = QColorDialog::getColor(ToQColor(c), this);
-  if (chosen.isValid()) c = FromQColor(chosen);
-  ShowColours();
-}
-
 void PlatinenDlg::SetFields(const TPlatinenFields& f) {
   NameEdit->setText(QString::fromStdString(f.Name).left(NameEditLength));
-  xUnit_ = f.BreiteEinheit;
-  yUnit_ = f.HoeheEinheit;
-  for (auto [edit, unit, u, v] : {std::tuple{xAbmessung, xEinheit, xUnit_, f.Breite},
-                                  std::tuple{yAbmessung, yEinheit, yUnit_, f.Hoehe}}) {
-    QSignalBlocker block(unit);
-    unit->setCurrentIndex(u == lmINCH ? 1 : 0);
-    SetLimits(edit, u);
-    edit->setValue(v);
-  }
-  farbe_ = f.Farbe;
-  verlauf_ = f.VerlaufFarbe;
+  x_->Set(f.Breite, f.BreiteEinheit);
+  y_->Set(f.Hoehe, f.HoeheEinheit);
+  FarbeBtn->SetColour(f.Farbe);
+  VerlaufFarbeBtn->SetColour(f.VerlaufFarbe);
   cb_Farbstil->setCurrentIndex(std::min<int>(f.VerlaufStil, 4));
   ShowColours();
 }
@@ -142,12 +93,12 @@ void PlatinenDlg::SetFields(const TPlatinenFields& f) {
 TPlatinenFields PlatinenDlg::Fields() const {
   TPlatinenFields f;
   f.Name = NameEdit->text().toStdString();
-  f.Breite = xAbmessung->value();
-  f.Hoehe = yAbmessung->value();
-  f.BreiteEinheit = xUnit_;
-  f.HoeheEinheit = yUnit_;
-  f.Farbe = farbe_;
-  f.VerlaufFarbe = verlauf_;
+  f.Breite = x_->Value();
+  f.Hoehe = y_->Value();
+  f.BreiteEinheit = x_->Unit();
+  f.HoeheEinheit = y_->Unit();
+  f.Farbe = FarbeBtn->Colour();
+  f.VerlaufFarbe = VerlaufFarbeBtn->Colour();
   f.VerlaufStil = std::uint8_t(cb_Farbstil->currentIndex());
   return f;
 }

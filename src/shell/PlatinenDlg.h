@@ -1,6 +1,8 @@
 // Front panel -> Properties: name, size with units, colour and gradient.
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "shell/PlatinenModel.h"
@@ -8,13 +10,15 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
-class QPushButton;
+class ColourButton;
 class TPlatine;
+class UnitField;
 
 class PlatinenDlg : public QDialog {
   Q_OBJECT
  public:
   explicit PlatinenDlg(QWidget* parent = nullptr);
+  ~PlatinenDlg() override;
   void SetFields(const TPlatinenFields& f);
   TPlatinenFields Fields() const;
 
@@ -24,18 +28,15 @@ class PlatinenDlg : public QDialog {
   QComboBox* xEinheit = nullptr;
   QComboBox* yEinheit = nullptr;
   QComboBox* cb_Farbstil = nullptr;
-  QPushButton* FarbeBtn = nullptr;
-  QPushButton* VerlaufFarbeBtn = nullptr;
+  ColourButton* FarbeBtn = nullptr;
+  ColourButton* VerlaufFarbeBtn = nullptr;
 
  public slots:
   void accept() override;
 
  private:
-  void UnitChanged(QDoubleSpinBox* edit, QComboBox* unit, TLaengenmass& current);
   void ShowColours();
-  void PickColour(TColor& c);
-  TLaengenmass xUnit_ = lmMM, yUnit_ = lmMM;
-  TColor farbe_ = clSilver, verlauf_ = clSilver;
+  std::unique_ptr<UnitField> x_, y_;
 };
 
 // Runs the dialog for the panel; OK writes it (with an undo snapshot when

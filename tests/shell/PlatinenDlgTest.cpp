@@ -8,6 +8,7 @@
 
 #include "ShellTestApp.h"
 #include "document/Frontplatte.h"
+#include "shell/ColourButton.h"
 #include "shell/PlatinenDlg.h"
 
 namespace {

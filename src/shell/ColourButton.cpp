@@ -1,0 +1,18 @@
+#include "shell/ColourButton.h"
+
+#include <QColorDialog>
+
+#include "shell/canvas/QtCanvas.h"
+
+ColourButton::ColourButton(QWidget* parent) : QPushButton(parent) {
+  SetColour(colour_);
+  connect(this, &QPushButton::clicked, this, [this] {
+    QColor chosen = QColorDialog::getColor(ToQColor(colour_), this);
+    if (chosen.isValid()) SetColour(FromQColor(chosen));
+  });
+}
+
+void ColourButton::SetColour(TColor c) {
+  colour_ = c;
+  setStyleSheet(QString("background-color: %1").arg(ToQColor(c).name()));
+}
