@@ -59,6 +59,7 @@ inline constexpr Text3 PanelRename{"Frontplatte umbenennen...", "Rename front pa
 inline constexpr Text3 AddPanel{"Frontplatte &hinzufügen...", "&Add front panel...", "&Ajouter une face avant..."};
 inline constexpr Text3 DeletePanel{"Frontplatte &löschen", "&Delete front panel", "&Effacer la face avant"};
 
+inline constexpr Text3 GridDialog{"&Raster...", "&Grid...", "&Grille..."};
 inline constexpr Text3 PanelCut{"Schalttafel-Ausschnitt...", "Panel cut...", "Découpe de panneau..."};
 
 inline constexpr Text3 Info{"&Info...", "&Info...", "&Info..."};

@@ -31,6 +31,7 @@
 #include "shell/Lineal.h"
 #include "shell/MainTexts.h"
 #include "shell/QtText.h"
+#include "shell/RasterDlg.h"
 #include "shell/PanelView.h"
 #include "shell/PlatinenDlg.h"
 #include "shell/SchalttafelDlg.h"
@@ -299,6 +300,18 @@ void MainWindow::BuildMenus() {
 
   QMenu* options = menuBar()->addMenu(QTr(maintx::Options));
   options->setObjectName("menuOptions");
+  QAction* gridDlg = MakeAction("actGridDlg", Tr(maintx::GridDialog), Qt::CTRL | Qt::Key_R);
+  connect(gridDlg, &QAction::triggered, this, [this] {
+    TPlatine* p = CurrentPanel();
+    if (!p || !RunRasterDlg(this, *p)) return;
+    QAction* grid = Action("actGrid");
+    const QSignalBlocker block(grid);
+    grid->setChecked(p->RasterSichtbar);
+    view_->Refresh();
+    UpdateRulers();
+    UpdateCommands();
+  });
+  options->addAction(gridDlg);
   QAction* cut = MakeAction("actPanelCut", Tr(maintx::PanelCut), Qt::CTRL | Qt::Key_T);
   connect(cut, &QAction::triggered, this, [this] {
     if (TPlatine* p = CurrentPanel(); p && RunSchalttafelDialog(this, *p)) {
