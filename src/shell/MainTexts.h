@@ -57,6 +57,10 @@ inline constexpr Text3 PanelMenu{"&Frontplatte", "Front &panel", "Face &avant"};
 inline constexpr Text3 PanelProps{"&Eigenschaften...", "&Properties...", "&Propriétés..."};
 inline constexpr Text3 PanelRename{"Frontplatte umbenennen...", "Rename front panel...", "Renommer la face avant..."};
 inline constexpr Text3 AddPanel{"Frontplatte &hinzufügen...", "&Add front panel...", "&Ajouter une face avant..."};
+inline constexpr Text3 DuplicatePanel{"Frontplatte &duplizieren", "&Duplicate front panel", "&Dupliquer la face avant"};
+inline constexpr Text3 PanelToLeft{"Nach &links", "To &left", "À &gauche"};
+inline constexpr Text3 PanelToRight{"Nach &rechts", "To &right", "À &droite"};
+inline constexpr Text3 CopyOf{"Kopie von ", " (copy)", " (copie)"};
 inline constexpr Text3 DeletePanel{"Frontplatte &löschen", "&Delete front panel", "&Effacer la face avant"};
 
 inline constexpr Text3 GridDialog{"&Raster...", "&Grid...", "&Grille..."};

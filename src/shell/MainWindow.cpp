@@ -282,19 +282,28 @@ void MainWindow::BuildMenus() {
   });
   QAction* delPanel = MakeAction("actDeletePanel", Tr(maintx::DeletePanel), Qt::Key_F7);
   connect(delPanel, &QAction::triggered, this, &MainWindow::DeleteCurrentPanel);
+  QAction* dupPanel = MakeAction("actDuplicatePanel", Tr(maintx::DuplicatePanel), Qt::Key_F6);
+  connect(dupPanel, &QAction::triggered, this, &MainWindow::DuplicateCurrentPanel);
+  QAction* toLeft = MakeAction("actPanelToLeft", Tr(maintx::PanelToLeft));
+  connect(toLeft, &QAction::triggered, this, [this] { MoveCurrentPanel(0); });
+  QAction* toRight = MakeAction("actPanelToRight", Tr(maintx::PanelToRight));
+  connect(toRight, &QAction::triggered, this, [this] { MoveCurrentPanel(PanelCount() - 1); });
   panel->addAction(addPanel);
+  panel->addAction(dupPanel);
   panel->addAction(delPanel);
+  panel->addAction(toLeft);
+  panel->addAction(toRight);
   // The last panel cannot go: a project always has one.
-  auto enablePanelMenu = [this, delPanel] { delPanel->setEnabled(PanelCount() > 1); };
+  auto enablePanelMenu = [this, delPanel, toLeft, toRight] {
+    for (QAction* a : {delPanel, toLeft, toRight}) a->setEnabled(PanelCount() > 1);
+  };
   connect(panel, &QMenu::aboutToShow, this, enablePanelMenu);
   tabs_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tabs_, &QWidget::customContextMenuRequested, this,
-          [this, addPanel, delPanel, rename, enablePanelMenu](QPoint at) {
+          [this, addPanel, dupPanel, delPanel, rename, toLeft, toRight, enablePanelMenu](QPoint at) {
     enablePanelMenu();
     QMenu menu(this);
-    menu.addAction(addPanel);
-    menu.addAction(delPanel);
-    menu.addAction(rename);
+    for (QAction* a : {addPanel, dupPanel, delPanel, rename, toLeft, toRight}) menu.addAction(a);
     menu.exec(tabs_->mapToGlobal(at));
   });
 
@@ -491,6 +500,63 @@ void MainWindow::EditPanelProperties(bool snapshot) {
   view_->Refresh();
   UpdateRulers();
   UpdateCommands();
+}
+
+void MovePanelInViews(std::vector<TAnsicht>& views, int from, int to) {
+  for (TAnsicht& v : views) {
+    if (v.Panel == from) v.Panel = to;
+    else if (from < to && v.Panel > from && v.Panel <= to) --v.Panel;
+    else if (to < from && v.Panel >= to && v.Panel < from) ++v.Panel;
+  }
+}
+
+std::string DuplicatePanelName(const std::string& name) {
+  const QString q = QString::fromStdString(name);
+  // German puts its word before the name, English and French their words after it.
+  const QString copy = Sprache == 0 ? QTr(maintx::CopyOf) + q : q + QTr(maintx::CopyOf);
+  return copy.left(40).toStdString();
+}
+
+void MainWindow::DuplicateCurrentPanel() {
+  TPlatine* src = CurrentPanel();
+  if (!src) return;
+  // Through the panel record of a file, so the trailer (size, grid, colours,
+  // print settings) comes along and the copy starts unselected.
+  TFileImageStream s;
+  {
+    TWriter w(s);
+    src->WriteToStream(s, w, false);
+  }
+  const std::string name = DuplicatePanelName(src->Plattenname);
+  TPlatine* copy = AddPanel();
+  s.Seek(0);
+  try {
+    TReader r(s);
+    copy->ReadFromStream(s, r);
+  } catch (const ReadError& e) {
+    AppPrompts().Message(Tr(maintx::ReadErrorCaption), e.what(), TPromptKind::Error);
+  }
+  copy->Plattenname = name;
+  tabs_->setTabText(current_, TabCaption(*copy));
+  copy->DeselectAll();
+  ZoomToPanel();
+  view_->Refresh();
+  UpdateCommands();
+}
+
+void MainWindow::MoveCurrentPanel(int to) {
+  const int from = current_;
+  if (from < 0 || to < 0 || to >= PanelCount() || to == from) return;
+  auto moved = std::move(panels_[std::size_t(from)]);
+  panels_.erase(panels_.begin() + from);
+  panels_.insert(panels_.begin() + to, std::move(moved));
+  MovePanelInViews(views_, from, to);
+  {
+    QSignalBlocker block(tabs_);
+    tabs_->moveTab(from, to);
+  }
+  current_ = -1;
+  SetCurrentPanel(to);
 }
 
 void MainWindow::DeleteCurrentPanel() {

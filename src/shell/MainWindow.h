@@ -29,6 +29,10 @@ struct TProjekt;
 
 // Views of a deleted panel go; those of later panels move down one place.
 void RemovePanelFromViews(std::vector<TAnsicht>& views, int index);
+// Views follow a panel moved from one tab position to another.
+void MovePanelInViews(std::vector<TAnsicht>& views, int from, int to);
+// The name of a duplicated panel, at most 40 characters.
+std::string DuplicatePanelName(const std::string& name);
 // The question before a panel is deleted, in the current language.
 std::string DeletePanelQuestion(const std::string& name);
 
@@ -71,6 +75,10 @@ class MainWindow : public QMainWindow {
   bool NewProject();
   // The panel properties dialog for the current panel.
   void EditPanelProperties(bool snapshot);
+  // A copy of the current panel on a new tab, which becomes current.
+  void DuplicateCurrentPanel();
+  // The current panel to tab position `to` (first or last); it stays current.
+  void MoveCurrentPanel(int to);
   // Asks, then removes the current panel; the project keeps at least one.
   void DeleteCurrentPanel();
   const std::vector<TAnsicht>& Views() const { return views_; }

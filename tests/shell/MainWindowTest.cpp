@@ -539,6 +539,65 @@ TEST_F(MainWindowTest, DeletingAPanelAsksAndSelectsItsNeighbour) {
   EXPECT_TRUE(prompts.log.empty());
 }
 
+TEST_F(MainWindowTest, DuplicateCopiesThePanelWithItsSettings) {
+  WriteThreePanels(Path("three.fpl"));
+  ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+  w->SetCurrentPanel(1);
+  TPlatine* src = w->CurrentPanel();
+  src->SetPanelSize(8000, 4000);
+  src->RasterSichtbar = true;
+  src->SetSelected(src->Bauteile[0].get(), true);
+  w->DuplicateCurrentPanel();
+  ASSERT_EQ(w->PanelCount(), 4);
+  EXPECT_EQ(w->CurrentIndex(), 3);
+  TPlatine* copy = w->CurrentPanel();
+  EXPECT_EQ(copy->Plattenname, "Kopie von Back");
+  EXPECT_EQ(w->Tabs()->tabText(3), " Kopie von Back ");
+  EXPECT_EQ(copy->Bauteile.size(), 2u);
+  EXPECT_FALSE(copy->HasSelection());
+  EXPECT_EQ(copy->Breite, 8000);
+  EXPECT_EQ(copy->Hoehe, 4000);
+  EXPECT_TRUE(copy->RasterSichtbar);
+  EXPECT_EQ(src->Bauteile.size(), 2u);
+  EXPECT_TRUE(prompts.log.empty());
+}
+
+TEST_F(MainWindowTest, MovingAPanelKeepsTheOthersInOrder) {
+  WriteThreePanels(Path("three.fpl"));
+  ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+  TPlatine* side = w->PanelAt(2);
+  w->SetCurrentPanel(2);
+  w->MoveCurrentPanel(0);
+  EXPECT_EQ(TabTexts(w->Tabs()), (QStringList{" Side && top ", " Front ", " Back "}));
+  EXPECT_EQ(w->CurrentPanel(), side);
+  EXPECT_EQ(w->View()->Panel(), side);
+  w->MoveCurrentPanel(w->PanelCount() - 1);
+  EXPECT_EQ(TabTexts(w->Tabs()), (QStringList{" Front ", " Back ", " Side && top "}));
+  EXPECT_EQ(w->CurrentIndex(), 2);
+}
+
+TEST(PanelCommands, ViewsFollowAMovedPanel) {
+  // Panels 0..4; each view names its panel. The third panel goes first, then the first goes last.
+  std::vector<TAnsicht> views(5);
+  for (int i = 0; i < 5; ++i) views[i].Panel = i;
+  MovePanelInViews(views, 2, 0);
+  EXPECT_EQ((std::vector<int>{views[0].Panel, views[1].Panel, views[2].Panel, views[3].Panel, views[4].Panel}),
+            (std::vector<int>{1, 2, 0, 3, 4}));
+  MovePanelInViews(views, 0, 4);  // the panel now first (old 2) goes last
+  EXPECT_EQ((std::vector<int>{views[0].Panel, views[1].Panel, views[2].Panel, views[3].Panel, views[4].Panel}),
+            (std::vector<int>{0, 1, 4, 2, 3}));
+}
+
+TEST(PanelCommands, DuplicateNameIsCutToFortyCharacters) {
+  Sprache = 1;
+  EXPECT_EQ(DuplicatePanelName("Front"), "Front (copy)");
+  EXPECT_EQ(DuplicatePanelName(std::string(36, 'n')), std::string(36, 'n') + " (co");
+  Sprache = 2;
+  EXPECT_EQ(DuplicatePanelName("Face"), "Face (copie)");
+  Sprache = 0;
+  EXPECT_EQ(DuplicatePanelName(std::string(36, 'n')).size(), 40u);
+}
+
 TEST(PanelCommands, DeleteQuestionCutsLongNames) {
   Sprache = 1;
   const std::string q = DeletePanelQuestion(std::string(50, 'x'));
