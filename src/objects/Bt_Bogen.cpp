@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/Texts.h"
+#include "objects/Bt_Kreis.h"
 
 namespace {
 constexpr Text3 txBogen{"Bogen", "Arc", "Arc"};
@@ -142,11 +143,15 @@ void TBogen::ReadRecord(TReader& r) {
     return;
   }
   TLinie::ReadRecord(r);
-  Mittelpunkt = r.ReadPoint();
-  RadiusPunkt = r.ReadPoint();
-  StartPunkt = r.ReadPoint();
-  EndPunkt = r.ReadPoint();
+  ReadPoints(r);
   SetStil(r.ReadInteger());
+}
+
+void TBogen::ReadPoints(TReader& r) {
+  Mittelpunkt = ReadCreationPoint(r);
+  RadiusPunkt = ReadCreationPoint(r);
+  StartPunkt = ReadCreationPoint(r);
+  EndPunkt = ReadCreationPoint(r);
 }
 
 // Files before version 2 keep a short leading part and no nodes; their radius
@@ -162,10 +167,7 @@ void TBogen::ReadOldRecord(TReader& r) {
   BrushStyle = brush <= bsDiagCross ? static_cast<TBrushStyle>(brush) : bsClear;
   r.ReadBoolean();
   Gruppenmitglied = r.ReadBoolean();
-  Mittelpunkt = r.ReadPoint();
-  RadiusPunkt = r.ReadPoint();
-  StartPunkt = r.ReadPoint();
-  EndPunkt = r.ReadPoint();
+  ReadPoints(r);
   const Extended d = Distance(Mittelpunkt, RadiusPunkt);
   if (d + StiftBreite / 2 != 0)
     RadiusPunkt = ScalePoint(RadiusPunkt, Mittelpunkt, d / (d + StiftBreite / 2),

@@ -48,6 +48,7 @@ class TBogen : public TLinie {
 
  private:
   void ReadOldRecord(TReader& r);
+  void ReadPoints(TReader& r);
 };
 
 // ---- the arc dialog's rules (the Qt dialog maps its combo box to them) ----

@@ -121,8 +121,8 @@ void TKreis::WriteRecord(TWriter& w) {
 
 void TKreis::ReadRecord(TReader& r) {
   TBauteil::ReadRecord(r);
-  Mittelpunkt = r.ReadPoint();
-  RandPunkt = r.ReadPoint();
+  Mittelpunkt = ReadCreationPoint(r);
+  RandPunkt = ReadCreationPoint(r);
   if (FileVersion < 2 && r.Kind() == TStreamKind::File) {
     // Old files measured the rim to the outer edge of the pen.
     RandPunkt.Y -= StiftBreite / 2;
@@ -175,4 +175,12 @@ std::unique_ptr<TKreis> MakeKreis(TWorldPoint centre, Extended radius) {
   k->RandPunkt = {centre.X + radius, centre.Y};
   k->BuildCircleNodes();
   return k;
+}
+
+TWorldPoint ReadCreationPoint(TReader& r) {
+  const TWorldPoint p = r.ReadPoint();
+  if (!std::isfinite(p.X) || !std::isfinite(p.Y) || std::fabs(p.X) > MaxStoredPoint ||
+      std::fabs(p.Y) > MaxStoredPoint)
+    r.Fail("point out of range");
+  return p;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "foundation/RecordingCanvas.h"
@@ -152,6 +153,25 @@ TEST(Kreis, OldFileRecordBuildsTheOutlineFromCentreAndRim) {
   EXPECT_EQ(k.RandPunkt, (TWorldPoint{1000, 1500}));
   ASSERT_EQ(k.Outline().NodeCount(), 16);
   EXPECT_NEAR(double(Distance(k.Outline().Node(3), {1000, 1000})), double(500 / std::cos(Pi / 16)), 1e-9);
+}
+
+TEST(Kreis, CreationPointsOutOfRangeEndTheRead) {
+  // Such points would build an outline no reader takes back.
+  for (Extended bad : {Extended(1e7), std::numeric_limits<Extended>::infinity(),
+                       std::numeric_limits<Extended>::quiet_NaN()}) {
+    TKreis k;
+    TMemoryStream ms;
+    {
+      TWriter w(ms);
+      k.TBauteil::WriteRecord(w);
+      w.WritePoint({1000, 1000});
+      w.WritePoint({bad, 1000});
+    }
+    ms.Seek(0);
+    TReader r(ms);
+    TKreis back;
+    EXPECT_THROW(back.ReadRecord(r), ReadError) << double(bad);
+  }
 }
 
 TEST(Kreis, RubberCircleFollowsTheDraggedRimAndErasesTheSameCircle) {

@@ -1,0 +1,74 @@
+// Reads arbitrary bytes as the record of a circle, arc, group, combination or
+// cut-out (the first byte picks the class and whether the bytes come from an
+// old file), then paints, hit-tests and re-stores what was read. Every failure
+// must be a ReadError; a record that was read must store back to bytes that
+// read to the same record.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "foundation/RecordingCanvas.h"
+#include "foundation/Stream.h"
+#include "objects/ClassTable.h"
+#include "objects/Bauteil.h"
+
+namespace {
+const char* const kClasses[] = {"TKreis", "TBogen", "TGruppe", "TKombination", "TSchalttafel"};
+
+// Bytes as a project file would hand them over (old-version rules apply).
+class FileLikeStream : public TMemoryStream {
+ public:
+  using TMemoryStream::TMemoryStream;
+  TStreamKind Kind() const override { return TStreamKind::File; }
+};
+
+std::vector<std::uint8_t> Store(TBauteil& b) {
+  TMemoryStream m;
+  {
+    TWriter w(m);
+    b.WriteRecord(w);
+  }
+  return m.Bytes();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t pick = data[0];
+  const char* cls = kClasses[pick % 5];
+  const bool oldFile = pick & 8;
+  FileVersion = oldFile ? 1.005L : 3.055L;
+  auto obj = CreateBauteil(cls);
+  std::vector<std::uint8_t> bytes(data + 1, data + size);
+  std::unique_ptr<TMemoryStream> m;
+  if (oldFile) m = std::make_unique<FileLikeStream>(bytes);
+  else m = std::make_unique<TMemoryStream>(bytes);
+  try {
+    TReader r(*m);
+    obj->ReadRecord(r);
+  } catch (const ReadError&) {
+    return 0;
+  }
+  RecordingCanvas c;
+  c.SetMapMode(TMapMode::Anisotropic);
+  c.SetWindowExt(10, 10);
+  c.SetViewportExt(1, 1);
+  obj->SetMarkiert(true);
+  obj->GetBounds();
+  obj->Paint(c);
+  obj->HitTest({int(pick) - 100, 7}, c);
+  obj->IntersectsRect({-50, -50, 50, 50}, c);
+  obj->GetRegion(c);
+  obj->GetInfoText();
+
+  FileVersion = 3.055L;
+  const auto once = Store(*obj);
+  auto again = CreateBauteil(cls);
+  TMemoryStream m2(once);
+  TReader r2(m2);
+  again->ReadRecord(r2);  // memory streams carry every value: must not fail
+  if (Store(*again) != once) std::abort();
+  return 0;
+}
