@@ -114,8 +114,11 @@ void SchalttafelSetRahmenStyle(TSchalttafelParams& p, int style) {
   if (p.RahmenStyle != 1 && p.DIN) p.DIN = false;
 }
 
-TCutoutResult BuildCutout(const TSchalttafelParams& p) {
+TCutoutResult BuildCutout(const TSchalttafelParams& given) {
   TCutoutResult res;
+  // With DIN sizes the opening is the table's, whatever the fields still hold.
+  TSchalttafelParams p = given;
+  SchalttafelShowDin(p);
   const bool roundFrame = p.RahmenStyle == 2, roundCut = p.AusschnittStyle == 1;
   // A round frame or cut has only a diameter: its height field is ignored.
   Extended w, h;

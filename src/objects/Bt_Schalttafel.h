@@ -72,8 +72,9 @@ struct TCutoutResult {
   std::unique_ptr<TSchalttafel> Gruppe;  // null when refused
   std::string Fehler;                    // why, in the current language
 };
-// Builds the cut-out with the frame's top-left corner at (0, 0). A tool as wide
-// as the opening or wider cannot cut it, and the builder refuses.
+// Builds the cut-out with the frame's top-left corner at (0, 0); with DIN the
+// opening is the table's size. A tool as wide as the opening or wider cannot
+// cut it, and the builder refuses.
 TCutoutResult BuildCutout(const TSchalttafelParams& p);
 
 // Centres a cut-out on the dialog's 30000 x 30000 preview panel.

@@ -87,7 +87,9 @@ TEST(Schalttafel, Din96WithA3mmToolMillsInsideTheOpening) {
 }
 
 TEST(Schalttafel, DinSizesAndRoundCutOut) {
-  TCutoutResult din = BuildCutout(Din("24", "48", "0"));
+  TSchalttafelParams stale = Din("24", "48", "0");
+  stale.AusschnittBreite = stale.AusschnittHoehe = "18";  // e.g. left from a file
+  TCutoutResult din = BuildCutout(stale);
   ASSERT_NE(din.Gruppe, nullptr);
   const auto n = NodesOf(din.Gruppe->Member(0));
   ASSERT_EQ(n.size(), 4u);
