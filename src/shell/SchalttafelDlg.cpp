@@ -27,6 +27,9 @@
 #include "shell/canvas/QtCanvas.h"
 
 namespace {
+constexpr Text3 txNotWritten{"Die Datei konnte nicht geschrieben werden:", "The file could not be written:",
+                             "Le fichier n'a pas pu être écrit :"};
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
@@ -332,7 +335,8 @@ void TSchalttafelDlg::SaveClick() {
   const QString file = dlg.selectedFiles().front();
   CutDir = S(QFileInfo(file).absolutePath()) + "/";
   if (!SaveCutFile(S(file), Params()))
-    QMessageBox::warning(this, QString::fromUtf8(Tr(txProgramCaption)), file);
+    QMessageBox::warning(this, QString::fromUtf8(Tr(txProgramCaption)),
+                         QString::fromUtf8(Tr(txNotWritten)) + "\n" + file);
 }
 
 TBauteil* RunSchalttafelDialog(QWidget* parent, TPlatine& p) {
