@@ -106,6 +106,10 @@ inline constexpr Text3 LoadLast{"Zuletzt bearbeitete Projektdatei laden", "Load 
 inline constexpr Text3 DeletePanelCaption{"Frontplatte löschen", "Delete front panel", "Effacer la face avant"};
 inline constexpr Text3 DeletePanelHead{"Frontplatte", "Delete front panel", "Effacer la face avant"};
 inline constexpr Text3 DeletePanelTail{" aus dem Projekt löschen?", " from project?", " du projet ?"};
+inline constexpr Text3 ViewBox{"Ansichten", "Views", "Vues"};
+inline constexpr Text3 ViewWithoutPanel{"Die Ansicht gehört zu keiner Frontplatte des Projekts.",
+                                        "The view belongs to no front panel of the project.",
+                                        "La vue n'appartient à aucune face avant du projet."};
 inline constexpr Text3 Zoom{"Zoom", "Zoom", "Zoom"};
 inline constexpr Text3 Selected{"%1 markiert", "%1 selected", "%1 sélectionné(s)"};
 

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/Paths.h"
 #include "foundation/Prompts.h"
+#include "shell/AnsichtBox.h"
 #include "shell/BackupDlg.h"
 #include "shell/ExportFraesenDlg.h"
 #include "shell/Icons.h"
@@ -98,6 +100,27 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
   BuildMenus();
   BuildToolBars();
+
+  auto* dock = new QDockWidget(QTr(maintx::ViewBox), this);
+  dock->setObjectName("Ansichtbox");
+  viewBox_ = new AnsichtBox(views_, dock);
+  dock->setWidget(viewBox_);
+  addDockWidget(Qt::RightDockWidgetArea, dock);
+  // The side panel's width.
+  resizeDocks({dock}, {183}, Qt::Horizontal);
+  viewBox_->CaptureView = [this] {
+    view_->UpdateParentSize();
+    return CurrentPanel()->CaptureView(current_);
+  };
+  viewBox_->ApplyView = [this](const TAnsicht& v) {
+    if (v.Panel < 0 || v.Panel >= PanelCount()) {
+      AppPrompts().Message(Tr(txProgramCaption), Tr(maintx::ViewWithoutPanel), TPromptKind::Warning);
+      return;
+    }
+    SetCurrentPanel(v.Panel);
+    view_->UpdateParentSize();
+    CurrentPanel()->RestoreView(v);
+  };
 
   connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
     if (i >= 0 && i != current_) SetCurrentPanel(i);
@@ -551,6 +574,7 @@ void MainWindow::MoveCurrentPanel(int to) {
   panels_.erase(panels_.begin() + from);
   panels_.insert(panels_.begin() + to, std::move(moved));
   MovePanelInViews(views_, from, to);
+  viewBox_->Reload();
   {
     QSignalBlocker block(tabs_);
     tabs_->moveTab(from, to);
@@ -568,6 +592,7 @@ void MainWindow::DeleteCurrentPanel() {
   view_->SetPanel(nullptr);
   panels_.erase(panels_.begin() + at);
   RemovePanelFromViews(views_, at);
+  viewBox_->Reload();
   {
     QSignalBlocker block(tabs_);
     tabs_->removeTab(at);
@@ -798,6 +823,7 @@ bool MainWindow::NewProject() {
   if (!AskSaveChanges()) return false;
   projectFileName_ = QFileInfo(projectFileName_).absolutePath() + "/" + QTr(maintx::NewProjectName);
   views_.clear();
+  viewBox_->Reload();
   ResetProject();
   MarkSaved();
   ZoomToPanel();
@@ -892,6 +918,7 @@ void MainWindow::InstallProject(TProjekt&& projekt) {
     tabs_->addTab(TabCaption(*p));
   }
   SetCurrentPanel(0);
+  viewBox_->Reload();
 }
 
 bool MainWindow::OpenFile(const QString& path) {

@@ -24,6 +24,7 @@ class QTabBar;
 class QTimer;
 class QToolButton;
 class Lineal;
+class AnsichtBox;
 class PanelView;
 struct TProjekt;
 
@@ -82,6 +83,7 @@ class MainWindow : public QMainWindow {
   // Asks, then removes the current panel; the project keeps at least one.
   void DeleteCurrentPanel();
   const std::vector<TAnsicht>& Views() const { return views_; }
+  AnsichtBox* ViewBox() const { return viewBox_; }
   // One minute of the autosave timer.
   void AutosaveTick();
   TAutosave& Autosave() { return autosave_; }
@@ -130,6 +132,7 @@ class MainWindow : public QMainWindow {
   QScrollArea* area_ = nullptr;
   PanelView* view_ = nullptr;
   QTabBar* tabs_ = nullptr;
+  AnsichtBox* viewBox_ = nullptr;
   Lineal* hScale_ = nullptr;
   Lineal* vScale_ = nullptr;
   QToolButton* einheitBtn_ = nullptr;

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTest>
 
@@ -32,6 +33,7 @@
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Rechteck.h"
 #include "ShellTestApp.h"
+#include "shell/AnsichtBox.h"
 #include "shell/MainWindow.h"
 #include "shell/PanelView.h"
 #include "shell/VieleckDlg.h"
@@ -574,6 +576,73 @@ TEST_F(MainWindowTest, MovingAPanelKeepsTheOthersInOrder) {
   w->MoveCurrentPanel(w->PanelCount() - 1);
   EXPECT_EQ(TabTexts(w->Tabs()), (QStringList{" Front ", " Back ", " Side && top "}));
   EXPECT_EQ(w->CurrentIndex(), 2);
+}
+
+TEST_F(MainWindowTest, SavedViewsRestoreTheirPanelAndTravelWithTheFile) {
+  WriteThreePanels(Path("three.fpl"));
+  ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+  AnsichtBox* box = w->ViewBox();
+  w->SetCurrentPanel(1);
+  for (int i = 0; i < 5; ++i) w->Action("actZoomIn")->trigger();
+  const double zoom = w->CurrentPanel()->Zoom();
+  const int sx = w->CurrentPanel()->ScrollX;
+  box->AddView();
+  ASSERT_EQ(w->Views().size(), 1u);
+  EXPECT_EQ(w->Views()[0].Panel, 1);
+  EXPECT_EQ(w->Views()[0].Name, "neue Ansicht");
+  box->Ansichtliste->item(0)->setText("Detail");
+  EXPECT_EQ(w->Views()[0].Name, "Detail");
+
+  // Elsewhere and zoomed out: a click on the view brings it back.
+  w->SetCurrentPanel(0);
+  w->SetCurrentPanel(1);
+  w->Action("actZoomPanel")->trigger();
+  w->SetCurrentPanel(2);
+  box->ApplyRow(0);
+  EXPECT_EQ(w->CurrentIndex(), 1);
+  EXPECT_NEAR(w->CurrentPanel()->Zoom(), zoom, zoom * 0.02);
+  EXPECT_NEAR(w->CurrentPanel()->ScrollX, sx, 3);
+
+  // Saved with the project and read back.
+  ASSERT_TRUE(w->SaveFile(Path("views.fpl")));
+  ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+  EXPECT_TRUE(w->Views().empty());
+  EXPECT_EQ(box->Ansichtliste->count(), 0);
+  ASSERT_TRUE(w->OpenFile(Path("views.fpl")));
+  ASSERT_EQ(box->Ansichtliste->count(), 1);
+  EXPECT_EQ(box->Ansichtliste->item(0)->text(), "Detail");
+
+  // Deleting its panel takes the view away; a No keeps it.
+  box->Ansichtliste->setCurrentRow(0);
+  prompts.answers = {TAnswer::No};
+  box->DeleteSelected();
+  EXPECT_EQ(w->Views().size(), 1u);
+  w->SetCurrentPanel(1);
+  prompts.answers = {TAnswer::Yes};
+  w->DeleteCurrentPanel();
+  EXPECT_TRUE(w->Views().empty());
+  EXPECT_EQ(box->Ansichtliste->count(), 0);
+}
+
+TEST_F(MainWindowTest, ViewListOrderAndDeletion) {
+  AnsichtBox* box = w->ViewBox();
+  box->AddView();
+  box->Ansichtliste->item(0)->setText("first");
+  box->AddView();  // on top
+  box->Ansichtliste->item(0)->setText("second");
+  EXPECT_EQ(w->Views()[0].Name, "second");
+  box->Ansichtliste->setCurrentRow(0);
+  EXPECT_FALSE(box->UpBtn->isEnabled());
+  box->MoveSelected(1);
+  EXPECT_EQ(w->Views()[0].Name, "first");
+  EXPECT_EQ(w->Views()[1].Name, "second");
+  EXPECT_EQ(box->Ansichtliste->currentRow(), 1);
+  prompts.answers = {TAnswer::Yes};
+  box->DeleteSelected();
+  ASSERT_EQ(w->Views().size(), 1u);
+  EXPECT_EQ(w->Views()[0].Name, "first");
+  ASSERT_EQ(prompts.log.size(), 1u);
+  EXPECT_EQ(prompts.log[0].text, "Ansicht aus der Liste löschen?");
 }
 
 TEST(PanelCommands, ViewsFollowAMovedPanel) {
