@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -771,27 +772,35 @@ void MainWindow::ApplySmoothing(int style) {
 // Files
 
 void MainWindow::StartProject(const QStringList& args) {
+  const QString chosen = StartProjectFile(args);
+  if (chosen.isEmpty() || !OpenFile(chosen)) return;
+  if (chosen == args.join(' ')) AddRecent(chosen);
+  // The project's first saved view, if any, is where work resumes.
+  if (!views_.empty()) {
+    viewBox_->Ansichtliste->setCurrentRow(0);
+    viewBox_->ApplyRow(0);
+  }
+}
+
+QString MainWindow::StartProjectFile(const QStringList& args) {
   // All arguments joined with blanks: a path with blanks given without quotes
   // is rebuilt this way.
   const QString given = args.join(' ');
-  if (!given.isEmpty() && QFileInfo(given).isFile()) {
-    if (OpenFile(given)) AddRecent(given);
-    return;
-  }
+  if (!given.isEmpty() && QFileInfo(given).isFile()) return given;
   QString last = QString::fromStdString(Settings().ReadString(kProductSection, "Editfile", ""));
   if (last.isEmpty()) {
     static constexpr Text3 example{"FPL/Beispiele.fpl", "FPL/Examples.fpl", "FPL/Exemples.fpl"};
     QString path = QString::fromStdString(FindCaseInsensitive(DataDir(), Tr(example)));
-    if (QFileInfo(path).isFile()) OpenFile(path);
-    return;
+    return QFileInfo(path).isFile() ? path : QString();
   }
   lastFileName_ = last;
   if (!QFileInfo(last).isFile()) {
     lastFileName_ = QFileInfo(last).absolutePath() + "/" + QTr(maintx::NewProjectName);
-    return;
+    return {};
   }
   QString question = QTr(maintx::LoadLast) + " \"" + QFileInfo(last).fileName() + "\" ?";
-  if (AppPrompts().Question(Tr(txProgramCaption), question.toStdString()) == TAnswer::Yes) OpenFile(last);
+  if (AppPrompts().Question(Tr(txProgramCaption), question.toStdString()) == TAnswer::Yes) return last;
+  return {};
 }
 
 bool MainWindow::ProjectModified() const {

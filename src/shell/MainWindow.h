@@ -108,6 +108,7 @@ class MainWindow : public QMainWindow {
   void UpdateTitle();
   void UpdateStatus();
   void UpdateRulers();
+  QString StartProjectFile(const QStringList& args);
   void AddRecent(const QString& path);
   void RebuildRecentMenu();
   QString TabCaption(const TPlatine& p) const;

@@ -603,8 +603,17 @@ TEST_F(MainWindowTest, SavedViewsRestoreTheirPanelAndTravelWithTheFile) {
   EXPECT_NEAR(w->CurrentPanel()->Zoom(), zoom, zoom * 0.02);
   EXPECT_NEAR(w->CurrentPanel()->ScrollX, sx, 3);
 
-  // Saved with the project and read back.
+  // Saved with the project and read back; a start with it shows the first view.
   ASSERT_TRUE(w->SaveFile(Path("views.fpl")));
+  {
+    MainWindow started;
+    started.resize(800, 600);
+    started.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&started));
+    started.StartProject({Path("views.fpl")});
+    EXPECT_EQ(started.CurrentIndex(), 1);
+    EXPECT_NEAR(started.CurrentPanel()->Zoom(), zoom, zoom * 0.02);
+  }
   ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
   EXPECT_TRUE(w->Views().empty());
   EXPECT_EQ(box->Ansichtliste->count(), 0);
