@@ -9,16 +9,16 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "document/Frontplatte.h"
@@ -34,9 +34,9 @@
 #include "shell/Lineal.h"
 #include "shell/MainTexts.h"
 #include "shell/QtText.h"
-#include "shell/RasterDlg.h"
 #include "shell/PanelView.h"
 #include "shell/PlatinenDlg.h"
+#include "shell/RasterDlg.h"
 #include "shell/SchalttafelDlg.h"
 #include "shell/VieleckDlg.h"
 
@@ -133,7 +133,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     const TPoint c = p->WorldToClient(p->MouseToWorld(p->WorldToClient({x, y})));
     hScale_->SetMarker(c.X - area_->horizontalScrollBar()->value() + 1);
     vScale_->SetMarker(c.Y - area_->verticalScrollBar()->value() + 1);
+    // Relative to the origin, with the signs the rulers show.
     TWorldPoint w = WorldPoint(Extended(x) - p->Ursprung.X, Extended(y) - p->Ursprung.Y);
+    if (InvertX) w.X = -w.X;
+    if (InvertY) w.Y = -w.Y;
     statusPos_->setText(QString::fromStdString(FormatLength(p->Einheit(), false, w.X, w.Y)));
   });
 
