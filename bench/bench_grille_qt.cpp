@@ -101,6 +101,16 @@ void BM_GrilleBuildPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_GrilleBuildPoints)->Unit(benchmark::kMillisecond);
 
+// The bounds every selection frame and repaint asks for.
+void BM_GrilleBounds(benchmark::State& state) {
+  auto k = Grille();
+  for (auto _ : state) {
+    TWorldRect b = k->GetBounds();
+    benchmark::DoNotOptimize(b);
+  }
+}
+BENCHMARK(BM_GrilleBounds)->Unit(benchmark::kMicrosecond);
+
 // Alternately a point inside a circle and one between circles.
 void BM_GrilleHitTest(benchmark::State& state) {
   auto k = Grille();

@@ -1,5 +1,6 @@
 #include "objects/Bt_Kombination.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "objects/Bt_Bogen.h"
@@ -86,31 +87,107 @@ void TKombination::AddOutlineOf(TBauteil& m) {
 
 // Building the joined outline of many splines costs far more than checking
 // that none of their inputs changed, so the last result is kept with the
-// exact values it was built from.
-void TKombination::BuildPoints() {
-  FreePoints();
+// exact values it was built from. False when a member's class is not covered.
+bool TKombination::RefreshCache() {
   std::vector<Extended> key;
-  bool cacheable = true;
   for (auto& m : Mitglieder)
     if (!AppendOutlineKey(*m, key)) {
-      cacheable = false;
-      break;
+      cacheValid_ = compactValid_ = false;
+      return false;
     }
-  if (cacheable && cacheValid_ && key == cacheKey_) {
+  if (cacheValid_ && key == cacheKey_) return true;
+  compactValid_ = false;
+  // A caller may be working with the point buffer: build beside it.
+  std::vector<TPoint> savedPoints;
+  std::vector<int> savedCounts;
+  savedPoints.swap(Points);
+  savedCounts.swap(PolyCounts);
+  cacheMemberPolys_.clear();
+  for (auto& m : Mitglieder) {
+    const std::size_t before = PolyCounts.size();
+    if (!m->Hidden) AddOutlineOf(*m);
+    cacheMemberPolys_.push_back(static_cast<int>(PolyCounts.size() - before));
+  }
+  cachePoints_.swap(Points);
+  cacheCounts_.swap(PolyCounts);
+  Points.swap(savedPoints);
+  PolyCounts.swap(savedCounts);
+  cacheKey_ = std::move(key);
+  cacheValid_ = true;
+  return true;
+}
+
+void TKombination::BuildPoints() {
+  FreePoints();
+  if (RefreshCache()) {
     Points = cachePoints_;
     PolyCounts = cacheCounts_;
   } else {
-    compactValid_ = false;
     for (auto& m : Mitglieder)
       if (!m->Hidden) AddOutlineOf(*m);
-    cacheValid_ = cacheable;
-    if (cacheable) {
-      cacheKey_ = std::move(key);
-      cachePoints_ = Points;
-      cacheCounts_ = PolyCounts;
-    }
   }
   PunktZahl = static_cast<int>(Points.size());
+}
+
+// The members' bounds as their own GetBounds computes them, taken from the
+// kept outline where a member would build its smoothed points for them.
+std::vector<TWorldRect> TKombination::MemberBounds() {
+  std::vector<TWorldRect> out;
+  if (!RefreshCache()) {
+    for (auto& m : Mitglieder) out.push_back(m->GetBounds());
+    return out;
+  }
+  std::size_t poly = 0, pt = 0;
+  for (std::size_t i = 0; i < Mitglieder.size(); ++i) {
+    TBauteil& m = *Mitglieder[i];
+    std::size_t count = 0;
+    for (int k = 0; k < cacheMemberPolys_[i]; ++k) count += static_cast<std::size_t>(cacheCounts_[poly + k]);
+    const TLinie* l = std::string_view(m.ClassName()) == "TKreis" ? &static_cast<TKreis&>(m).Outline()
+                                                                  : static_cast<TLinie*>(&m);
+    if (m.Hidden || !l->Glaetten || l->NodeCount() <= 2) {
+      out.push_back(m.GetBounds());
+    } else if (count == 0) {
+      out.push_back({});
+    } else {
+      TWorldRect r = SentinelRect;
+      for (std::size_t j = pt; j < pt + count; ++j) {
+        r.Left = std::min<Extended>(r.Left, cachePoints_[j].X);
+        r.Top = std::min<Extended>(r.Top, cachePoints_[j].Y);
+        r.Right = std::max<Extended>(r.Right, cachePoints_[j].X);
+        r.Bottom = std::max<Extended>(r.Bottom, cachePoints_[j].Y);
+      }
+      const Extended h = m.StiftBreite / 2;
+      r = {r.Left - h, r.Top - h, r.Right + h, r.Bottom + h};
+      NormalizeRect(r);
+      out.push_back(r);
+    }
+    poly += static_cast<std::size_t>(cacheMemberPolys_[i]);
+    pt += count;
+  }
+  return out;
+}
+
+TWorldRect TKombination::GetBounds() {
+  if (Mitglieder.empty()) return {};
+  const std::vector<TWorldRect> b = MemberBounds();
+  TWorldRect r = b.front();
+  NormalizeRect(r);
+  for (std::size_t i = 1; i < b.size(); ++i) r = UnionRect(r, b[i]);
+  return r;
+}
+
+TWorldRect TKombination::GetCoreBounds() {
+  if (Mitglieder.empty()) return {};
+  std::vector<TWorldRect> b = MemberBounds();
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    // As TBauteil::GetCoreBounds does for each member.
+    const Extended h = Mitglieder[i]->StiftBreite / 2;
+    b[i] = {b[i].Left + h, b[i].Top + h, b[i].Right - h, b[i].Bottom - h};
+    NormalizeRect(b[i]);
+  }
+  TWorldRect r = b.front();
+  for (std::size_t i = 1; i < b.size(); ++i) r = UnionRect(r, b[i]);
+  return r;
 }
 
 void TKombination::Paint(Canvas& c) {

@@ -20,6 +20,8 @@ class TKombination : public TGruppe {
   void BuildPoints() override;
   void Plot(TPlotFile& f) override;
   bool CanCombine() override { return true; }
+  TWorldRect GetBounds() override;
+  TWorldRect GetCoreBounds() override;
 
   int PunktZahl = 0;  // point total of the last BuildPoints
 
@@ -30,12 +32,15 @@ class TKombination : public TGruppe {
   // The point buffer as an even-odd region in device pixels.
   Region DeviceRegion(Canvas& c);
   void AddOutlineOf(TBauteil& m);
+  bool RefreshCache();
+  std::vector<TWorldRect> MemberBounds();
 
   // The last joined outline and the member values it was built from.
   bool cacheValid_ = false;
   std::vector<Extended> cacheKey_;
   std::vector<TPoint> cachePoints_;
   std::vector<int> cacheCounts_;
+  std::vector<int> cacheMemberPolys_;  // polylines of each member, in member order
   // That outline without its device-pixel repeats, for one canvas mapping.
   bool compactValid_ = false;
   TMapping compactMapping_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/RecordingCanvas.h"
+#include "objects/Bt_Bogen.h"
 #include "objects/Bt_Kreis.h"
 #include "objects/Bt_Rechteck.h"
 #include "objects/ClassTable.h"
@@ -74,6 +75,38 @@ TEST(Kombination, OutlineFollowsChangesMadeToMembersDirectly) {
   k->Member(0)->SetHidden(true);
   k->BuildPoints();
   EXPECT_EQ(k->PolyCounts, (std::vector<int>{5}));
+}
+
+TEST(Kombination, BoundsFromTheKeptOutlineEqualTheMembersOwn) {
+  TKombination k;
+  k.AddMember(MakeKreis({1000, 1000}, 333));
+  k.AddMember(Rect(100.25L, 200, 900, 700.75L));  // unsmoothed: its nodes count
+  auto arc = std::make_unique<TBogen>();
+  arc->Mittelpunkt = {3000, 3000};
+  arc->RadiusPunkt = {3400, 3000};
+  arc->StartPunkt = {3400, 3000};
+  arc->EndPunkt = {3000, 3400};
+  arc->SetStil(TBogen::StilTorte);
+  arc->BuildArcNodes();
+  k.AddMember(std::move(arc));
+  auto smooth = Rect(-500, -500, -100, -50);
+  smooth->SetGlaetten(true);
+  smooth->SetGlaettenStil(glRundung);
+  smooth->SetGlaettenBetrag(60);
+  k.AddMember(std::move(smooth));
+  k.Member(0)->SetStiftBreite(37);
+  auto check = [&k](const char* when) {
+    EXPECT_EQ(k.GetBounds(), k.TGruppe::GetBounds()) << when;
+    EXPECT_EQ(k.GetCoreBounds(), k.TGruppe::GetCoreBounds()) << when;
+  };
+  check("fresh");
+  check("kept");
+  k.Member(2)->MoveBy({10, 20});
+  check("member moved directly");
+  k.Member(0)->SetHidden(true);
+  check("member hidden");
+  k.ScaleBy({0, 0}, 1.5, 0.5);
+  check("scaled");
 }
 
 TEST(Kombination, CirclesJoinAsARingAndUnfilledFallsBackToTheMembers) {
