@@ -66,6 +66,8 @@ inline constexpr Text3 DeletePanel{"Frontplatte &löschen", "&Delete front panel
 inline constexpr Text3 GridDialog{"&Raster...", "&Grid...", "&Grille..."};
 inline constexpr Text3 PanelCut{"Schalttafel-Ausschnitt...", "Panel cut...", "Découpe de panneau..."};
 
+inline constexpr Text3 ShowTools{"&Werkzeuge anzeigen", "Show &tools", "Afficher les &outils"};
+inline constexpr Text3 ShowAll{"&Alle anzeigen", "&Show all", "&Tout afficher"};
 inline constexpr Text3 Info{"&Info...", "&Info...", "&Info..."};
 
 // ---- tool bars ----

@@ -356,6 +356,21 @@ void MainWindow::BuildMenus() {
     }
   });
   options->addAction(cut);
+  options->addSeparator();
+  // One entry per tool bar and tool window, checked while it shows.
+  QMenu* tools = options->addMenu(QTr(maintx::ShowTools));
+  tools->setObjectName("menuShowTools");
+  connect(tools, &QMenu::aboutToShow, this, [this, tools] {
+    tools->clear();
+    for (QToolBar* bar : findChildren<QToolBar*>()) tools->addAction(bar->toggleViewAction());
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) tools->addAction(dock->toggleViewAction());
+    tools->addSeparator();
+    QAction* all = tools->addAction(QTr(maintx::ShowAll));
+    connect(all, &QAction::triggered, this, [this] {
+      for (QToolBar* bar : findChildren<QToolBar*>()) bar->show();
+      for (QDockWidget* dock : findChildren<QDockWidget*>()) dock->show();
+    });
+  });
 
   QMenu* help = menuBar()->addMenu(QTr(maintx::Help));
   help->setObjectName("menuHelp");

@@ -762,6 +762,20 @@ TEST_F(MainWindowTest, AutosaveWritesABackupBesideTheProject) {
   EXPECT_EQ(prompts.log.size(), 1u);
 }
 
+TEST_F(MainWindowTest, ShowToolsListsEveryToolBarAndShowsThemAgain) {
+  auto* tools = w->findChild<QMenu*>("menuShowTools");
+  ASSERT_NE(tools, nullptr);
+  auto* contour = w->findChild<QToolBar*>("Kontur_Panel");
+  ASSERT_NE(contour, nullptr);
+  contour->hide();
+  emit tools->aboutToShow();
+  QAction* entry = contour->toggleViewAction();
+  EXPECT_TRUE(tools->actions().contains(entry));
+  EXPECT_FALSE(entry->isChecked());
+  tools->actions().last()->trigger();  // Show all
+  EXPECT_TRUE(contour->isVisible());
+}
+
 TEST_F(MainWindowTest, NewPanelsTakeTheLibraryColourAndDrillSize) {
   w.reset();
   Settings().WriteInteger("Tafelschmiede", "LibColour", int(RGB(200, 180, 20)));
