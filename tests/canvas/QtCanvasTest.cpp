@@ -278,6 +278,9 @@ TEST(QtCanvas, ClipRegionRestrictsDrawing) {
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 100; ++x)
         ASSERT_EQ(img.pixel(x, y) == kBlack, clip.Contains(x, y)) << x << "," << y;
+    Region wide = Region::FromRect({-500, 20, 5000, 60});  // reaches far beyond the image
+    c.SelectClipRegion(&wide);
+    EXPECT_EQ(c.ClipRect(), (TRect{0, 200, 1000, 600}));
     c.SelectClipRegion(nullptr);
     c.Rectangle(0, 0, 50, 50);  // pixels 0..4, outside the old clip
   }

@@ -548,9 +548,12 @@ void QtCanvas::SelectClipRegion(const Region* rgn) {
 }
 
 TRect QtCanvas::ClipRect() const {
+  // What can be seen is the clip cut to the device, so culling skips objects
+  // outside the view even when a larger clip region is selected.
   QRect box;
-  if (p_->hasClipping()) box = p_->clipBoundingRect().toAlignedRect();
-  else if (p_->device()) box = QRect(0, 0, p_->device()->width(), p_->device()->height());
+  if (p_->device()) box = QRect(0, 0, p_->device()->width(), p_->device()->height());
+  if (p_->hasClipping()) box = p_->device() ? box & p_->clipBoundingRect().toAlignedRect()
+                                            : p_->clipBoundingRect().toAlignedRect();
   TPoint a = DPtoLP({box.left(), box.top()}), b = DPtoLP({box.left() + box.width(), box.top() + box.height()});
   return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
