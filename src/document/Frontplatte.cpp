@@ -906,7 +906,7 @@ void TPlatine::PaintObjects(Canvas& c, bool onlySelected, bool withBackground) {
   if (RasterSichtbar) PaintGrid(c);
 
   const TRect box = c.ClipRect();
-  auto visible = [&](TBauteil* o) { return RectsIntersect(SafeRoundRect(Grow(o->GetBounds(), 20)), box); };
+  auto visible = [&](TBauteil* o) { return RectsIntersect(SafeRoundRect(Grow(o->GetPaintBounds(), 20)), box); };
   for (auto& o : Bauteile)
     if ((!onlySelected || o->IsMarkiert()) && visible(o.get())) o->Paint(c);
   for (TBauteil* o : Markierte)

@@ -79,6 +79,9 @@ class TBauteil {
   virtual void MoveBy(TWorldPoint delta) {}
   virtual void ScaleBy(TWorldPoint centre, Extended fx, Extended fy) {}
   virtual TWorldRect GetBounds() { return {}; }
+  // A box that surely holds everything Paint draws, for culling; classes whose
+  // exact bounds need the built curve give a cheaper, larger one.
+  virtual TWorldRect GetPaintBounds() { return GetBounds(); }
   virtual TWorldRect GetCoreBounds();
   virtual void WriteRecord(TWriter& w);
   virtual void ReadRecord(TReader& r);

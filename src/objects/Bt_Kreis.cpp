@@ -82,6 +82,11 @@ TWorldRect TKreis::GetBounds() {
   return umriss_.GetBounds();
 }
 
+TWorldRect TKreis::GetPaintBounds() {
+  umriss_.StiftBreite = StiftBreite;
+  return umriss_.GetPaintBounds();
+}
+
 void TKreis::BuildPoints() {
   SyncOutline();
   umriss_.BuildPoints();

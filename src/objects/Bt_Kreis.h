@@ -27,6 +27,7 @@ class TKreis : public TBauteil {
   void MoveBy(TWorldPoint delta) override;
   void ScaleBy(TWorldPoint centre, Extended fx, Extended fy) override;
   TWorldRect GetBounds() override;
+  TWorldRect GetPaintBounds() override;
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;
   // Rubber circle while the radius is placed; `dragged` is the rim point.

@@ -221,6 +221,11 @@ TWorldRect TLinie::GetBounds() {
   return r;
 }
 
+TWorldRect TLinie::GetPaintBounds() {
+  if (Glaetten && NodeCount() > 2 && NodeHullHoldsPoints()) return CheapBounds();
+  return GetBounds();
+}
+
 TWorldRect TLinie::CheapBounds() const {
   if (Nodes.empty()) return {};
   TWorldRect r = SentinelRect;

@@ -42,6 +42,7 @@ class TLinie : public TBauteil {
   void Rotate(TWorldPoint centre, Extended angle) override;
   void Mirror(bool vertical, TWorldRect axis) override;
   TWorldRect GetBounds() override;
+  TWorldRect GetPaintBounds() override;
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;
   void PaintDragFeedback(Canvas& c, TKnoten* dragged) override;
