@@ -143,6 +143,27 @@ TEST(LinieBounds, NodesOrSmoothedPointsWidenedByHalfThePen) {
   EXPECT_GE(cheap.Bottom, exact.Bottom);
 }
 
+// Painting culls by GetPaintBounds; a box smaller than the drawn curve would
+// leave parts of an outline unpainted at the edge of a repaint.
+TEST(LinieBounds, PaintBoundsHoldTheExactBoundsInEveryStyle) {
+  for (bool closed : {false, true})
+    for (TGlaettenStil stil : {glSpline, glFase, glRundung, glBogen}) {
+      TLinie l;
+      l.Geschlossen = closed;
+      l.StiftBreite = 30;
+      AddNodes(l, {{0, 0}, {700, -300}, {1400, 0}, {900, 800}, {-200, 500}});
+      l.SetGlaetten(true);
+      l.SetGlaettenStil(stil);
+      l.SetGlaettenBetrag(250);
+      const TWorldRect paint = l.GetPaintBounds(), exact = l.GetBounds();
+      SCOPED_TRACE(testing::Message() << "closed " << closed << " style " << int(stil));
+      EXPECT_LE(paint.Left, exact.Left);
+      EXPECT_LE(paint.Top, exact.Top);
+      EXPECT_GE(paint.Right, exact.Right);
+      EXPECT_GE(paint.Bottom, exact.Bottom);
+    }
+}
+
 TEST(LinieBounds, RecordWithoutNodesReadsAsEmpty) {
   TLinie src;
   TMemoryStream ms;
