@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "shell/Autosave.h"
+#include "document/Autosave.h"
 
 class QCheckBox;
 class QSpinBox;

@@ -12,8 +12,8 @@
 #include <QStringList>
 
 #include "document/Frontplatte.h"
-#include "shell/Autosave.h"
-#include "shell/RecentFiles.h"
+#include "document/Autosave.h"
+#include "document/RecentFiles.h"
 
 class QAction;
 class QActionGroup;

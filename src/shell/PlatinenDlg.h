@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "shell/PlatinenModel.h"
+#include "document/PlatinenModel.h"
 
 class QComboBox;
 class QDoubleSpinBox;

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "shell/RasterModel.h"
+#include "document/RasterModel.h"
 
 class QCheckBox;
 class ColourButton;

@@ -1,4 +1,4 @@
-#include "shell/Autosave.h"
+#include "document/Autosave.h"
 
 #include <algorithm>
 

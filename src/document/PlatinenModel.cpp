@@ -1,4 +1,4 @@
-#include "shell/PlatinenModel.h"
+#include "document/PlatinenModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "shell/RasterModel.h"
+#include "document/RasterModel.h"
 
 #include <cmath>
 
