@@ -37,25 +37,37 @@ int Canvas::DevicePenWidth() const {
   return std::max(1, int(Round(w)));
 }
 
-static std::int32_t RoundHalfAway(double v) { return std::int32_t(std::lround(v)); }
+// Half away from zero, as the device mapping of the platform rounds. Done by
+// hand: the library call costs more than the mapping itself on dense curves.
+static inline std::int32_t RoundHalfAway(double v) {
+  v = v < 0 ? v - 0.5 : v + 0.5;
+  if (!(v > -2147483648.0 && v < 2147483648.0)) return v < 0 ? INT32_MIN : v > 0 ? INT32_MAX : 0;
+  return std::int32_t(v);
+}
 
 TPoint Canvas::LPtoDP(TPoint p) const {
-  double x = (double(p.X) - map_.WindowOrg.X) * ScaleX() + map_.ViewportOrg.X;
-  double y = (double(p.Y) - map_.WindowOrg.Y) * ScaleY() + map_.ViewportOrg.Y;
-  return {RoundHalfAway(x), RoundHalfAway(y)};
+  LPtoDP(&p, 1);
+  return p;
 }
 
 TPoint Canvas::DPtoLP(TPoint p) const {
-  double x = (double(p.X) - map_.ViewportOrg.X) / ScaleX() + map_.WindowOrg.X;
-  double y = (double(p.Y) - map_.ViewportOrg.Y) / ScaleY() + map_.WindowOrg.Y;
-  return {RoundHalfAway(x), RoundHalfAway(y)};
+  DPtoLP(&p, 1);
+  return p;
 }
 
 void Canvas::LPtoDP(TPoint* pts, int n) const {
-  for (int i = 0; i < n; ++i) pts[i] = LPtoDP(pts[i]);
+  const double sx = ScaleX(), sy = ScaleY();
+  const double ox = double(map_.ViewportOrg.X) - double(map_.WindowOrg.X) * sx;
+  const double oy = double(map_.ViewportOrg.Y) - double(map_.WindowOrg.Y) * sy;
+  for (int i = 0; i < n; ++i)
+    pts[i] = {RoundHalfAway(pts[i].X * sx + ox), RoundHalfAway(pts[i].Y * sy + oy)};
 }
+
 void Canvas::DPtoLP(TPoint* pts, int n) const {
-  for (int i = 0; i < n; ++i) pts[i] = DPtoLP(pts[i]);
+  const double sx = ScaleX(), sy = ScaleY();
+  for (int i = 0; i < n; ++i)
+    pts[i] = {RoundHalfAway((double(pts[i].X) - map_.ViewportOrg.X) / sx + map_.WindowOrg.X),
+              RoundHalfAway((double(pts[i].Y) - map_.ViewportOrg.Y) / sy + map_.WindowOrg.Y)};
 }
 
 void Canvas::LineTo(int x, int y) {
