@@ -147,21 +147,24 @@ TCutoutResult BuildCutout(const TSchalttafelParams& given) {
   g->Name = p.Name;
   const TWorldPoint centre{w / 2, h / 2};
 
+  // Only the rectangles carry a name; circles keep their own default one.
   std::unique_ptr<TBauteil> cut;
-  if (roundCut)
+  if (roundCut) {
     cut = MakeKreis(centre, cw / 2 - t);
-  else
+  } else {
     cut = RectOutline(ox + t, oy + t, ox + cw - t, oy + ch - t);
-  cut->Name = txCut.Get();
+    cut->Name = txCut.Get();
+  }
   g->AddMember(Outline(std::move(cut), tool, true));
 
   if (p.RahmenStyle == 1 || roundFrame) {
     std::unique_ptr<TBauteil> frame;
-    if (roundFrame)
+    if (roundFrame) {
       frame = MakeKreis(centre, w / 2);
-    else
+    } else {
       frame = RectOutline(0, 0, w, h);
-    frame->Name = txFrame.Get();
+      frame->Name = txFrame.Get();
+    }
     g->AddMember(Outline(std::move(frame), 0, false));
   }
 

@@ -154,6 +154,28 @@ TEST(Schalttafel, SizesAreLimitedAndRoundFramesIgnoreTheHeight) {
   EXPECT_EQ(BuildCutout(p).Gruppe->MemberCount(), 1u);
 }
 
+TEST(Schalttafel, OnlyRectangularMembersAreNamed) {
+  const int saved = Sprache;
+  Sprache = 1;
+  struct Case { int frame, cut; const char* cutName; const char* frameName; };
+  const Case cases[] = {
+      {1, 0, "Cut", "Frame"},
+      {2, 1, "", ""},  // circles keep their own default name
+      {2, 0, "Cut", ""},
+  };
+  for (const Case& c : cases) {
+    TSchalttafelParams p = User("40", "40", "20", "20", "1");
+    p.RahmenStyle = c.frame;
+    p.AusschnittStyle = c.cut;
+    TCutoutResult res = BuildCutout(p);
+    ASSERT_NE(res.Gruppe, nullptr);
+    ASSERT_EQ(res.Gruppe->MemberCount(), 2u);
+    EXPECT_EQ(res.Gruppe->Member(0)->Name, c.cutName) << c.frame << c.cut;
+    EXPECT_EQ(res.Gruppe->Member(1)->Name, c.frameName) << c.frame << c.cut;
+  }
+  Sprache = saved;
+}
+
 TEST(Schalttafel, HolesInOrderAndTinyDiametersRaised) {
   TSchalttafelParams p = User("60", "60", "20", "20", "1");
   p.LinksRechts = true;
