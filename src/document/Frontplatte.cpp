@@ -62,6 +62,20 @@ std::string Bare(const std::exception& e) {
 bool IsClass(const TBauteil& b, const char* name) { return std::strcmp(b.ClassName(), name) == 0; }
 
 TGruppe* AsGroup(TBauteil* b) { return b && b->IsGroup() ? static_cast<TGruppe*>(b) : nullptr; }
+
+// x is a member of group g at any depth. Iterative: hand-made nesting has no bound.
+bool IsInside(TGruppe& g, const TBauteil* x) {
+  std::vector<TGruppe*> todo{&g};
+  while (!todo.empty()) {
+    TGruppe* cur = todo.back();
+    todo.pop_back();
+    for (const auto& m : cur->Members()) {
+      if (m.get() == x) return true;
+      if (TGruppe* sub = AsGroup(m.get())) todo.push_back(sub);
+    }
+  }
+  return false;
+}
 }  // namespace
 
 // ---- errors ---------------------------------------------------------------
@@ -342,6 +356,13 @@ void TPlatine::DeleteObject(TBauteil* obj) {
   Markierte.erase(std::remove(Markierte.begin(), Markierte.end(), obj), Markierte.end());
   if (AktBauteil == obj) AktBauteil = nullptr;
   if (InArbeit == obj) InArbeit = nullptr;
+  // A group takes its members with it; the object tree may have selected one.
+  if (TGruppe* g = AsGroup(obj)) {
+    auto inside = [g](const TBauteil* x) { return x && IsInside(*g, x); };
+    Markierte.erase(std::remove_if(Markierte.begin(), Markierte.end(), inside), Markierte.end());
+    if (inside(AktBauteil)) AktBauteil = nullptr;
+    if (inside(InArbeit)) InArbeit = nullptr;
+  }
   const int i = IndexOf(obj);
   if (i >= 0) {
     Bauteile.erase(Bauteile.begin() + i);
@@ -356,7 +377,8 @@ void TPlatine::DeleteSelected() {
   frame_ = false;
   Geaendert = true;
   const TBauteilList sel = Markierte;
-  for (auto it = sel.rbegin(); it != sel.rend(); ++it) DeleteObject(*it);
+  for (auto it = sel.rbegin(); it != sel.rend(); ++it)  // skip members gone with their group
+    if (std::find(Markierte.begin(), Markierte.end(), *it) != Markierte.end()) DeleteObject(*it);
   FireEvent(OnNeuesBauteil);
   FireEvent(OnMyClick);
   UpdateSizer();

@@ -200,6 +200,37 @@ TEST_F(PanelObjects, DeleteReachesGroupMembersAndClearsReferences) {
   EXPECT_FALSE(p.FrameExists());
 }
 
+TEST_F(PanelObjects, DeletingAGroupDropsReferencesToItsMembers) {
+  auto inner = std::make_unique<TGruppe>();
+  TBauteil* deep = inner->AddMember(MakeLine({{0, 0}, {100, 0}}));
+  auto g = std::make_unique<TGruppe>();
+  TBauteil* m1 = g->AddMember(MakeLine({{0, 50}, {100, 50}}));
+  g->AddMember(std::move(inner));
+  TBauteil* group = p.AddObject(std::move(g));
+  auto* other = Add({500, 500, 600, 600});
+
+  p.SetSelected(m1, true);  // the object tree selects a member, then the group is selected too
+  p.SetSelected(group, true);
+  p.SetSelected(deep, true);  // already marked through the group: becomes the current object only
+  p.InArbeit = deep;
+  ASSERT_EQ(p.Markierte, (TBauteilList{m1, group}));
+  p.DeleteObject(group);
+  EXPECT_TRUE(p.Markierte.empty());
+  EXPECT_EQ(p.AktBauteil, nullptr);
+  EXPECT_EQ(p.InArbeit, nullptr);
+
+  // Through DeleteSelected the member listed first must not be visited after its group.
+  auto g2 = std::make_unique<TGruppe>();
+  TBauteil* m2 = g2->AddMember(MakeLine({{0, 0}, {10, 0}}));
+  TBauteil* group2 = p.AddObject(std::move(g2));
+  p.SetSelected(m2, true);
+  p.SetSelected(group2, true);
+  p.DeleteSelected();
+  EXPECT_EQ(p.Bauteile.size(), 1u);
+  EXPECT_EQ(p.Bauteile[0].get(), other);
+  EXPECT_TRUE(p.Markierte.empty());
+}
+
 TEST_F(PanelObjects, RestackingKeepsRelativeOrderAndTakesASnapshot) {
   auto* a = Add({0, 0, 1, 1});
   auto* b = Add({0, 0, 1, 1});
