@@ -31,7 +31,7 @@ TVieleckFields VieleckFieldsFromSettings(const TAutoPolygonSettings& s, TLaengen
   TVieleckFields f;
   f.Ecken = ClampCorners(s.Count);
   f.EinheitLabel = unit == lmINCH ? "inch" : "mm";
-  f.Radius = unit == lmINCH ? FormatFixed(MmToInch(s.RadiusMm), 5) : FormatFixed(s.RadiusMm, 3);
+  f.Radius = FormatFixed(unit == lmINCH ? MmToInch(s.RadiusMm) : s.RadiusMm, 5);
   f.Innen = s.Inside;
   f.Winkel = FormatFixed(s.AngleDeg, 1);
   return f;

@@ -126,7 +126,9 @@ TEST(AutoPolygon, DialogFieldsInTheUnitOfThePanel) {
   EXPECT_EQ(f.Radius, "0.39370");
   EXPECT_EQ(f.Winkel, "0.0");
   EXPECT_EQ(f.Ecken, 5);
-  EXPECT_EQ(VieleckFieldsFromSettings(defaults, lmMM).EinheitLabel, "mm");
+  const TVieleckFields mm = VieleckFieldsFromSettings(defaults, lmMM);
+  EXPECT_EQ(mm.EinheitLabel, "mm");
+  EXPECT_EQ(mm.Radius, "10.00000");  // five decimals in either unit
 
   f.Radius = "1";
   f.Winkel = "22,5";
