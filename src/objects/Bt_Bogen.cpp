@@ -169,9 +169,9 @@ void TBogen::ReadOldRecord(TReader& r) {
   Gruppenmitglied = r.ReadBoolean();
   ReadPoints(r);
   const Extended d = Distance(Mittelpunkt, RadiusPunkt);
-  if (d + StiftBreite / 2 != 0)
-    RadiusPunkt = ScalePoint(RadiusPunkt, Mittelpunkt, d / (d + StiftBreite / 2),
-                             d / (d + StiftBreite / 2));
+  // A negative pen could throw the point far out; it must stay storable.
+  if (const Extended outer = d + StiftBreite / 2; outer != 0)
+    RadiusPunkt = CheckCreationPoint(r, ScalePoint(RadiusPunkt, Mittelpunkt, d / outer, d / outer));
   SetStil(r.ReadBoolean() ? StilTorte : StilBogen);
   BuildArcNodes();
 }

@@ -130,7 +130,7 @@ void TKreis::ReadRecord(TReader& r) {
   RandPunkt = ReadCreationPoint(r);
   if (FileVersion < 2 && r.Kind() == TStreamKind::File) {
     // Old files measured the rim to the outer edge of the pen.
-    RandPunkt.Y -= StiftBreite / 2;
+    RandPunkt = CheckCreationPoint(r, {RandPunkt.X, RandPunkt.Y - StiftBreite / 2});
     BuildCircleNodes();
     return;
   }
@@ -182,8 +182,9 @@ std::unique_ptr<TKreis> MakeKreis(TWorldPoint centre, Extended radius) {
   return k;
 }
 
-TWorldPoint ReadCreationPoint(TReader& r) {
-  const TWorldPoint p = r.ReadPoint();
+TWorldPoint ReadCreationPoint(TReader& r) { return CheckCreationPoint(r, r.ReadPoint()); }
+
+TWorldPoint CheckCreationPoint(TReader& r, TWorldPoint p) {
   if (!std::isfinite(p.X) || !std::isfinite(p.Y) || std::fabs(p.X) > MaxStoredPoint ||
       std::fabs(p.Y) > MaxStoredPoint)
     r.Fail("point out of range");

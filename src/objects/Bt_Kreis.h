@@ -63,3 +63,5 @@ std::unique_ptr<TKreis> MakeKreis(TWorldPoint centre, Extended radius);
 // MaxStoredPoint, so the outline built from it stays storable; else ReadError.
 constexpr Extended MaxStoredPoint = 100000;  // 2 m, far beyond any panel
 TWorldPoint ReadCreationPoint(TReader& r);
+// The same check for a point an old-file reader has adjusted after reading.
+TWorldPoint CheckCreationPoint(TReader& r, TWorldPoint p);

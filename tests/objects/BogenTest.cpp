@@ -171,6 +171,20 @@ TEST(Bogen, OldFileRecordShrinksTheRadiusByHalfThePen) {
   EXPECT_EQ(a.NodeCount(), 31);
 }
 
+TEST(Bogen, OldFileRadiusPushedOutOfRangeEndsTheRead) {
+  // d / (d + pen / 2) with d = 600 and a pen of -1199 is 1200: a radius of 720000.
+  TBogen a;
+  EXPECT_THROW(ReadAsOldFile(a, [](TWriter& w) {
+                 WriteOldCommonPart(w, 9, -1199, clBlue, ptStrich, clRed, bsSolid, false);
+                 w.WritePoint({1000, 1000});
+                 w.WritePoint({1600, 1000});
+                 w.WritePoint({2000, 1000});
+                 w.WritePoint({1000, 2000});
+                 w.WriteBoolean(false);
+               }),
+               ReadError);
+}
+
 TEST(Bogen, CreationFeedbackDrawsTheArcAndErasesTheSameOne) {
   TBogen a;
   a.Mittelpunkt = {1000, 1000};

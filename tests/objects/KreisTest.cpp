@@ -174,6 +174,17 @@ TEST(Kreis, CreationPointsOutOfRangeEndTheRead) {
   }
 }
 
+TEST(Kreis, OldFileRimMovedOutOfRangeEndsTheRead) {
+  // Lowering the rim by half a huge pen would give an outline no reader takes back.
+  TKreis k;
+  EXPECT_THROW(ReadAsOldFile(k, [](TWriter& w) {
+                 WriteOldCommonPart(w, 4, 2000000000, clRed, ptDurchgezogen, clBlack, bsSolid, false);
+                 w.WritePoint({1000, 1000});
+                 w.WritePoint({1000, 1525});
+               }),
+               ReadError);
+}
+
 TEST(Kreis, RubberCircleFollowsTheDraggedRimAndErasesTheSameCircle) {
   TKreis k;
   k.Mittelpunkt = {1000, 1000};
