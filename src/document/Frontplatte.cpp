@@ -340,11 +340,11 @@ void TPlatine::SelectInRect(const TRect& controlRect, bool add) {
   for (auto& up : Bauteile) {
     TBauteil* b = up.get();
     const bool want = b->IntersectsRect(r, c) || (add && b->IsMarkiert());
-    if (want != b->IsMarkiert()) {
-      SetSelected(b, want);
-      AktBauteil = b;
-    }
+    // SetSelected makes a newly selected object current; one the band
+    // deselects must not become the object alignment and properties use.
+    if (want != b->IsMarkiert()) SetSelected(b, want);
   }
+  if (AktBauteil && !AktBauteil->IsMarkiert()) AktBauteil = Markierte.empty() ? nullptr : Markierte.back();
   if (!suspendMarkEvent_) FireEvent(OnBtMarkieren);
   UpdateSizer();
 }

@@ -262,9 +262,13 @@ TEST_F(PanelObjects, RubberBandSelectsWhatItTouches) {
   p.SelectInRect({5, 55, 15, 65}, true);  // y 60 px = 3000; Shift keeps a
   EXPECT_EQ(p.Markierte, (TBauteilList{a, b}));
   EXPECT_EQ(p.AktBauteil, b);
-  p.SelectInRect({5, 55, 15, 65}, false);
+  p.SelectInRect({5, 55, 15, 65}, false);  // a is dropped, b stays
   EXPECT_EQ(p.Markierte, (TBauteilList{b}));
-  EXPECT_EQ(marks, 3);
+  EXPECT_EQ(p.AktBauteil, b);  // not the object just deselected
+  p.SelectInRect({500, 500, 510, 510}, false);
+  EXPECT_TRUE(p.Markierte.empty());
+  EXPECT_EQ(p.AktBauteil, nullptr);
+  EXPECT_EQ(marks, 4);
 }
 
 TEST_F(PanelObjects, SelectionBoundsAndCounts) {
