@@ -181,7 +181,14 @@ TEST(PanelRecord, VersionGateReadsThreeTenAndRefusesThreeEleven) {
   } catch (const VersionError& e) {
     EXPECT_EQ(e.VersionText(), "3,115");
     EXPECT_EQ(e.Caption(), "Version mismatch");
-    EXPECT_EQ(e.Text(), "File created with version 3,115\r. Current version is 3,05. The file was not opened.");
+    // The program's own wording, typo included.
+    EXPECT_EQ(e.Text(), "Fiel created with version 3,115\r. Current version is 3,05. The file was not opened.");
+    SpracheGuard de(0);
+    EXPECT_EQ(e.Caption(), "Versionskonflikt");
+    EXPECT_EQ(e.Text().rfind("Eine zu öffnende Datei wurde mit Version 3,115\r erstellt. Sie verwenden Version 3,05.", 0), 0u);
+    SpracheGuard fr(2);
+    EXPECT_EQ(e.Caption(), "Les versions sont incompatibles");
+    EXPECT_EQ(e.Text().rfind("Fichier créé avec la version 3,115\r. La version courante est 3,05.", 0), 0u);
   }
   EXPECT_EQ(refused.Breite, 777);  // nothing after the header was taken
 }
