@@ -129,12 +129,14 @@ void TKombination::BuildPoints() {
   PunktZahl = static_cast<int>(Points.size());
 }
 
-// The members' bounds as their own GetBounds computes them, taken from the
-// kept outline where a member would build its smoothed points for them.
-std::vector<TWorldRect> TKombination::MemberBounds() {
+// The members' bounds (core bounds with `core`) as their own GetBounds and
+// GetCoreBounds compute them, taken from the kept outline where a member would
+// build its smoothed points for them.
+std::vector<TWorldRect> TKombination::MemberBounds(bool core) {
   std::vector<TWorldRect> out;
+  auto own = [core](TBauteil& m) { return core ? m.GetCoreBounds() : m.GetBounds(); };
   if (!RefreshCache()) {
-    for (auto& m : Mitglieder) out.push_back(m->GetBounds());
+    for (auto& m : Mitglieder) out.push_back(own(*m));
     return out;
   }
   std::size_t poly = 0, pt = 0;
@@ -142,10 +144,12 @@ std::vector<TWorldRect> TKombination::MemberBounds() {
     TBauteil& m = *Mitglieder[i];
     std::size_t count = 0;
     for (int k = 0; k < cacheMemberPolys_[i]; ++k) count += static_cast<std::size_t>(cacheCounts_[poly + k]);
-    const TLinie* l = std::string_view(m.ClassName()) == "TKreis" ? &static_cast<TKreis&>(m).Outline()
-                                                                  : static_cast<TLinie*>(&m);
-    if (m.Hidden || !l->Glaetten || l->NodeCount() <= 2) {
-      out.push_back(m.GetBounds());
+    // A hidden member may be of any class; the others are outlines or circles.
+    const TLinie* l = m.Hidden                                         ? nullptr
+                      : std::string_view(m.ClassName()) == "TKreis" ? &static_cast<TKreis&>(m).Outline()
+                                                                       : static_cast<TLinie*>(&m);
+    if (!l || !l->Glaetten || l->NodeCount() <= 2) {
+      out.push_back(own(m));
     } else if (count == 0) {
       out.push_back({});
     } else {
@@ -159,6 +163,11 @@ std::vector<TWorldRect> TKombination::MemberBounds() {
       const Extended h = m.StiftBreite / 2;
       r = {r.Left - h, r.Top - h, r.Right + h, r.Bottom + h};
       NormalizeRect(r);
+      if (core) {
+        // As TBauteil::GetCoreBounds does.
+        r = {r.Left + h, r.Top + h, r.Right - h, r.Bottom - h};
+        NormalizeRect(r);
+      }
       out.push_back(r);
     }
     poly += static_cast<std::size_t>(cacheMemberPolys_[i]);
@@ -167,28 +176,17 @@ std::vector<TWorldRect> TKombination::MemberBounds() {
   return out;
 }
 
-TWorldRect TKombination::GetBounds() {
+TWorldRect TKombination::UnionOfMembers(bool core) {
   if (Mitglieder.empty()) return {};
-  const std::vector<TWorldRect> b = MemberBounds();
+  const std::vector<TWorldRect> b = MemberBounds(core);
   TWorldRect r = b.front();
   NormalizeRect(r);
   for (std::size_t i = 1; i < b.size(); ++i) r = UnionRect(r, b[i]);
   return r;
 }
 
-TWorldRect TKombination::GetCoreBounds() {
-  if (Mitglieder.empty()) return {};
-  std::vector<TWorldRect> b = MemberBounds();
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    // As TBauteil::GetCoreBounds does for each member.
-    const Extended h = Mitglieder[i]->StiftBreite / 2;
-    b[i] = {b[i].Left + h, b[i].Top + h, b[i].Right - h, b[i].Bottom - h};
-    NormalizeRect(b[i]);
-  }
-  TWorldRect r = b.front();
-  for (std::size_t i = 1; i < b.size(); ++i) r = UnionRect(r, b[i]);
-  return r;
-}
+TWorldRect TKombination::GetBounds() { return UnionOfMembers(false); }
+TWorldRect TKombination::GetCoreBounds() { return UnionOfMembers(true); }
 
 void TKombination::Paint(Canvas& c) {
   if (!Visible && !XORFlag) return;

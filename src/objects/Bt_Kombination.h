@@ -33,7 +33,8 @@ class TKombination : public TGruppe {
   Region DeviceRegion(Canvas& c);
   void AddOutlineOf(TBauteil& m);
   bool RefreshCache();
-  std::vector<TWorldRect> MemberBounds();
+  std::vector<TWorldRect> MemberBounds(bool core);
+  TWorldRect UnionOfMembers(bool core);
 
   // The last joined outline and the member values it was built from.
   bool cacheValid_ = false;

@@ -109,6 +109,21 @@ TEST(Kombination, BoundsFromTheKeptOutlineEqualTheMembersOwn) {
   check("scaled");
 }
 
+TEST(Kombination, NestedCombinationKeepsItsOwnCoreBounds) {
+  TKombination k;
+  k.AddMember(Rect(0, 0, 1000, 1000));
+  auto inner = std::make_unique<TKombination>();
+  inner->AddMember(Rect(5000, 5000, 6000, 6000));
+  inner->Member(0)->SetStiftBreite(40);  // the inner combination's own pen stays 0
+  TBauteil* in = k.AddMember(std::move(inner));
+  for (bool hidden : {false, true}) {
+    in->Hidden = hidden;  // its member stays visible
+    EXPECT_EQ(k.GetCoreBounds().Right, 6000) << hidden;
+    EXPECT_EQ(k.GetCoreBounds(), k.TGruppe::GetCoreBounds()) << hidden;
+    EXPECT_EQ(k.GetBounds(), k.TGruppe::GetBounds()) << hidden;
+  }
+}
+
 TEST(Kombination, CirclesJoinAsARingAndUnfilledFallsBackToTheMembers) {
   TKombination k;
   for (Extended r : {500.0L, 250.0L}) k.AddMember(MakeKreis({1000, 1000}, r));
