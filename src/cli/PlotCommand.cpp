@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/CliTexts.h"
 #include "cli/Commands.h"
 #include "document/Projekt.h"
 #include "foundation/Geometry.h"
@@ -15,6 +16,29 @@
 #include "output/Fraesen.h"
 
 namespace {
+
+constexpr Text3 txPlot{"Die HPGL-Maschinendateien (*.PLT) einer Frontplatte schreiben, eine Datei je Werkzeug",
+                       "Write the HPGL machine files (*.PLT) of one panel, one file per tool",
+                       "Écrire les fichiers machine HPGL (*.PLT) d'une face avant, un fichier par outil"};
+constexpr Text3 txPlotIn{"Projektdatei (*.fpl)", "Project file (*.fpl)", "Fichier projet (*.fpl)"};
+constexpr Text3 txPlotOut{"Ausgabeverzeichnis (sonst das nach dem Projekt benannte neben IN)",
+                          "Output folder (default: the machine file folder named after the project, beside IN)",
+                          "Dossier de sortie (par défaut : celui nommé d'après le projet, à côté de IN)"};
+constexpr Text3 txNoDrill{"Bohrungen weglassen", "Leave out the drill holes", "Omettre les perçages"};
+constexpr Text3 txNoMill{"Fräsungen weglassen", "Leave out the milled outlines", "Omettre les fraisages"};
+constexpr Text3 txNoEngrave{"Gravuren weglassen", "Leave out the engravings", "Omettre les gravures"};
+constexpr Text3 txContour{"Aussenrechteck mit diesem Fräser (mm) hinzufügen",
+                          "Add the contour rectangle cut with this cutter (mm)",
+                          "Ajouter le contour rectangle avec cette fraise (mm)"};
+constexpr Text3 txMillHoles{"Alle Bohrungen mit einem Fräser dieses Durchmessers (mm) fräsen",
+                            "Mill all holes with one cutter of this diameter (mm)",
+                            "Fraiser tous les perçages avec une fraise de ce diamètre (mm)"};
+constexpr Text3 txOrigin{"Gemeinsamen Ursprung in jede Datei schreiben", "Write a common origin mark into every file",
+                         "Écrire une origine commune dans chaque fichier"};
+constexpr Text3 txLayer2{"Bohren, Fräsen und Aussenrechteck auf Stift 2", "Drilling, milling and contour on pen 2",
+                         "Perçage, fraisage et contour sur la plume 2"};
+constexpr Text3 txNothing{"nichts zu bearbeiten auf Frontplatte", "nothing to machine on panel",
+                          "rien à usiner sur la face avant"};
 
 // Messages of the export go to stderr; questions are never asked.
 class StderrPrompts : public Prompts {
@@ -37,7 +61,7 @@ int RunPlot(const PlotArgs& a) {
   if (!LoadForCommand(a.in, loaded)) return 1;
   auto& panels = loaded.Projekt.Platinen;
   if (a.panel < 0 || std::size_t(a.panel) >= panels.size()) {
-    std::fprintf(stderr, "%s: no panel %d (the project has %zu)\n", a.in.c_str(), a.panel, panels.size());
+    std::fprintf(stderr, "--panel %d: %s %zu\n", a.panel, Tr(txCliPanelCount), panels.size());
     return 2;
   }
 
@@ -63,7 +87,7 @@ int RunPlot(const PlotArgs& a) {
   }
   model.Rebuild();
   if (model.Jobs().empty()) {
-    std::fprintf(stderr, "%s: nothing to machine on panel %d\n", a.in.c_str(), a.panel);
+    std::fprintf(stderr, "%s: %s %d\n", a.in.c_str(), Tr(txNothing), a.panel);
     return 1;
   }
 
@@ -82,20 +106,16 @@ int RunPlot(const PlotArgs& a) {
 
 void AddPlotCommand(CLI::App& app, int& exitCode) {
   auto args = std::make_shared<PlotArgs>();
-  CLI::App* cmd = app.add_subcommand(
-      "plot", "Write the HPGL machine files (*.PLT) of one panel, one file per tool");
-  cmd->add_option("IN", args->in, "Project file (*.fpl)")->required()->check(CLI::ExistingFile);
-  cmd->add_option("-o", args->out,
-                  "Output folder (default: the machine file folder named after the project, beside IN)");
-  cmd->add_option("--panel", args->panel, "Panel number, 0 = the first tab")->default_val(0);
-  cmd->add_flag("--no-drill", args->noDrill, "Leave out the drill holes");
-  cmd->add_flag("--no-mill", args->noMill, "Leave out the milled outlines");
-  cmd->add_flag("--no-engrave", args->noEngrave, "Leave out the engravings");
-  cmd->add_option("--contour", args->contourMm, "Add the contour rectangle cut with this cutter (mm)")
-      ->check(CLI::Range(0.0, 200.0));
-  cmd->add_option("--mill-holes", args->cutterMm, "Mill all holes with one cutter of this diameter (mm)")
-      ->check(CLI::Range(0.0, 10.0));
-  cmd->add_flag("--origin", args->origin, "Write a common origin mark into every file");
-  cmd->add_flag("--layer2", args->layer2, "Drilling, milling and contour on pen 2");
+  CLI::App* cmd = app.add_subcommand("plot", Tr(txPlot));
+  cmd->add_option("IN", args->in, Tr(txPlotIn))->required()->check(CLI::ExistingFile);
+  cmd->add_option("-o", args->out, Tr(txPlotOut));
+  cmd->add_option("--panel", args->panel, Tr(txCliPanel))->default_val(0);
+  cmd->add_flag("--no-drill", args->noDrill, Tr(txNoDrill));
+  cmd->add_flag("--no-mill", args->noMill, Tr(txNoMill));
+  cmd->add_flag("--no-engrave", args->noEngrave, Tr(txNoEngrave));
+  cmd->add_option("--contour", args->contourMm, Tr(txContour))->check(CLI::Range(0.0, 200.0));
+  cmd->add_option("--mill-holes", args->cutterMm, Tr(txMillHoles))->check(CLI::Range(0.0, 10.0));
+  cmd->add_flag("--origin", args->origin, Tr(txOrigin));
+  cmd->add_flag("--layer2", args->layer2, Tr(txLayer2));
   cmd->callback([args, &exitCode] { exitCode = RunPlot(*args); });
 }

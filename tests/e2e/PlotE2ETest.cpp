@@ -168,4 +168,18 @@ TEST_F(PlotE2E, UnwritableOutputFailsWithExitCodeOne) {
   EXPECT_EQ(none.code, 1) << none.out;  // nothing left to machine
 }
 
+TEST_F(PlotE2E, MessagesFollowTheLanguageOfTheEnvironment) {
+  AddHole(20, 30, 3);
+  const std::string project = Save();
+  const std::string cli = Quote(TAFEL_BINARY_DIR "/tafelschmiede-cli") + " plot ";
+  const ShellRun de = Shell("LC_ALL=de_DE.UTF-8 " + cli + Quote(project) + " --no-drill 2>&1");
+  EXPECT_EQ(de.code, 1);
+  EXPECT_NE(de.out.find("nichts zu bearbeiten"), std::string::npos) << de.out;
+  const ShellRun fr = Shell("LC_ALL=fr_FR.UTF-8 " + cli + Quote(project) + " --panel 3 2>&1");
+  EXPECT_EQ(fr.code, 2);
+  EXPECT_NE(fr.out.find("faces avant dans le fichier"), std::string::npos) << fr.out;
+  const ShellRun help = Shell("LC_ALL=de_DE.UTF-8 " + cli + "--help 2>&1");
+  EXPECT_NE(help.out.find("Bohrungen weglassen"), std::string::npos) << help.out;
+}
+
 }  // namespace
