@@ -90,16 +90,6 @@ std::string WithSlash(std::string dir) {
   return dir;
 }
 
-// The tool-centre circle that mills a hole of diameter D with a cutter of
-// diameter C: radius (D - C) / 2 around the hole's centre.
-std::unique_ptr<TKreis> MillCircle(const TWorldPoint& centre, Extended radius) {
-  auto c = std::make_unique<TKreis>();
-  c->Mittelpunkt = centre;
-  c->RandPunkt = {centre.X + std::max<Extended>(radius, 0), centre.Y};
-  c->BuildCircleNodes();
-  c->SetFraesen(true);
-  return c;
-}
 }  // namespace
 
 TFraesExport::TFraesExport() : panel_(std::make_unique<TPlatine>()), aussen_(std::make_unique<TRechteck>()) {
@@ -234,8 +224,11 @@ void TFraesExport::PlotObject(TPlotFile& f, TBauteil& obj, bool substitute) {
     obj.Plot(f);
     return;
   }
+  // The cutter's centre runs on radius (D - C) / 2 around the hole's centre.
   const Extended cutter = Optionen.Diameter * 50;
-  MillCircle(h->Mittelpunkt, (h->Durchmesser - cutter) / 2)->Plot(f);
+  auto circle = MakeKreis(h->Mittelpunkt, std::max<Extended>((h->Durchmesser - cutter) / 2, 0));
+  circle->SetFraesen(true);
+  circle->Plot(f);
 }
 
 TExportResult TFraesExport::WriteFiles(const std::string& outputPath) {
