@@ -9,7 +9,8 @@
 #include "objects/Bt_Gruppe.h"
 
 namespace {
-using nlohmann::json;
+// Keys stay in the order written here (version, panels, views; a name first), not sorted.
+using json = nlohmann::ordered_json;
 
 json ObjectJson(TBauteil& b) {
   const TWorldRect r = b.GetBounds();

@@ -127,6 +127,19 @@ TEST_F(Cli, DumpDescribesPanelsObjectsGroupsAndViews) {
   EXPECT_EQ(p0["objects"][2]["members"][0]["class"], "TLinie");
   EXPECT_EQ(j["panels"][1]["objects"].size(), 0u);
   EXPECT_EQ(j["views"], json::parse(R"([{"name":"Übersicht","panel":0},{"name":"Detail","panel":1}])"));
+
+  // Keys come in the order of the interface, not sorted.
+  const nlohmann::ordered_json o = nlohmann::ordered_json::parse(r.out);
+  auto keys = [](const nlohmann::ordered_json& v) {
+    std::vector<std::string> k;
+    for (auto it = v.begin(); it != v.end(); ++it) k.push_back(it.key());
+    return k;
+  };
+  using K = std::vector<std::string>;
+  EXPECT_EQ(keys(o), (K{"version", "panels", "views"}));
+  EXPECT_EQ(keys(o["panels"][0]), (K{"name", "width_mm", "height_mm", "objects"}));
+  EXPECT_EQ(keys(o["panels"][0]["objects"][2]), (K{"class", "typ", "name", "bounds_mm", "members"}));
+  EXPECT_EQ(keys(o["views"][0]), (K{"name", "panel"}));
 }
 
 TEST_F(Cli, ReadErrorsGoToStderrWithTheirOffset) {
