@@ -147,6 +147,13 @@ TFileStream::TFileStream(const std::string& path, Mode mode) : path_(path), mode
     if (mode == Mode::Read) throw ReadError(why, 0);
     throw WriteError(why);
   }
+  // A folder opens for reading but reads nothing; say what it is instead.
+  struct stat st{};
+  if (mode == Mode::Read && fstat(fileno(f_), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f_);
+    f_ = nullptr;
+    throw ReadError(path + ": " + std::strerror(EISDIR), 0);
+  }
 }
 
 TFileStream::~TFileStream() {

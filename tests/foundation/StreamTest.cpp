@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -359,6 +360,12 @@ TEST_F(FileStreamTest, WriteCloseReadBack) {
 TEST_F(FileStreamTest, OpenFailures) {
   EXPECT_THROW(TFileStream(dir_ + "/missing.fpl", TFileStream::Mode::Read), ReadError);
   EXPECT_THROW(TFileStream(dir_ + "/no/such/dir.fpl", TFileStream::Mode::Create), WriteError);
+  try {
+    TFileStream folder(dir_, TFileStream::Mode::Read);
+    FAIL() << "a folder opened as a file";
+  } catch (const ReadError& e) {
+    EXPECT_NE(std::string(e.what()).find(std::strerror(EISDIR)), std::string::npos) << e.what();
+  }
   // Creating truncates an existing file.
   const std::string path = dir_ + "/t.fpl";
   { TFileStream f(path, TFileStream::Mode::Create); std::uint8_t b[100] = {}; f.Write(b, 100); f.Close(); }
