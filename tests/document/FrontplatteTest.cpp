@@ -246,6 +246,21 @@ TEST_F(PanelObjects, RestackingKeepsRelativeOrderAndTakesASnapshot) {
   p.BringToFront();
   EXPECT_EQ(Order(), (std::vector<TBauteil*>{a, c, b, d}));
   EXPECT_EQ(p.UndoListe.size(), 2u);
+
+  // A member picked in an unselected group moves inside its group only.
+  p.DeselectAll();
+  auto g = std::make_unique<TGruppe>();
+  TBauteil* x = g->AddMember(MakeLine({{0, 0}, {1, 1}}));
+  TBauteil* y = g->AddMember(MakeLine({{0, 0}, {1, 1}}));
+  auto* group = static_cast<TGruppe*>(p.AddObject(std::move(g)));
+  std::unique_ptr<TBauteil> moved = std::move(p.Bauteile.back());  // to the bottom
+  p.Bauteile.pop_back();
+  p.Bauteile.insert(p.Bauteile.begin(), std::move(moved));
+  p.SetSelected(x, true);
+  p.BringToFront();
+  EXPECT_EQ(Order(), (std::vector<TBauteil*>{group, a, c, b, d}));
+  EXPECT_EQ(group->Member(0), y);
+  EXPECT_EQ(group->Member(1), x);
 }
 
 TEST_F(PanelObjects, RubberBandSelectsWhatItTouches) {
@@ -435,6 +450,45 @@ TEST_F(PanelObjects, HidingEngravingsDeselectsThemButNotGroups) {
   p.SetMitGravur(true);
   EXPECT_FALSE(engraved->Hidden);
   EXPECT_FALSE(member->Hidden);
+}
+
+struct FakeDimension : TGruppe {
+  const char* ClassName() const override { return "TBemassung"; }
+};
+
+TEST_F(PanelObjects, EachFilterHidesItsOwnKindAndNeverAGroup) {
+  auto* plain = Add({0, 0, 10, 10});
+  auto* milled = Add({0, 0, 10, 10});
+  milled->SetFraesen(true);
+  auto* engraved = Add({0, 0, 10, 10});
+  engraved->SetGravieren(true);
+  auto d = std::make_unique<FakeDimension>();
+  TBauteil* dimLine = d->AddMember(MakeLine({{0, 0}, {10, 0}}));
+  TBauteil* dim = p.AddObject(std::move(d));
+  auto g = std::make_unique<TGruppe>();
+  TBauteil* gPlain = g->AddMember(MakeLine({{0, 0}, {10, 0}}));
+  TBauteil* gMilled = g->AddMember(MakeLine({{0, 0}, {10, 0}}));
+  gMilled->SetFraesen(true);
+  TBauteil* gDim = g->AddMember(std::make_unique<FakeDimension>());
+  TBauteil* group = p.AddObject(std::move(g));
+
+  const std::vector<TBauteil*> watched = {plain, milled, engraved, dim, dimLine, group, gPlain, gMilled, gDim};
+  struct Case { const char* name; void (TPlatine::*set)(bool); std::vector<TBauteil*> hidden; };
+  const Case cases[] = {
+      {"dimensions", &TPlatine::SetMitBemassung, {dim, dimLine, gDim}},
+      {"milled", &TPlatine::SetMitBohren, {milled, gMilled}},
+      {"engraved", &TPlatine::SetMitGravur, {engraved}},
+      {"symbols", &TPlatine::SetMitSymbolen, {plain, gPlain}},
+  };
+  for (const auto& k : cases) {
+    (p.*k.set)(false);
+    for (TBauteil* o : watched) {
+      const bool want = std::find(k.hidden.begin(), k.hidden.end(), o) != k.hidden.end();
+      EXPECT_EQ(o->Hidden, want) << k.name << " object " << (std::find(watched.begin(), watched.end(), o) - watched.begin());
+    }
+    (p.*k.set)(true);
+    for (TBauteil* o : watched) EXPECT_FALSE(o->Hidden) << k.name;
+  }
 }
 
 TEST_F(PanelObjects, FiltersApplyToObjectsReadLater) {
