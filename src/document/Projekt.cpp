@@ -1,9 +1,12 @@
 #include "document/Projekt.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/Texts.h"
@@ -228,7 +231,14 @@ TLoadResult OpenProject(const std::string& path, const TPanelFactory& factory) {
 
 namespace {
 TSaveResult SaveWith(const std::string& path, const std::function<void(TStream&)>& write) {
-  const std::string tmp = path + ".tmp~";
+  // Saving replaces the file a link points to, not the link, and keeps the
+  // old file's permissions, as writing into it would.
+  std::string target = path;
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  const std::string tmp = target + ".tmp~";
   TSaveResult res;
   try {
     {
@@ -236,7 +246,9 @@ TSaveResult SaveWith(const std::string& path, const std::function<void(TStream&)
       write(f);
       f.Close();
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) throw WriteError(path + ": " + std::strerror(errno));
+    struct stat st{};
+    if (stat(target.c_str(), &st) == 0) chmod(tmp.c_str(), st.st_mode & 07777);
+    if (std::rename(tmp.c_str(), target.c_str()) != 0) throw WriteError(path + ": " + std::strerror(errno));
   } catch (const std::exception& e) {
     std::remove(tmp.c_str());
     res.Ok = false;

@@ -207,4 +207,20 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFile) {
   fs::remove_all(dir);
 }
 
+TEST(ProjectFile, SavingThroughALinkKeepsTheLinkAndThePermissions) {
+  const fs::path dir = fs::temp_directory_path() / "tafel_save_link_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path real = dir / "real.fpl", link = dir / "link.fpl";
+  std::ofstream(real) << "old";
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(real, link);
+  auto panels = ThreePanels();
+  ASSERT_TRUE(SaveProject(link.string(), Ptrs(panels), {}).Ok);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(FileBytes(real), ProjectBytes(Ptrs(panels), {}));
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  fs::remove_all(dir);
+}
+
 }  // namespace
