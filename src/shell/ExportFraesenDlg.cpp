@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -254,10 +253,25 @@ void TExportFraesenDlg::ModifyClicked() {
   auto* obj = reinterpret_cast<TBauteil*>(item->data(0, kObjectRole).value<quintptr>());
   if (job < 0 || std::size_t(job) >= jobs.size()) return;
   const Extended value = obj ? TFraesExport::ModifyValue(*obj) : TFraesExport::ModifyValue(*jobs[std::size_t(job)]);
-  bool ok = false;
-  const QString entry = QInputDialog::getText(this, Q(txTool), Q(txDiameter) + " (mm)", QLineEdit::Normal,
-                                              Q(BohrDmEditText(value)), &ok);
-  if (ok) ModifyCurrent(entry.toStdString());
+  // The drill dialog's field: the size in mm, edited as text so that a size
+  // with more decimals than a spin box shows is kept when only OK is pressed.
+  QDialog ask(this);
+  ask.setWindowTitle(Q(txTool));
+  auto* edit = new QLineEdit(Q(BohrDmEditText(value)));
+  edit->setObjectName("DM_Edit");
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(Q(txDiameter)));
+  row->addWidget(edit, 1);
+  row->addWidget(new QLabel("mm"));
+  auto* buttons = new QDialogButtonBox;
+  buttons->addButton(Q(txOk), QDialogButtonBox::AcceptRole);
+  buttons->addButton(Q(txCancel), QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&ask);
+  layout->addLayout(row);
+  layout->addWidget(buttons);
+  if (ask.exec() == QDialog::Accepted) ModifyCurrent(edit->text().toStdString());
 }
 
 void TExportFraesenDlg::ModifyCurrent(const std::string& entry) {

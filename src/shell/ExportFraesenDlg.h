@@ -29,9 +29,10 @@ class TExportFraesenDlg : public QDialog {
 
   // Runs the job rebuild from the widgets and shows its result.
   void RebuildJobs();
-  // "&Modify..." on the current tree item with a given entry (mm); the menu
-  // asks for it first.
+  // "&Modify..." on the current tree item with a given entry (mm).
   void ModifyCurrent(const std::string& entry);
+  // "&Modify..." from the menu: asks for the entry in the drill dialog first.
+  void ModifyClicked();
 
   QCheckBox *cb_Bohren, *cb_Fraesen, *cb_Gravieren, *cb_Aussen, *cb_BohrungenFraesen;
   QCheckBox *cb_Ursprung, *cb_Layer2;
@@ -48,7 +49,6 @@ class TExportFraesenDlg : public QDialog {
  private:
   void FillTree();
   void TreeSelectionChanged();
-  void ModifyClicked();
   void BrowseClicked();
   void StoreOptions();
   void ShowOptions();

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "document/Frontplatte.h"
@@ -105,6 +107,42 @@ TEST_F(ExportFraesenDlgTest, TreeNodesSelectAndModifyTheCopy) {
   dlg.ModifyCurrent("2.5");
   EXPECT_EQ(Roots(dlg), (QStringList{"Drilling 2.5mm", "Milling 1.5mm"}));
   EXPECT_EQ(dlg.JobTree->topLevelItem(0)->childCount(), 2);
+}
+
+TEST_F(ExportFraesenDlgTest, ModifyAsksInTheDrillDialog) {
+  TExportFraesenDlg dlg(nullptr, model_, "/x/Demo.fpl");
+  dlg.show();
+  dlg.JobTree->setCurrentItem(dlg.JobTree->topLevelItem(2));  // Milling 1mm
+  struct Seen { QString title, field; QStringList labels; } seen;
+  auto answer = [&seen](const char* entry, bool ok) {
+    QTimer::singleShot(0, [&seen, entry, ok] {
+      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen.title = box->windowTitle();
+      auto* edit = box->findChild<QLineEdit*>("DM_Edit");
+      ASSERT_NE(edit, nullptr);
+      seen.field = edit->text();
+      seen.labels.clear();
+      for (QLabel* l : box->findChildren<QLabel*>()) seen.labels << l->text();
+      edit->setText(entry);
+      ok ? box->accept() : box->reject();
+    });
+  };
+  answer("0,44", false);
+  dlg.ModifyClicked();
+  EXPECT_EQ(seen.title, "Tool");
+  EXPECT_EQ(seen.field, "1");
+  EXPECT_EQ(seen.labels, (QStringList{"Diameter", "mm"}));
+  EXPECT_EQ(outline_->StiftBreite, 50);  // cancelled
+
+  answer("0,44", true);
+  dlg.ModifyClicked();
+  EXPECT_EQ(outline_->StiftBreite, 22);
+  dlg.JobTree->setCurrentItem(dlg.JobTree->topLevelItem(2));
+  answer("0.44", true);  // what the field shows comes back unchanged on OK
+  dlg.ModifyClicked();
+  EXPECT_EQ(seen.field, "0.44");
+  EXPECT_EQ(outline_->StiftBreite, 22);
 }
 
 }  // namespace
