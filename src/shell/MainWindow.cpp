@@ -133,11 +133,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     const TPoint c = p->WorldToClient(p->MouseToWorld(p->WorldToClient({x, y})));
     hScale_->SetMarker(c.X - area_->horizontalScrollBar()->value() + 1);
     vScale_->SetMarker(c.Y - area_->verticalScrollBar()->value() + 1);
-    // Relative to the origin, with the signs the rulers show.
-    TWorldPoint w = WorldPoint(Extended(x) - p->Ursprung.X, Extended(y) - p->Ursprung.Y);
-    if (InvertX) w.X = -w.X;
-    if (InvertY) w.Y = -w.Y;
-    statusPos_->setText(QString::fromStdString(FormatLength(p->Einheit(), false, w.X, w.Y)));
+    statusPos_->setText(QString::fromStdString(CursorPositionText(*p, x, y)));
   });
 
   // New panels start in the library colour and with the last drill size.
@@ -162,6 +158,13 @@ QAction* MainWindow::MakeAction(const char* name, const char* caption, const QKe
   auto* a = new QAction(QString::fromUtf8(caption), this);
   a->setObjectName(name);
   if (!key.isEmpty()) a->setShortcut(key);
+  return a;
+}
+
+QAction* MainWindow::MakeHintAction(const char* name, const char* hint) {
+  // A hint is plain text: its '&' is a character, not a mnemonic marker.
+  QAction* a = MakeAction(name, "");
+  a->setText(QString::fromUtf8(hint).replace('&', "&&"));
   return a;
 }
 
@@ -232,7 +235,7 @@ void MainWindow::BuildMenus() {
   view->addAction(zs);
   view->addAction(za);
   view->addSeparator();
-  QAction* grid = MakeAction("actGrid", Tr(maintx::ShowGrid));
+  QAction* grid = MakeHintAction("actGrid", Tr(maintx::ShowGrid));
   grid->setCheckable(true);
   connect(grid, &QAction::toggled, this, [this](bool on) {
     if (TPlatine* p = CurrentPanel()) {
@@ -240,7 +243,7 @@ void MainWindow::BuildMenus() {
       view_->Refresh();
     }
   });
-  QAction* outline = MakeAction("actOutline", Tr(maintx::Outline));
+  QAction* outline = MakeHintAction("actOutline", Tr(maintx::Outline));
   outline->setCheckable(true);
   connect(outline, &QAction::toggled, this, [this](bool on) { ToggleFilter(0, on); });
   view->addAction(grid);
@@ -252,7 +255,7 @@ void MainWindow::BuildMenus() {
                                                           {"actGravur", &maintx::ShowEngravings}};
   int which = 1;
   for (const auto& [name, text] : filters) {
-    QAction* a = MakeAction(name, Tr(*text));
+    QAction* a = MakeHintAction(name, Tr(*text));
     a->setCheckable(true);
     a->setChecked(true);
     connect(a, &QAction::toggled, this, [this, which](bool on) { ToggleFilter(which, on); });
@@ -392,8 +395,8 @@ void MainWindow::BuildToolBars() {
   for (const auto& [name, icon] : icons) {
     QAction* a = Action(name);
     a->setIcon(MakeIcon(icon));
-    // Menu captions carry accelerators; the button hint should not.
-    a->setToolTip(a->text().remove('&'));
+    // Menu captions carry accelerators ("&&" is a plain '&'); the button hint should not.
+    a->setToolTip(a->iconText());
   }
   QToolBar* fileBar = addToolBar(QTr(maintx::FileToolbar));
   fileBar->setObjectName("ToolBar_Datei");
@@ -414,7 +417,7 @@ void MainWindow::BuildToolBars() {
   for (const auto& [name, icon] : arrangeIcons) {
     QAction* a = Action(name);
     a->setIcon(MakeIcon(icon));
-    a->setToolTip(a->text().remove('&'));
+    a->setToolTip(a->iconText());
     arrangeBar->addAction(a);
   }
   QToolBar* contour = addToolBar(QTr(maintx::ContourToolbar));
@@ -524,6 +527,12 @@ void RemovePanelFromViews(std::vector<TAnsicht>& views, int index) {
   std::erase_if(views, [index](const TAnsicht& v) { return v.Panel == index; });
   for (TAnsicht& v : views)
     if (v.Panel > index) --v.Panel;
+}
+
+std::string CursorPositionText(const TPlatine& panel, double x, double y) {
+  // FormatLength takes millimetres and applies the ruler signs itself.
+  return FormatLength(panel.Einheit(), false, (Extended(x) - panel.Ursprung.X) / WorldUnitsPerMm,
+                      (Extended(y) - panel.Ursprung.Y) / WorldUnitsPerMm);
 }
 
 std::string DeletePanelQuestion(const std::string& name) {

@@ -34,6 +34,9 @@ void RemovePanelFromViews(std::vector<TAnsicht>& views, int index);
 void MovePanelInViews(std::vector<TAnsicht>& views, int from, int to);
 // The name of a duplicated panel, at most 40 characters.
 std::string DuplicatePanelName(const std::string& name);
+// The mouse position in the status bar: in the panel's unit, relative to its
+// origin, with the signs the rulers show. `x`, `y` are world units.
+std::string CursorPositionText(const TPlatine& panel, double x, double y);
 // The question before a panel is deleted, in the current language.
 std::string DeletePanelQuestion(const std::string& name);
 
@@ -100,6 +103,8 @@ class MainWindow : public QMainWindow {
   void BuildMenus();
   void BuildToolBars();
   QAction* MakeAction(const char* name, const char* caption, const QKeySequence& key = {});
+  // An action whose caption is a tool-bar hint: its text is shown as typed.
+  QAction* MakeHintAction(const char* name, const char* hint);
   void ResetProject();
   TPlatine* AddPanel();
   std::unique_ptr<TPlatine> MakePanel();

@@ -132,6 +132,12 @@ TEST_F(MainWindowTest, MenusCarryTheCaptionsOfTheLanguage) {
   Sprache = 0;
   EXPECT_EQ(titles, (QStringList{"&File", "&View", "&Arrange", "Front &panel", "&Options", "&Help"}));
   EXPECT_EQ(w->Action("actExportHpgl")->text(), "&HPGL machine files... (*.PLT)");
+  // The view hints hold a plain '&', which the menu must show, not take as a mnemonic.
+  for (const char* name : {"actOutline", "actBohren"}) {
+    QAction* a = w->Action(name);
+    EXPECT_TRUE(a->toolTip().contains(" & ")) << name;
+    EXPECT_EQ(a->iconText(), a->toolTip()) << name;
+  }
 }
 
 TEST_F(MainWindowTest, ExportNeedsObjectsAndTheOtherDialogsAreOn) {
@@ -713,6 +719,28 @@ TEST_F(MainWindowTest, RulerClicksInvertTheSignAndTheCornerSwitchesTheUnit) {
   corner->click();
   EXPECT_EQ(w->CurrentPanel()->Einheit(), lmINCH);
   EXPECT_EQ(corner->text(), "inch");
+}
+
+TEST_F(MainWindowTest, StatusPositionIsInThePanelUnitFromTheOrigin) {
+  TPlatine* p = w->CurrentPanel();
+  p->Ursprung = {1000, 500};  // 20 mm, 10 mm
+  struct Case {
+    TLaengenmass unit;
+    bool invertX, invertY;
+    const char* text;
+  } cases[] = {
+      {lmMM, false, false, "50.00 x 30.00 mm"},
+      {lmMM, true, false, "-50.00 x 30.00 mm"},
+      {lmMM, false, true, "50.00 x -30.00 mm"},
+      {lmINCH, false, false, "1.969 x 1.181 inch"},
+  };
+  for (const Case& c : cases) {
+    p->SetEinheit(c.unit);
+    InvertX = c.invertX;
+    InvertY = c.invertY;
+    EXPECT_EQ(CursorPositionText(*p, 3500, 2000), c.text);
+  }
+  InvertX = InvertY = false;
 }
 
 TEST_F(MainWindowTest, RecentFileEntriesOpenTheirProject) {
