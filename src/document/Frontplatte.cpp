@@ -51,14 +51,6 @@ TRect SafeRoundRect(const TWorldRect& r) {
   return RoundRect({ClampCoord(r.Left), ClampCoord(r.Top), ClampCoord(r.Right), ClampCoord(r.Bottom)});
 }
 
-// ReadError texts end in " (offset N)"; the object error adds its own.
-std::string Bare(const std::exception& e) {
-  std::string s = e.what();
-  const auto at = s.rfind(" (offset ");
-  if (at != std::string::npos && s.back() == ')') s.erase(at);
-  return s;
-}
-
 bool IsClass(const TBauteil& b, const char* name) { return std::strcmp(b.ClassName(), name) == 0; }
 
 TGruppe* AsGroup(TBauteil* b) { return b && b->IsGroup() ? static_cast<TGruppe*>(b) : nullptr; }
@@ -1035,9 +1027,9 @@ void TPlatine::ReadObjects(TReader& r, TStreamKind kind) {
     try {
       obj->ReadRecord(r);
     } catch (const ReadError& e) {
-      throw ObjectReadError(where(Bare(e)), e.Offset(), cls, i);
+      throw ObjectReadError(where(e.Reason()), e.Offset(), cls, i);
     } catch (const std::exception& e) {
-      throw ObjectReadError(where(Bare(e)), r.Position(), cls, i);
+      throw ObjectReadError(where(e.what()), r.Position(), cls, i);
     }
     if (obj->Bezugspunkt.X == -1 && obj->Bezugspunkt.Y == -1) {
       const TWorldRect b = obj->GetBounds();

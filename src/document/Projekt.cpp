@@ -32,17 +32,11 @@ constexpr std::uint64_t kMinPanelBytes = 41 + 2;
 
 std::unique_ptr<TPlatine> Make(const TPanelFactory& f) { return f ? f() : NewPanel(); }
 
-std::string WithoutOffset(const std::string& s) {
-  const auto at = s.rfind(" (offset ");
-  if (at != std::string::npos && !s.empty() && s.back() == ')') return s.substr(0, at);
-  return s;
-}
-
 void Fail(TLoadResult& res, TLoadStatus status, const std::string& what, std::uint64_t offset, int panel) {
   res.Status = status;
   res.Caption = Tr(txReadCaption);
   res.ErrorOffset = offset;
-  res.Message = std::string(Tr(txPanel)) + " " + std::to_string(panel + 1) + ": " + WithoutOffset(what) +
+  res.Message = std::string(Tr(txPanel)) + " " + std::to_string(panel + 1) + ": " + what +
                 " (" + Tr(txAtByte) + " " + std::to_string(offset) + ")";
 }
 }  // namespace
@@ -201,7 +195,7 @@ TLoadResult ReadProject(TStream& s, bool library, const TPanelFactory& factory) 
     res.Message = e.Text();
     res.ErrorOffset = e.Offset();
   } catch (const ReadError& e) {
-    Fail(res, headerRead ? TLoadStatus::Partial : TLoadStatus::Failed, e.what(), e.Offset(), panel);
+    Fail(res, headerRead ? TLoadStatus::Partial : TLoadStatus::Failed, e.Reason(), e.Offset(), panel);
     if (!headerRead) res.Projekt = {};
   } catch (const std::exception& e) {
     Fail(res, headerRead ? TLoadStatus::Partial : TLoadStatus::Failed, e.what(), r.Position(), panel);
@@ -221,7 +215,7 @@ TLoadResult OpenProject(const std::string& path, const TPanelFactory& factory) {
   } catch (const ReadError& e) {
     TLoadResult res;
     res.Caption = Tr(txReadCaption);
-    res.Message = std::string(Tr(txFile)) + " " + WithoutOffset(e.what());
+    res.Message = std::string(Tr(txFile)) + " " + e.Reason();
     return res;
   }
   return ReadProject(*f, IsLibraryFileName(path), factory);

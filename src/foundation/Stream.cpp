@@ -121,7 +121,7 @@ void StoreLE(std::uint8_t* p, T value) {
 }  // namespace
 
 ReadError::ReadError(const std::string& what, std::uint64_t offset)
-    : std::runtime_error(what + " (offset " + std::to_string(offset) + ")"), offset_(offset) {}
+    : std::runtime_error(what + " (offset " + std::to_string(offset) + ")"), reason_(what), offset_(offset) {}
 
 // ---- streams ----------------------------------------------------------------
 

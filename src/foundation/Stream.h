@@ -18,7 +18,10 @@ class ReadError : public std::runtime_error {
  public:
   ReadError(const std::string& what, std::uint64_t offset);
   std::uint64_t Offset() const { return offset_; }
+  // What failed, without the offset that what() appends.
+  const std::string& Reason() const { return reason_; }
  private:
+  std::string reason_;
   std::uint64_t offset_;
 };
 
