@@ -149,16 +149,6 @@ void TPlatine::SetPanelSize(Extended w, Extended h) {
   if (OnResize) OnResize(ControlWidth(), ControlHeight());
 }
 
-void TPlatine::ResetPrintSettings() {
-  KachelnX = KachelnY = 1;
-  KachelAbstand = {0, 0};
-  DruckBohren = DruckSymbole = DruckDaten = DruckLineale = DruckRahmen = DruckHintergrund = true;
-  DruckOriginal = DruckMittig = DruckBemassung = DruckSchnittmarken = true;
-  DruckSpiegeln = DruckQuerformat = DruckNurEinBlatt = false;
-  DruckFaktor = 1.0;
-  DruckOffsetX = DruckOffsetY = -1000;
-}
-
 void TPlatine::SetEditMode(TEditMode m) {
   PrevEditMode = editMode_;
   editMode_ = m;

@@ -124,7 +124,6 @@ class TPlatine {
   bool DruckBemassung = true, DruckSchnittmarken = true, DruckNurEinBlatt = false;
   Extended DruckFaktor = 1.0;
   std::int32_t DruckOffsetX = -1000, DruckOffsetY = -1000;
-  void ResetPrintSettings();  // the defaults above (older files lack them)
 
   // ---- view ----
   double Zoom() const { return zoom_; }
