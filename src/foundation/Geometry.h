@@ -52,7 +52,11 @@ inline std::int32_t Round(Extended v) {
   return v != v ? 0 : v < 0 ? INT32_MIN : INT32_MAX;
 }
 std::int64_t Round64(Extended v);
-inline std::int32_t Trunc(Extended v) { return static_cast<std::int32_t>(v); }
+// Toward zero; saturates like Round instead of the undefined cast out of range.
+inline std::int32_t Trunc(Extended v) {
+  if (v > -2147483649.0L && v < 2147483648.0L) [[likely]] return static_cast<std::int32_t>(v);
+  return v != v ? 0 : v < 0 ? INT32_MIN : INT32_MAX;
+}
 
 // Bounds computations start from this inverted rectangle and grow.
 constexpr TWorldRect SentinelRect{32000, 32000, -32000, -32000};

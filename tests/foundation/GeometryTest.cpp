@@ -29,6 +29,10 @@ TEST(Geometry, RoundSaturatesOutsideTheIntegerRange) {
   EXPECT_EQ(Round(std::numeric_limits<Extended>::quiet_NaN()), 0);
   EXPECT_EQ(Round64(4.5e12L), 4500000000000ll);
   EXPECT_EQ(Round64(-inf), std::numeric_limits<std::int64_t>::min());
+  struct Case { Extended v; std::int32_t t; };
+  const Case truncs[] = {{2.9L, 2}, {-2.9L, -2}, {2147483647.9L, 2147483647}, {-2147483648.9L, -2147483647 - 1},
+                         {3e9L, 2147483647}, {-inf, -2147483647 - 1}, {std::numeric_limits<Extended>::quiet_NaN(), 0}};
+  for (const Case& c : truncs) EXPECT_EQ(Trunc(c.v), c.t) << double(c.v);
 }
 
 TEST(Geometry, Rectangles) {
