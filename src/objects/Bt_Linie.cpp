@@ -108,12 +108,16 @@ void TLinie::EmitCurve(TPoint s, TPoint ctrl, TPoint e) {
 
 void TLinie::EmitCorner(int i) {
   const TWorldPoint Q = Node(WrapIndex(i + 1));
+  // A distance below zero (or a broken one from a file) would throw the leg
+  // points past the corner, out of the nodes' hull and up to the integer
+  // limits: it leaves the corner as it is.
+  const Extended amount = GlaettenBetrag > 0 ? GlaettenBetrag : 0;
   // The point on the leg at the smoothing distance, or the neighbour itself
   // when the leg is shorter.
   auto leg = [&](const TWorldPoint& P) {
     const Extended d = Distance(Q, P);
-    if (d <= GlaettenBetrag) return RoundPoint(P);
-    const Extended f = GlaettenBetrag / d;
+    if (d <= amount) return RoundPoint(P);
+    const Extended f = amount / d;
     return RoundPoint({Q.X + (P.X - Q.X) * f, Q.Y + (P.Y - Q.Y) * f});
   };
   const TPoint a = leg(Node(WrapIndex(i))), b = leg(Node(WrapIndex(i + 2)));

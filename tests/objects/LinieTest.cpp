@@ -112,6 +112,29 @@ TEST(LiniePoints, ChamferLongerThanItsSegmentCutsToTheNeighbour) {
   EXPECT_EQ(l.Points, expected);
 }
 
+TEST(LiniePoints, NegativeOrBrokenAmountLeavesTheCorner) {
+  for (Extended amount : {-300.0L, -1e300L, Extended(NAN), -Extended(INFINITY)}) {
+    for (TGlaettenStil stil : {glFase, glRundung}) {
+      SCOPED_TRACE(testing::Message() << double(amount) << " style " << int(stil));
+      TLinie l;
+      AddNodes(l, {{0, 0}, {100, 0}, {100, 1000}});
+      l.SetGlaetten(true);
+      l.SetGlaettenStil(stil);
+      l.SetGlaettenBetrag(amount);
+      l.BuildPoints();
+      for (const TPoint& p : l.Points) {
+        EXPECT_TRUE(p.X >= 0 && p.X <= 100 && p.Y >= 0 && p.Y <= 1000) << p.X << "," << p.Y;
+      }
+      EXPECT_EQ(l.Points[1], (TPoint{100, 0}));
+      EXPECT_EQ(l.Points[l.Points.size() - 2], (TPoint{100, 0}));
+      l.FreePoints();
+      const TWorldRect paint = l.GetPaintBounds(), exact = l.GetBounds();
+      EXPECT_LE(paint.Left, exact.Left);
+      EXPECT_GE(paint.Bottom, exact.Bottom);
+    }
+  }
+}
+
 TEST(LiniePoints, FewerThanThreeNodesKeepOnlyTheEnds) {
   for (TGlaettenStil s : {glSpline, glFase, glRundung, glBogen}) {
     TLinie l;
