@@ -204,8 +204,17 @@ void TExportFraesenDlg::RebuildJobs() {
   model_.Rebuild();
   ShowOptions();
   FillTree();
-  model_.Panel().DeselectAll();
+  ClearMarks();  // the new tree has no selection
   Vorschau->update();
+}
+
+void TExportFraesenDlg::ClearMarks() {
+  TPlatine& p = model_.Panel();
+  p.DeselectAll();
+  // Tree nodes mark objects directly, group members too.
+  TBauteilList all;
+  for (auto& b : p.Bauteile) b->CollectAll(all);
+  for (TBauteil* b : all) b->SetMarkiert(false);
 }
 
 void TExportFraesenDlg::FillTree() {
@@ -227,12 +236,7 @@ void TExportFraesenDlg::FillTree() {
 
 void TExportFraesenDlg::TreeSelectionChanged() {
   if (updating_) return;
-  TPlatine& p = model_.Panel();
-  p.DeselectAll();
-  // Tree nodes mark objects directly, group members too.
-  TBauteilList all;
-  for (auto& b : p.Bauteile) b->CollectAll(all);
-  for (TBauteil* b : all) b->SetMarkiert(false);
+  ClearMarks();
   QTreeWidgetItem* item = JobTree->currentItem();
   if (item) {
     const auto& jobs = model_.Jobs();
@@ -286,6 +290,7 @@ void TExportFraesenDlg::ModifyCurrent(const std::string& entry) {
   else model_.Modify(*jobs[std::size_t(job)], v);
   ShowOptions();
   FillTree();
+  ClearMarks();
   Vorschau->update();
 }
 

@@ -49,6 +49,7 @@ class TExportFraesenDlg : public QDialog {
  private:
   void FillTree();
   void TreeSelectionChanged();
+  void ClearMarks();
   void BrowseClicked();
   void StoreOptions();
   void ShowOptions();

@@ -107,6 +107,13 @@ TEST_F(ExportFraesenDlgTest, TreeNodesSelectAndModifyTheCopy) {
   dlg.ModifyCurrent("2.5");
   EXPECT_EQ(Roots(dlg), (QStringList{"Drilling 2.5mm", "Milling 1.5mm"}));
   EXPECT_EQ(dlg.JobTree->topLevelItem(0)->childCount(), 2);
+  // The rebuilt tree has no selection, so the preview marks nothing either.
+  for (auto& b : model_.Panel().Bauteile) EXPECT_FALSE(b->IsMarkiert());
+
+  dlg.JobTree->setCurrentItem(dlg.JobTree->topLevelItem(1));
+  ASSERT_TRUE(outline_->IsMarkiert());
+  dlg.cb_Layer2->click();
+  EXPECT_FALSE(outline_->IsMarkiert());
 }
 
 TEST_F(ExportFraesenDlgTest, ModifyAsksInTheDrillDialog) {
