@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "DocTestUtil.h"
 #include "foundation/RecordingCanvas.h"
@@ -379,6 +380,63 @@ TEST_F(PanelObjects, ApplyAttributeGivesThePanelSets) {
   EXPECT_EQ(a->BrushFarbe, 0x0000AAu);
   EXPECT_EQ(a->VerlaufFarbe, 0x00BB00u);
   EXPECT_TRUE(TextTakesPenFill);  // restored after the call
+}
+
+// Names the attribute setters called on it.
+struct SetterProbe : CountingObject {
+  std::set<std::string> calls;
+  void SetStiftBreite(Extended) override { calls.insert("width"); }
+  void SetStiftFarbe(TColor) override { calls.insert("pen colour"); }
+  void SetBrushFarbe(TColor) override { calls.insert("fill colour"); }
+  void SetVerlaufFarbe(TColor) override { calls.insert("gradient colour"); }
+  void SetBrushStyle(TBrushStyle) override { calls.insert("fill style"); }
+  void SetVerlaufStyle(TFarbStil) override { calls.insert("gradient style"); }
+  void SetStiftPattern(TStiftPattern) override { calls.insert("pattern"); }
+  void SetFraesen(bool) override { calls.insert("tool"); }
+  void SetGravieren(bool) override { calls.insert("tool"); }
+  void SetFontName(const std::string&) override { calls.insert("font name"); }
+  void SetFontHoehe(std::int32_t) override { calls.insert("font height"); }
+  void SetFontFarbe(TColor) override { calls.insert("font colour"); }
+  void SetFontStyle(TFontStyles) override { calls.insert("font style"); }
+  void SetFontSHX(bool) override { calls.insert("shx"); }
+  void SetSHXFontname(const std::string&) override { calls.insert("shx name"); }
+  void ApplyFontParams(const TFontParams&) override { calls.insert("font set"); }
+};
+
+TEST(PanelAttributes, EachKindSetsItsAttributes) {
+  using S = std::set<std::string>;
+  const std::pair<int, S> cases[] = {
+      {0, {"width"}},
+      {1, {"pen colour"}},
+      {2, {"fill colour", "gradient colour"}},
+      {3, {"pattern"}},
+      {4, {"fill style", "gradient style"}},
+      {5, {"font name"}},
+      {6, {"font height"}},
+      {7, {"font colour"}},
+      {8, {"font style"}},
+      {9, {"shx"}},
+      {10, {"shx name"}},
+      {11, {"gradient colour"}},
+      {12, {"fill style", "gradient style"}},
+      {13, {"tool"}},
+      {14, {"font set"}},
+      {15, {"width", "pen colour", "pattern", "tool"}},
+      {16, {"fill colour", "fill style", "gradient colour", "gradient style"}},
+      {17, {}},
+  };
+  for (const auto& [kind, want] : cases) {
+    TPlatine p;
+    auto* a = static_cast<SetterProbe*>(p.AddObject(std::make_unique<SetterProbe>()));
+    auto* b = static_cast<SetterProbe*>(p.AddObject(std::make_unique<SetterProbe>()));
+    auto* untouched = static_cast<SetterProbe*>(p.AddObject(std::make_unique<SetterProbe>()));
+    p.SetSelected(a, true);
+    p.SetSelected(b, true);
+    p.ApplyAttribute(kind);
+    EXPECT_EQ(a->calls, want) << "kind " << kind;
+    EXPECT_EQ(b->calls, want) << "kind " << kind;
+    EXPECT_TRUE(untouched->calls.empty()) << "kind " << kind;
+  }
 }
 
 // Records the global flag as the setters see it; can pose as a text label.
