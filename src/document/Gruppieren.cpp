@@ -68,8 +68,8 @@ void Dissolve(TPlatine& p, Pick pick) {
   p.DeselectAll();
   auto* group = static_cast<TGruppe*>(p.Bauteile[at].get());
   bool dimension = std::string_view(group->ClassName()) == "TBemassung";
+  p.InvalidateWorldRect(group->GetBounds(), 20);  // while it still has its members
   TGruppe::MemberList members = group->TakeMembers();
-  p.InvalidateWorldRect(group->GetBounds(), 20);
   p.Bauteile.erase(p.Bauteile.begin() + static_cast<std::ptrdiff_t>(at));
   std::vector<TBauteil*> former;
   for (auto& m : members) {
