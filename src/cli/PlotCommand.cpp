@@ -1,5 +1,5 @@
-// `plot`: the machining export of one panel without questions. An existing
-// output folder loses its *.PLT files and is written again.
+// `plot`: the machining export of one panel without questions. The default
+// output folder loses its old *.PLT files and is written again.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -95,7 +95,10 @@ int RunPlot(const PlotArgs& a) {
                                ? ProposeOutputPath(std::filesystem::absolute(a.in).string(), "./")
                                : (a.out.back() == '/' ? a.out : a.out + "/");
   StderrPrompts prompts;
-  if (!PrepareOutputFolder(path, prompts, false)) return 1;
+  // The program's own folder is emptied of old plot files like the dialog does;
+  // a folder named with -o may hold other work and only gets its files replaced.
+  const bool keepOthers = !a.out.empty() && std::filesystem::is_directory(path);
+  if (!keepOthers && !PrepareOutputFolder(path, prompts, false)) return 1;
   const TExportResult r = model.WriteFiles(path);
   for (const auto& f : r.Written) std::printf("%s\n", f.c_str());
   for (const auto& f : r.Failed) std::fprintf(stderr, "%s\n", f.Error.c_str());

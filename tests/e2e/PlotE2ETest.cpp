@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -166,6 +167,22 @@ TEST_F(PlotE2E, UnwritableOutputFailsWithExitCodeOne) {
 
   const ShellRun none = Plot(Quote(project) + " --no-drill --no-mill");
   EXPECT_EQ(none.code, 1) << none.out;  // nothing left to machine
+}
+
+TEST_F(PlotE2E, OldPlotFilesGoOnlyFromTheDefaultFolder) {
+  AddHole(20, 30, 3);
+  const std::string project = Save();
+  const fs::path mine = dir_ / "cnc", named = dir_ / "machine_files_front panel";
+  for (const fs::path& d : {mine, named}) {
+    fs::create_directories(d);
+    std::ofstream(d / "Other job.PLT") << "PA0,0;";
+  }
+  ASSERT_EQ(Plot(Quote(project) + " -o " + Quote(mine.string())).code, 0);
+  EXPECT_TRUE(fs::exists(mine / "Other job.PLT"));  // a folder of the user's keeps its files
+  EXPECT_TRUE(fs::exists(mine / "Drilling 3mm.PLT"));
+  ASSERT_EQ(Plot(Quote(project)).code, 0);
+  EXPECT_FALSE(fs::exists(named / "Other job.PLT"));  // a stale job of an earlier export
+  EXPECT_TRUE(fs::exists(named / "Drilling 3mm.PLT"));
 }
 
 TEST_F(PlotE2E, MessagesFollowTheLanguageOfTheEnvironment) {
