@@ -297,6 +297,30 @@ TEST_F(MainWindowTest, ZoomKeepsScrollBarsAndPanelInStep) {
   EXPECT_NEAR(c.y(), vp.height() / 2, 3);
 }
 
+TEST_F(MainWindowTest, ScrollBarsAndPanelStayInStepFromTheFittedView) {
+  TPlatine* p = w->CurrentPanel();
+  QScrollBar* h = w->Area()->horizontalScrollBar();
+  QScrollBar* v = w->Area()->verticalScrollBar();
+  // The first wheel turn from the fitted view makes the scroll bars appear.
+  const QSize vs = w->Area()->viewport()->size();
+  const QPoint at(vs.width() * 3 / 4, vs.height() * 3 / 4);
+  QWheelEvent wheel(QPointF(at), w->View()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w->View(), &wheel);
+  QTest::qWait(50);
+  EXPECT_GT(h->maximum(), 0);
+  EXPECT_EQ(h->value(), p->ScrollX);
+  EXPECT_EQ(v->value(), p->ScrollY);
+  // Moving a bar scrolls the panel with it.
+  for (QScrollBar* bar : {h, v}) {
+    bar->setValue(bar->maximum() / 2);
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(p->ScrollX, h->value());
+  EXPECT_EQ(p->ScrollY, v->value());
+  EXPECT_GT(p->ScrollX, 0);
+}
+
 TEST_F(MainWindowTest, ClickAndRubberBandSelect) {
   TPlatine* p = w->CurrentPanel();
   TBohrung* a = AddHole(*p, 1000, 1000);
