@@ -314,6 +314,10 @@ void TPlatine::DeselectAll() {
   UpdateSizer();
 }
 
+void TPlatine::KeepCurrentSelected() {
+  if (AktBauteil && !AktBauteil->IsMarkiert()) AktBauteil = Markierte.empty() ? nullptr : Markierte.back();
+}
+
 void TPlatine::SelectInRect(const TRect& controlRect, bool add) {
   Canvas& c = MeasureCanvas();
   TRect r{controlRect.Left - ScrollX, controlRect.Top - ScrollY, controlRect.Right - ScrollX,
@@ -326,7 +330,7 @@ void TPlatine::SelectInRect(const TRect& controlRect, bool add) {
     // deselects must not become the object alignment and properties use.
     if (want != b->IsMarkiert()) SetSelected(b, want);
   }
-  if (AktBauteil && !AktBauteil->IsMarkiert()) AktBauteil = Markierte.empty() ? nullptr : Markierte.back();
+  KeepCurrentSelected();
   if (!suspendMarkEvent_) FireEvent(OnBtMarkieren);
   UpdateSizer();
 }
@@ -767,6 +771,7 @@ void TPlatine::SetFilter(bool& field, bool v, int which) {
   const TBauteilList sel = Markierte;
   for (std::size_t i = 0; i < sel.size(); ++i)
     if (sel[i]->Hidden != before[i]) SetSelected(sel[i], false);
+  KeepCurrentSelected();  // a hidden object must not stay the one alignment and properties use
   InvalidateAll();
   if (!suspendMarkEvent_) FireEvent(OnBtMarkieren);
   UpdateSizer();

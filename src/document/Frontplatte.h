@@ -320,6 +320,8 @@ class TPlatine {
   void FireEvent(const Event& e) { if (e) e(*this); }
   void InvalidateObject(TBauteil* obj);
   void SetFilter(bool& field, bool v, int which);
+  // A current object that is no longer selected gives way to the last selected one.
+  void KeepCurrentSelected();
   void PaintGrid(Canvas& c);
   void RestackSelection(bool toFront);
   void SetScrollToCentre(TWorldPoint centre);

@@ -493,6 +493,7 @@ TEST_F(PanelObjects, HidingEngravingsDeselectsThemButNotGroups) {
   p.SetSelected(engraved, true);
   p.SetSelected(plain, true);
   p.SetSelected(group, true);
+  p.SetSelected(engraved, true);  // already selected: becomes the current object again
   int repaints = 0;
   p.OnInvalidateRect = [&](const TRect&) { ++repaints; };
 
@@ -503,6 +504,7 @@ TEST_F(PanelObjects, HidingEngravingsDeselectsThemButNotGroups) {
   EXPECT_TRUE(member->Hidden);
   EXPECT_FALSE(group->Hidden);
   EXPECT_EQ(p.Markierte, (TBauteilList{plain, group}));
+  EXPECT_EQ(p.AktBauteil, group);  // was the hidden one: the last still selected takes over
   EXPECT_GT(repaints, 0);
 
   p.SetMitGravur(true);
