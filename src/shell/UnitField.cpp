@@ -4,6 +4,8 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 namespace {
 double Convert(double v, TLaengenmass from, TLaengenmass to) {
   if (from == to) return v;
@@ -30,10 +32,16 @@ void UnitField::SetLimits() {
 void UnitField::UnitChanged() {
   const TLaengenmass now = Units->currentIndex() == 1 ? lmINCH : lmMM;
   if (now == unit_) return;
-  const double v = Convert(Edit->value(), unit_, now);
+  const double v = Convert(Value(), unit_, now);
   unit_ = now;
   SetLimits();
-  Edit->setValue(v);
+  Show(v);
+}
+
+void UnitField::Show(double v) {
+  exact_ = std::clamp(v, Edit->minimum(), Edit->maximum());
+  Edit->setValue(exact_);
+  shown_ = Edit->value();
 }
 
 void UnitField::Set(double value, TLaengenmass unit) {
@@ -43,10 +51,10 @@ void UnitField::Set(double value, TLaengenmass unit) {
     Units->setCurrentIndex(unit == lmINCH ? 1 : 0);
   }
   SetLimits();
-  Edit->setValue(value);
+  Show(value);
 }
 
-double UnitField::Value() const { return Edit->value(); }
+double UnitField::Value() const { return Edit->value() == shown_ ? exact_ : Edit->value(); }
 
 QHBoxLayout* UnitField::Row() const {
   auto* row = new QHBoxLayout;

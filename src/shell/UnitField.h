@@ -1,5 +1,7 @@
 // A length field with its unit list (mm, inch): changing the unit converts the
-// value and moves the limits and the step to the new unit.
+// value and moves the limits and the step to the new unit. The field shows few
+// decimals; until the user edits it, Value() is the exact value behind the
+// rounded display, so confirming an untouched dialog changes nothing.
 #pragma once
 
 #include "foundation/Geometry.h"
@@ -24,6 +26,8 @@ class UnitField {
  private:
   void UnitChanged();
   void SetLimits();
+  void Show(double v);
   double minMm_, maxMm_, stepMm_, stepInch_;
+  double exact_ = 0, shown_ = 0;
   TLaengenmass unit_ = lmMM;
 };

@@ -88,4 +88,35 @@ TEST(PlatinenDlg, UnitChangeConvertsTheValueAndGradientColourFollowsTheStyle) {
   EXPECT_NEAR(dlg.xAbmessung->value(), 127, 1e-9);
 }
 
+TEST(PlatinenDlg, OkOnUntouchedSizesKeepsThemExactly) {
+  ShellTestApp();
+  // The fields show one decimal: 160 mm is "6.3" inch, 123.45 mm is "123.5".
+  struct Case {
+    Extended breite, hoehe;
+    TLaengenmass unit;
+  } cases[] = {{8000, 5000, lmINCH}, {6172.5, 3333, lmMM}};
+  for (const Case& c : cases) {
+    TPlatine p;
+    p.SetPanelSize(c.breite, c.hoehe);
+    p.BreiteEinheit = p.HoeheEinheit = c.unit;
+    PlatinenDlg dlg;
+    dlg.SetFields(PlatinenFieldsFromPanel(p));
+    // A unit there and back is no edit either.
+    dlg.yEinheit->setCurrentIndex(c.unit == lmINCH ? 0 : 1);
+    dlg.yEinheit->setCurrentIndex(c.unit == lmINCH ? 1 : 0);
+    ApplyPlatinenFields(p, dlg.Fields(), false);
+    EXPECT_NEAR(double(p.Breite), double(c.breite), 1e-6);
+    EXPECT_NEAR(double(p.Hoehe), double(c.hoehe), 1e-6);
+  }
+  // What the user types is what counts.
+  TPlatine p;
+  p.SetPanelSize(8000, 5000);
+  p.BreiteEinheit = lmINCH;
+  PlatinenDlg dlg;
+  dlg.SetFields(PlatinenFieldsFromPanel(p));
+  dlg.xAbmessung->setValue(6.5);
+  ApplyPlatinenFields(p, dlg.Fields(), false);
+  EXPECT_NEAR(double(p.Breite), 6.5 * 25.4 * 50, 1e-6);
+}
+
 }  // namespace
