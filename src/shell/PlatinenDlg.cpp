@@ -76,8 +76,11 @@ PlatinenDlg::PlatinenDlg(QWidget* parent) : QDialog(parent) {
 PlatinenDlg::~PlatinenDlg() = default;
 
 void PlatinenDlg::ShowColours() {
-  // The second colour matters only for a gradient.
-  VerlaufFarbeBtn->setVisible(cb_Farbstil->currentIndex() != 0);
+  // The second colour matters only for a gradient; its label goes with it.
+  const bool gradient = cb_Farbstil->currentIndex() != 0;
+  VerlaufFarbeBtn->setVisible(gradient);
+  if (auto* form = qobject_cast<QFormLayout*>(VerlaufFarbeBtn->parentWidget()->layout()))
+    if (QWidget* label = form->labelForField(VerlaufFarbeBtn)) label->setVisible(gradient);
 }
 
 void PlatinenDlg::SetFields(const TPlatinenFields& f) {

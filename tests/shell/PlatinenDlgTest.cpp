@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -73,11 +74,18 @@ TEST(PlatinenDlg, UnitChangeConvertsTheValueAndGradientColourFollowsTheStyle) {
   f.Breite = 127;
   f.Hoehe = 100;
   dlg.SetFields(f);
+  // The gradient colour and its label show only for a gradient.
+  auto* form = qobject_cast<QFormLayout*>(dlg.VerlaufFarbeBtn->parentWidget()->layout());
+  ASSERT_NE(form, nullptr);
+  QWidget* label = form->labelForField(dlg.VerlaufFarbeBtn);
+  ASSERT_NE(label, nullptr);
   EXPECT_TRUE(dlg.VerlaufFarbeBtn->isHidden());
+  EXPECT_TRUE(label->isHidden());
   dlg.xEinheit->setCurrentIndex(1);
   EXPECT_NEAR(dlg.xAbmessung->value(), 5.0, 1e-9);
   dlg.cb_Farbstil->setCurrentIndex(2);
   EXPECT_FALSE(dlg.VerlaufFarbeBtn->isHidden());
+  EXPECT_FALSE(label->isHidden());
   TPlatinenFields back = dlg.Fields();
   EXPECT_EQ(back.BreiteEinheit, lmINCH);
   EXPECT_EQ(back.HoeheEinheit, lmMM);
