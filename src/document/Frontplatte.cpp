@@ -17,7 +17,7 @@ namespace {
 constexpr Text3 txNewPanel{"Neue Frontplatte", "New front panel", "Nouvelle face avant"};
 constexpr Text3 txStatusPanel{"Frontplatte", "Front panel", "Face avant"};
 constexpr Text3 txVersionCaption{"Versionskonflikt", "Version mismatch", "Les versions sont incompatibles"};
-constexpr Text3 txVersion1{"Eine zu öffnende Datei wurde mit Version ", "Fiel created with version ",
+constexpr Text3 txVersion1{"Eine zu öffnende Datei wurde mit Version ", "File created with version ",
                            "Fichier créé avec la version "};
 constexpr Text3 txVersion2{" erstellt. Sie verwenden Version ", ". Current version is ",
                            ". La version courante est "};

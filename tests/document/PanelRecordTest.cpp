@@ -181,8 +181,8 @@ TEST(PanelRecord, VersionGateReadsThreeTenAndRefusesThreeEleven) {
   } catch (const VersionError& e) {
     EXPECT_EQ(e.VersionText(), "3,115");
     EXPECT_EQ(e.Caption(), "Version mismatch");
-    // The program's own wording, typo included.
-    EXPECT_EQ(e.Text(), "Fiel created with version 3,115\r. Current version is 3,05. The file was not opened.");
+    // The typo of the old English text ("Fiel") is mended.
+    EXPECT_EQ(e.Text(), "File created with version 3,115\r. Current version is 3,05. The file was not opened.");
     SpracheGuard de(0);
     EXPECT_EQ(e.Caption(), "Versionskonflikt");
     EXPECT_EQ(e.Text().rfind("Eine zu öffnende Datei wurde mit Version 3,115\r erstellt. Sie verwenden Version 3,05.", 0), 0u);
