@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/IniFile.h"
-#include "shell/Autosave.h"
+#include "document/Autosave.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/IniFile.h"
-#include "shell/RecentFiles.h"
+#include "document/RecentFiles.h"
 
 namespace {
 
