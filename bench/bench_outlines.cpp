@@ -66,3 +66,22 @@ void BM_HitTestConcentricNoHit(benchmark::State& state) {
 BENCHMARK(BM_HitTestConcentricNoHit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// One click inside a large filled spline polygon of 1000 nodes at the highest
+// zoom (1 world unit a pixel): the interior test must not build the region.
+void BM_HitTestLargeFilledSpline(benchmark::State& state) {
+  TPolygon p;
+  for (int k = 0; k < 1000; ++k) {
+    const Extended a = 2 * Pi * k / 1000, r = 12000 + 1500 * std::sin(7 * a);
+    p.AddNode({15000 + r * std::cos(a), 15000 - r * std::sin(a)});
+  }
+  p.Geschlossen = true;
+  p.SetGlaetten(true);
+  p.SetGlaettenStil(glSpline);
+  p.BrushStyle = bsSolid;
+  RecordingCanvas c;
+  const TPoint click{15000, 15000};
+  for (auto _ : state) benchmark::DoNotOptimize(p.HitTest(click, c));
+  if (!p.HitTest(click, c)) state.SkipWithError("the click missed the fill");
+}
+BENCHMARK(BM_HitTestLargeFilledSpline)->Unit(benchmark::kMillisecond);

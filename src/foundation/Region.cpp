@@ -233,6 +233,30 @@ Region Region::FromPolyPolygon(const TPoint* pts, const int* counts, int polys, 
   return rgn;
 }
 
+bool Region::PolyPolygonContains(const TPoint* pts, const int* counts, int polys, Fill fill,
+                                 int x, int y) {
+  if (!pts || !counts || polys <= 0 || y < -kRowLimit || y >= kRowLimit) return false;
+  // The pixel is inside when the crossings at or left of its column, counted
+  // as the row scan counts them, leave the fill rule on.
+  int winding = 0;
+  std::size_t start = 0;
+  for (int p = 0; p < polys; ++p) {
+    const int c = counts[p];
+    if (c < 0) return false;
+    if (c >= 3) {
+      for (int i = 0; i < c; ++i) {
+        const TPoint a = pts[start + i], b = pts[start + (i + 1) % c];
+        if (a.Y == b.Y) continue;
+        const Edge e = a.Y < b.Y ? Edge{a.X, a.Y, b.X, b.Y, +1} : Edge{b.X, b.Y, a.X, a.Y, -1};
+        if (y < e.Y0 || y >= e.Y1) continue;
+        if (CrossingColumn(e, y) <= x) winding += e.Dir;
+      }
+    }
+    start += std::size_t(c);
+  }
+  return fill == Fill::Winding ? winding != 0 : (winding & 1) != 0;
+}
+
 Region& Region::CombineOr(const Region& other) {
   if (other.Empty()) return *this;
   if (Empty()) return *this = other;

@@ -19,6 +19,11 @@ class Region {
   static Region FromPolyPolygon(const TPoint* pts, const int* counts, int polys,
                                 Fill fill = Fill::Winding);
 
+  // Whether pixel (x, y) lies in FromPolyPolygon(pts, counts, polys, fill),
+  // answered from that one row without building the region.
+  static bool PolyPolygonContains(const TPoint* pts, const int* counts, int polys, Fill fill,
+                                  int x, int y);
+
   Region& CombineOr(const Region& other);
   Region& CombineAnd(const Region& other);
   Region& Offset(int dx, int dy);

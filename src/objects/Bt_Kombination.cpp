@@ -266,7 +266,11 @@ bool TKombination::HitTest(TPoint device, Canvas& c) {
     if (m->Hidden || !PtInRect(DeviceBounds(HullBounds(*m), c), device)) continue;
     AddOutlineOf(*m);
   }
-  const bool hit = DeviceRegion(c).Contains(device.X, device.Y);
+  std::vector<TPoint> dev;
+  CompactForDevice(c, Points, PolyCounts, &dev);
+  const bool hit = !PolyCounts.empty() &&
+                   Region::PolyPolygonContains(dev.data(), PolyCounts.data(), static_cast<int>(PolyCounts.size()),
+                                               Region::Fill::Alternate, device.X, device.Y);
   FreePoints();
   return hit;
 }

@@ -301,6 +301,25 @@ bool TLinie::SegmentHits(TPoint a, TPoint b, Canvas& c, const Probe& probe) cons
   return probe.Hits(Region::FromPolygon(hex.data(), 7, Region::Fill::Winding));
 }
 
+// A click needs one row of the fill, not the whole region: on a large smoothed
+// outline building the region costs seconds.
+bool TLinie::PointBufferContains(Canvas& c, TPoint device) const {
+  std::vector<TPoint> dev = Points;
+  c.LPtoDP(dev.data(), int(dev.size()));
+  return Region::PolyPolygonContains(dev.data(), PolyCounts.data(), int(PolyCounts.size()),
+                                     Region::Fill::Winding, device.X, device.Y);
+}
+
+bool TLinie::RegionContains(TPoint device, Canvas& c) {
+  if (NodeCount() < 2) return false;
+  if (!(Geschlossen && (IsFilled() || UsesGradient()))) return GetRegion(c).Contains(device.X, device.Y);
+  SplineStep = 0.05;
+  BuildPoints();
+  const bool hit = PointBufferContains(c, device);
+  FreePoints();
+  return hit;
+}
+
 Region TLinie::PointBufferRegion(Canvas& c) const {
   std::vector<TPoint> dev = Points;
   c.LPtoDP(dev.data(), int(dev.size()));
@@ -309,6 +328,7 @@ Region TLinie::PointBufferRegion(Canvas& c) const {
 }
 
 bool TLinie::PointBufferHits(Canvas& c, const Probe& probe, bool useFill) {
+  if (useFill && !probe.IsRect) return PointBufferContains(c, probe.Pt);
   if (useFill) return probe.Hits(PointBufferRegion(c));
   std::size_t k = 0;
   for (int count : PolyCounts) {

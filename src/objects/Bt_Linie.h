@@ -35,6 +35,8 @@ class TLinie : public TBauteil {
   // ---- overrides ----
   void Paint(Canvas& c) override;
   Region GetRegion(Canvas& c) override;
+  // GetRegion(c).Contains(device) without building the whole region.
+  bool RegionContains(TPoint device, Canvas& c);
   bool HitTest(TPoint device, Canvas& c) override;
   bool IntersectsRect(const TRect& device, Canvas& c) override;
   void MoveBy(TWorldPoint delta) override;
@@ -106,6 +108,7 @@ class TLinie : public TBauteil {
   // Hit geometry: does a segment's hexagon, or the point buffer, meet the probe?
   bool SegmentHits(TPoint a, TPoint b, Canvas& c, const Probe& probe) const;
   bool PointBufferHits(Canvas& c, const Probe& probe, bool useFill);
+  bool PointBufferContains(Canvas& c, TPoint device) const;
   bool OutlineHits(Canvas& c, const Probe& probe, bool fill);
   // Closing segment and interior of an unsmoothed closed outline.
   bool ClosedStraightHits(Canvas& c, const Probe& probe);

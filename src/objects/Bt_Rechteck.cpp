@@ -31,7 +31,7 @@ bool TRechteck::HitTest(TPoint device, Canvas& c) {
     const int n = NodeCount();
     if (SegmentHits(RoundPoint(Node(n - 1)), RoundPoint(Node(0)), c, probe)) return true;
   }
-  return IsFilled() && GetRegion(c).Contains(device.X, device.Y);
+  return IsFilled() && RegionContains(device, c);
 }
 
 void TRechteck::WriteRecord(TWriter& w) {

@@ -111,6 +111,27 @@ TEST(Region, PolyPolygonHolesFollowTheFillMode) {
   EXPECT_FALSE(both.Contains(2, 50));
 }
 
+// Hit tests ask one pixel without building the region; both must agree on
+// every pixel, holes, self-crossings and shared columns included.
+TEST(Region, SinglePixelTestAgreesWithTheBuiltRegion) {
+  std::vector<TPoint> pts = Pentagram(40, 35, 30);
+  std::vector<int> counts = {int(pts.size())};
+  const std::vector<TPoint> odd = {{-20, -7}, {31, 2}, {5, 9}, {29, 40}, {-3, 25}, {11, 13}, {-19, 30}};
+  pts.insert(pts.end(), odd.begin(), odd.end());
+  counts.push_back(int(odd.size()));
+  const std::vector<TPoint> hole = {{30, 30}, {50, 30}, {50, 50}, {30, 50}};
+  pts.insert(pts.end(), hole.begin(), hole.end());
+  counts.push_back(int(hole.size()));
+  for (auto fill : {Region::Fill::Winding, Region::Fill::Alternate}) {
+    const Region r = Region::FromPolyPolygon(pts.data(), counts.data(), int(counts.size()), fill);
+    for (int y = -12; y < 75; ++y)
+      for (int x = -25; x < 80; ++x)
+        ASSERT_EQ(Region::PolyPolygonContains(pts.data(), counts.data(), int(counts.size()), fill, x, y),
+                  r.Contains(x, y))
+            << x << "," << y;
+  }
+}
+
 TEST(Region, EllipseIsTheInscribedPixelCentres) {
   const TRect boxes[] = {{0, 0, 37, 20}, {-5, 3, 6, 4}, {0, 0, 1, 1}, {10, 10, 12, 31}};
   for (TRect b : boxes) {
