@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need; skips what is present.
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config
-      qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
+      qt6-base-dev libgl-dev
       libfreetype-dev libfontconfig-dev
       nlohmann-json3-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
