@@ -154,6 +154,9 @@ TFileStream::TFileStream(const std::string& path, Mode mode) : path_(path), mode
     f_ = nullptr;
     throw ReadError(path + ": " + std::strerror(EISDIR), 0);
   }
+  // Readers ask for the bytes left before every length; one stat at open
+  // instead of one per value.
+  if (mode == Mode::Read) readSize_ = fstat(fileno(f_), &st) == 0 ? std::uint64_t(st.st_size) : 0;
 }
 
 TFileStream::~TFileStream() {
@@ -162,7 +165,8 @@ TFileStream::~TFileStream() {
 
 std::uint64_t TFileStream::Size() const {
   if (!f_) return 0;
-  if (mode_ == Mode::Create) std::fflush(f_);
+  if (mode_ == Mode::Read) return readSize_;
+  std::fflush(f_);
   struct stat st{};
   if (fstat(fileno(f_), &st) != 0) return 0;
   return static_cast<std::uint64_t>(st.st_size);

@@ -82,6 +82,7 @@ class TFileStream : public TStream {
   std::string path_;
   std::FILE* f_ = nullptr;
   Mode mode_;
+  std::uint64_t readSize_ = 0;  // a file read is taken as it was when opened
 };
 
 // 80-bit x87 extended format, encoded explicitly so files match on every CPU.
