@@ -33,6 +33,7 @@ void TPlotFile::Open() {
     Fail(Tr(txCannotCreate));
     return;
   }
+  std::setvbuf(f_, nullptr, _IONBF, 0);  // our own buffer is the only one
   isOpen_ = true;
   buf_.resize(kFlushAt + kMaxCommand);
   len_ = 0;
@@ -72,13 +73,23 @@ void TPlotFile::FlushBuffer() {
 void TPlotFile::WriteCommand(const std::string& text) { Put(text.data(), text.size()); }
 
 void TPlotFile::WritePA(std::int32_t x, std::int32_t y) {
-  // An int32 has at most 11 characters: "PA" + 11 + "," + 11 + ";" fits.
-  char line[32] = {'P', 'A'};
-  char* p = std::to_chars(line + 2, line + 13, x).ptr;
+  if (!isOpen_) Open();
+  if (!isOpen_ || failed_) return;
+  // Formatted straight into the buffer, the hot path of every plot: below
+  // kFlushAt at least kMaxCommand bytes are free, and a PA line with its CR LF
+  // takes at most 2 + 11 + 1 + 11 + 1 + 2.
+  char* const start = buf_.data() + len_;
+  char* p = start;
+  *p++ = 'P';
+  *p++ = 'A';
+  p = std::to_chars(p, p + 11, x).ptr;
   *p++ = ',';
   p = std::to_chars(p, p + 11, y).ptr;
   *p++ = ';';
-  Put(line, std::size_t(p - line));
+  *p++ = '\r';
+  *p++ = '\n';
+  len_ += std::size_t(p - start);
+  if (len_ >= kFlushAt) FlushBuffer();
 }
 
 void TPlotFile::PenUp() {
