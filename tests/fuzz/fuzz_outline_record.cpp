@@ -8,19 +8,9 @@
 #include <vector>
 
 #include "foundation/RecordingCanvas.h"
+#include "FuzzRecord.h"
 #include "foundation/Stream.h"
 #include "objects/Bt_Polygon.h"
-
-namespace {
-std::vector<std::uint8_t> Store(TBauteil& b) {
-  TMemoryStream m;
-  {
-    TWriter w(m);
-    b.WriteRecord(w);
-  }
-  return m.Bytes();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -52,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   obj->IntersectsRect({-50, -50, 50, 50}, c);
   obj->GetRegion(c);
 
-  const auto once = Store(*obj);
+  const auto once = StoreRecord(*obj);
   std::unique_ptr<TLinie> again = (pick % 3 == 0) ? std::make_unique<TLinie>() : std::make_unique<TRechteck>();
   if (pick % 3 == 2) again = std::make_unique<TPolygon>();
   TMemoryStream m2(once);
   TReader r2(m2);
   again->ReadRecord(r2);  // memory streams carry every value: must not fail
-  if (Store(*again) != once) std::abort();
+  if (StoreRecord(*again) != once) std::abort();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/RecordingCanvas.h"
+#include "FuzzRecord.h"
 #include "foundation/Stream.h"
 #include "objects/ClassTable.h"
 #include "objects/Bauteil.h"
@@ -24,14 +25,6 @@ class FileLikeStream : public TMemoryStream {
   TStreamKind Kind() const override { return TStreamKind::File; }
 };
 
-std::vector<std::uint8_t> Store(TBauteil& b) {
-  TMemoryStream m;
-  {
-    TWriter w(m);
-    b.WriteRecord(w);
-  }
-  return m.Bytes();
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -64,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   obj->GetInfoText();
 
   FileVersion = 3.055L;
-  const auto once = Store(*obj);
+  const auto once = StoreRecord(*obj);
   auto again = CreateBauteil(cls);
   TMemoryStream m2(once);
   TReader r2(m2);
   again->ReadRecord(r2);  // memory streams carry every value: must not fail
-  if (Store(*again) != once) std::abort();
+  if (StoreRecord(*again) != once) std::abort();
   return 0;
 }
