@@ -29,6 +29,7 @@
 #include "output/Fraesen.h"
 #include "shell/PanelView.h"
 #include "shell/QtPrompts.h"
+#include "shell/QtText.h"
 
 namespace {
 constexpr Text3 txCaption{"HPGL-Maschinendateien exportieren", "HPGL machine file export",
@@ -58,22 +59,21 @@ constexpr Text3 txChooseFolder{"Ausgabeverzeichnis wählen", "Choose the output 
 constexpr int kJobRole = Qt::UserRole;
 constexpr int kObjectRole = Qt::UserRole + 1;
 
-QString Q(const Text3& t) { return QString::fromUtf8(t.Get()); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 TExportFraesenDlg::TExportFraesenDlg(QWidget* parent, TFraesExport& model, const std::string& projectPath)
     : QDialog(parent), model_(model), projectPath_(projectPath) {
-  setWindowTitle(Q(txCaption));
+  setWindowTitle(QTr(txCaption));
   setObjectName("ExportFraesenDlg");
 
-  cb_Bohren = new QCheckBox(Q(txBohren));
-  cb_Fraesen = new QCheckBox(Q(txFraesen));
-  cb_Gravieren = new QCheckBox(Q(txGravieren));
-  cb_Aussen = new QCheckBox(Q(txAussen));
-  cb_BohrungenFraesen = new QCheckBox(Q(txBohrFraesen));
-  cb_Ursprung = new QCheckBox(Q(txUrsprung));
-  cb_Layer2 = new QCheckBox(Q(txLayer2));
+  cb_Bohren = new QCheckBox(QTr(txBohren));
+  cb_Fraesen = new QCheckBox(QTr(txFraesen));
+  cb_Gravieren = new QCheckBox(QTr(txGravieren));
+  cb_Aussen = new QCheckBox(QTr(txAussen));
+  cb_BohrungenFraesen = new QCheckBox(QTr(txBohrFraesen));
+  cb_Ursprung = new QCheckBox(QTr(txUrsprung));
+  cb_Layer2 = new QCheckBox(QTr(txLayer2));
   seDiameter = new QDoubleSpinBox;
   seDiameter->setDecimals(2);
   seDiameter->setSingleStep(0.05);
@@ -91,7 +91,7 @@ TExportFraesenDlg::TExportFraesenDlg(QWidget* parent, TFraesExport& model, const
   boxes->addStretch();
 
   JobTree = new QTreeWidget;
-  JobTree->setHeaderLabel(Q(txJobs));
+  JobTree->setHeaderLabel(QTr(txJobs));
   JobTree->setContextMenuPolicy(Qt::CustomContextMenu);
   JobTree->setMinimumWidth(220);
 
@@ -100,14 +100,14 @@ TExportFraesenDlg::TExportFraesenDlg(QWidget* parent, TFraesExport& model, const
   Vorschau = new PanelView(VorschauScrollbox);
 
   OutputPath = new QLineEdit;
-  BrowseBtn = new QPushButton(Q(txBrowse));
+  BrowseBtn = new QPushButton(QTr(txBrowse));
   auto* pathRow = new QHBoxLayout;
   pathRow->addWidget(OutputPath, 1);
   pathRow->addWidget(BrowseBtn);
 
   auto* buttons = new QDialogButtonBox;
-  OkBtn = buttons->addButton(Q(txOk), QDialogButtonBox::AcceptRole);
-  CancelBtn = buttons->addButton(Q(txCancel), QDialogButtonBox::RejectRole);
+  OkBtn = buttons->addButton(QTr(txOk), QDialogButtonBox::AcceptRole);
+  CancelBtn = buttons->addButton(QTr(txCancel), QDialogButtonBox::RejectRole);
 
   auto* top = new QHBoxLayout;
   top->addLayout(boxes);
@@ -115,7 +115,7 @@ TExportFraesenDlg::TExportFraesenDlg(QWidget* parent, TFraesExport& model, const
   top->addWidget(VorschauScrollbox, 1);
   auto* main = new QVBoxLayout(this);
   main->addLayout(top, 1);
-  main->addWidget(new QLabel(Q(txOutput)));
+  main->addWidget(new QLabel(QTr(txOutput)));
   main->addLayout(pathRow);
   main->addWidget(buttons);
 
@@ -129,7 +129,7 @@ TExportFraesenDlg::TExportFraesenDlg(QWidget* parent, TFraesExport& model, const
   connect(JobTree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (!JobTree->itemAt(at)) return;
     QMenu menu(this);
-    QAction* modify = menu.addAction(Q(txModify));
+    QAction* modify = menu.addAction(QTr(txModify));
     if (menu.exec(JobTree->viewport()->mapToGlobal(at)) == modify) ModifyClicked();
   });
   connect(BrowseBtn, &QPushButton::clicked, this, [this] { BrowseClicked(); });
@@ -260,16 +260,16 @@ void TExportFraesenDlg::ModifyClicked() {
   // The drill dialog's field: the size in mm, edited as text so that a size
   // with more decimals than a spin box shows is kept when only OK is pressed.
   QDialog ask(this);
-  ask.setWindowTitle(Q(txTool));
+  ask.setWindowTitle(QTr(txTool));
   auto* edit = new QLineEdit(Q(BohrDmEditText(value)));
   edit->setObjectName("DM_Edit");
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(Q(txDiameter)));
+  row->addWidget(new QLabel(QTr(txDiameter)));
   row->addWidget(edit, 1);
   row->addWidget(new QLabel("mm"));
   auto* buttons = new QDialogButtonBox;
-  buttons->addButton(Q(txOk), QDialogButtonBox::AcceptRole);
-  buttons->addButton(Q(txCancel), QDialogButtonBox::RejectRole);
+  buttons->addButton(QTr(txOk), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QTr(txCancel), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
   auto* layout = new QVBoxLayout(&ask);
@@ -295,7 +295,7 @@ void TExportFraesenDlg::ModifyCurrent(const std::string& entry) {
 }
 
 void TExportFraesenDlg::BrowseClicked() {
-  const QString dir = QFileDialog::getExistingDirectory(this, Q(txChooseFolder), OutputPath->text());
+  const QString dir = QFileDialog::getExistingDirectory(this, QTr(txChooseFolder), OutputPath->text());
   if (!dir.isEmpty()) SetOutputPath(BrowsedOutputPath(dir.toStdString(), projectPath_));
 }
 

@@ -1,4 +1,5 @@
 #include "shell/SchalttafelDlg.h"
+#include "shell/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -310,7 +311,7 @@ void TSchalttafelDlg::LoadDefaults(const std::string& defaultCutPath) {
 void TSchalttafelDlg::accept() {
   TCutoutResult res = BuildCutout(Params());
   if (!res.Gruppe) {
-    QMessageBox::warning(this, QString::fromUtf8(Tr(txProgramCaption)), Q(res.Fehler));
+    QMessageBox::warning(this, QTr(txProgramCaption), Q(res.Fehler));
     return;
   }
   QDialog::accept();
@@ -335,8 +336,8 @@ void TSchalttafelDlg::SaveClick() {
   const QString file = dlg.selectedFiles().front();
   CutDir = S(QFileInfo(file).absolutePath()) + "/";
   if (!SaveCutFile(S(file), Params()))
-    QMessageBox::warning(this, QString::fromUtf8(Tr(txProgramCaption)),
-                         QString::fromUtf8(Tr(txNotWritten)) + "\n" + file);
+    QMessageBox::warning(this, QTr(txProgramCaption),
+                         QTr(txNotWritten) + "\n" + file);
 }
 
 TBauteil* RunSchalttafelDialog(QWidget* parent, TPlatine& p) {

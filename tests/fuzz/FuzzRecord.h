@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/Canvas.h"
 #include "foundation/Stream.h"
 #include "objects/Bauteil.h"
 
@@ -15,4 +16,11 @@ inline std::vector<std::uint8_t> StoreRecord(TBauteil& b) {
     b.WriteRecord(w);
   }
   return m.Bytes();
+}
+
+// The usual panel zoom: 10 world units a device pixel.
+inline void PanelZoom(Canvas& c) {
+  c.SetMapMode(TMapMode::Anisotropic);
+  c.SetWindowExt(10, 10);
+  c.SetViewportExt(1, 1);
 }

@@ -45,9 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   RecordingCanvas c;
-  c.SetMapMode(TMapMode::Anisotropic);
-  c.SetWindowExt(10, 10);
-  c.SetViewportExt(1, 1);
+  PanelZoom(c);
   obj->SetMarkiert(true);
   obj->GetBounds();
   obj->Paint(c);
