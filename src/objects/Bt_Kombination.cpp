@@ -64,12 +64,6 @@ bool AppendOutlineKey(TBauteil& m, std::vector<Extended>& key) {
   return true;
 }
 
-// A box that holds a member's outline points, cheap where the class allows.
-TWorldRect HullBounds(TBauteil& m) {
-  if (auto* k = dynamic_cast<TKreis*>(&m)) return k->Outline().CheapBounds();
-  if (auto* l = dynamic_cast<TLinie*>(&m)) return l->CheapBounds();
-  return m.GetBounds();
-}
 }  // namespace
 
 TKombination::TKombination() {
@@ -263,7 +257,7 @@ bool TKombination::HitTest(TPoint device, Canvas& c) {
   // misses the point adds nothing: only the members around it are built.
   FreePoints();
   for (auto& m : Mitglieder) {
-    if (m->Hidden || !PtInRect(DeviceBounds(HullBounds(*m), c), device)) continue;
+    if (m->Hidden || !PtInRect(DeviceBounds(m->GetPaintBounds(), c), device)) continue;
     AddOutlineOf(*m);
   }
   std::vector<TPoint> dev;
