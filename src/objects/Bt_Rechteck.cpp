@@ -23,9 +23,8 @@ bool TRechteck::HitTest(TPoint device, Canvas& c) {
   const bool smoothed = Glaetten && NodeCount() > 2;
   // A smoothed outline has no closing edge to add: only a fill can still hit.
   if (smoothed && !IsFilled()) return false;
-  if (smoothed && NodeHullHoldsPoints() && !PtInRect(DeviceRect(RoundRect(CheapBounds()), c), device))
-    return false;
-  if (!PtInRect(DeviceRect(RoundRect(GetBounds()), c), device)) return false;
+  // The paint box holds the fill; the exact bounds would build the curve once more.
+  if (!PtInRect(DeviceRect(RoundRect(GetPaintBounds()), c), device)) return false;
   const Probe probe = PointProbe(device, c);
   if (!smoothed) {
     const int n = NodeCount();
