@@ -51,13 +51,13 @@ const std::vector<std::unique_ptr<TRechteck>>& Outlines() {
 void PlotAll(const std::string& file) {
   TPlotFile f;
   f.FileName = file;
+  f.Origin = {0, 30000};
   for (const auto& r : Outlines()) r->Plot(f);
   f.CloseFile();
   if (f.Failed()) std::fprintf(stderr, "%s\n", f.ErrorText().c_str());
 }
 
 void BM_PlotRoundedOutlines(benchmark::State& state) {
-  PlotOrigin = {0, 30000};
   const std::string file = TempName("plot");
   Outlines();
   for (auto _ : state) PlotAll(file);
@@ -67,7 +67,6 @@ void BM_PlotRoundedOutlines(benchmark::State& state) {
 BENCHMARK(BM_PlotRoundedOutlines)->Unit(benchmark::kMillisecond);
 
 void BM_WriteSameBytesOnce(benchmark::State& state) {
-  PlotOrigin = {0, 30000};
   const std::string made = TempName("made"), file = TempName("copy");
   PlotAll(made);
   std::ifstream in(made, std::ios::binary);

@@ -12,7 +12,6 @@
 
 bool InvertX = false;
 bool InvertY = false;
-TWorldPoint PlotOrigin{0, 0};
 bool UseOuterBounds = false;
 int Sprache = 0;
 std::string FileVersionText = "3,055";
@@ -229,8 +228,8 @@ std::string FormatLength(TLaengenmass unit, bool single, Extended x, Extended y)
   return one(InvertX ? -x : x) + " x " + one(InvertY ? -y : y) + suffix;
 }
 
-TPlotPoint ToPlotterUnits(const TPoint& p) {
-  return {Round((Extended(p.X) + PlotOrigin.X) / 50 * 40), Round((PlotOrigin.Y - Extended(p.Y)) / 50 * 40)};
+TPlotPoint ToPlotterUnits(const TPoint& p, const TWorldPoint& origin) {
+  return {Round((Extended(p.X) + origin.X) / 50 * 40), Round((origin.Y - Extended(p.Y)) / 50 * 40)};
 }
 
 TColor XorColor(TColor a, TColor b) { return (a ^ b) & 0xFFFFFF; }

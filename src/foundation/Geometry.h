@@ -104,7 +104,8 @@ struct TPlotPoint {
   std::int32_t X = 0, Y = 0;
   friend bool operator==(const TPlotPoint&, const TPlotPoint&) = default;
 };
-TPlotPoint ToPlotterUnits(const TPoint& p);
+// Plotter units: 1/40 mm, y upward, from origin (world units) of the plot.
+TPlotPoint ToPlotterUnits(const TPoint& p, const TWorldPoint& origin);
 
 TColor XorColor(TColor a, TColor b);
 TColor MixColor(TColor a, TColor b);
@@ -112,7 +113,6 @@ TColor MixColor(TColor a, TColor b);
 // Globals of the running program.
 extern bool InvertX;
 extern bool InvertY;
-extern TWorldPoint PlotOrigin;
 extern bool UseOuterBounds;
 extern int Sprache;                 // 0 German, 1 English, 2 French
 extern std::string FileVersionText; // e.g. "3,055" of the panel being read

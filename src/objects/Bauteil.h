@@ -12,7 +12,7 @@
 #include "foundation/Region.h"
 #include "foundation/Stream.h"
 
-class TPlotFile;
+class TToolPathSink;
 
 enum TStiftPattern : std::uint8_t { ptDurchgezogen, ptPunkt, ptStrich, ptPunktStrich, ptClear };
 enum TStiftTool : std::uint8_t { stStift, stFraeser, stGravierer };
@@ -141,7 +141,7 @@ class TBauteil {
   virtual void SetEinheit(TLaengenmass v) { Einheit = v; }
   virtual TWorldPoint GetCenter() { return RectCenter(GetBounds()); }
   virtual void CollectAll(TBauteilList& list) { list.push_back(this); }
-  virtual void Plot(TPlotFile& f) {}
+  virtual void Plot(TToolPathSink& f) {}
   void SetStiftTool(TStiftTool t);
   TStiftTool StiftTool() const { return Gravieren ? stGravierer : Fraesen ? stFraeser : stStift; }
   // Pen and fill bundles of the pen and fill panels, applied through the setters

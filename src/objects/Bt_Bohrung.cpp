@@ -6,7 +6,7 @@
 
 #include "foundation/IniFile.h"
 #include "foundation/Texts.h"
-#include "output/Plotfile.h"
+#include "foundation/ToolPath.h"
 
 namespace {
 constexpr Text3 txBohrung{"Bohrung", "Drilling", "Perçage"};
@@ -119,10 +119,10 @@ std::string TBohrung::GetInfoText() { return "DM = " + FormatFixed(Durchmesser /
 
 std::string TBohrung::GetName() { return NameWithDefault(txBohrung.De, txBohrung.En, txBohrung.Fr); }
 
-void TBohrung::Plot(TPlotFile& f) {
-  const TPlotPoint p = ToPlotterUnits(RoundPoint(Mittelpunkt));
-  f.MoveTo(p.X, p.Y);
-  f.LineTo(p.X, p.Y);
+void TBohrung::Plot(TToolPathSink& f) {
+  const TPoint p = RoundPoint(Mittelpunkt);
+  f.MoveTo(p);
+  f.LineTo(p);
 }
 
 std::string FormatGeneral(Extended v, int digits) {

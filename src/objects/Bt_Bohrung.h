@@ -27,7 +27,7 @@ class TBohrung : public TBauteil {
   std::string GetTypeName() override;
   std::string GetInfoText() override;
   std::string GetName() override;
-  void Plot(TPlotFile& f) override;
+  void Plot(TToolPathSink& f) override;
   void SetFraesen(bool) override;    // a hole is always machined
   void SetGravieren(bool) override;  // ... and never engraved
 

@@ -266,7 +266,7 @@ TAFEL_FORWARD_ONLY(ApplyFontParams, const TFontParams&)
 TAFEL_FORWARD_ONLY(StoreFontParams, TFontParams&)
 TAFEL_FORWARD_ONLY(CollectFonts, std::vector<std::string>&)
 TAFEL_FORWARD_ONLY(CollectAll, TBauteilList&)
-TAFEL_FORWARD_ONLY(Plot, TPlotFile&)
+TAFEL_FORWARD_ONLY(Plot, TToolPathSink&)
 #undef TAFEL_FORWARD_ONLY
 
 // A group never shows its members' nodes.

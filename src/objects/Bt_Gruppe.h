@@ -88,7 +88,7 @@ class TGruppe : public TBauteil {
   std::string GetName() override;
   void SetEinheit(TLaengenmass v) override;
   void CollectAll(TBauteilList& list) override;
-  void Plot(TPlotFile& f) override;
+  void Plot(TToolPathSink& f) override;
   void ApplyFontParams(const TFontParams& p) override;
   void StoreFontParams(TFontParams& p) override;
   void CollectFonts(std::vector<std::string>& list) override;

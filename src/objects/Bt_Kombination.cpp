@@ -6,7 +6,7 @@
 #include "objects/Bt_Bogen.h"
 #include "objects/Bt_Kreis.h"
 #include "objects/Bt_Linie.h"
-#include "output/Plotfile.h"
+#include "foundation/ToolPath.h"
 
 namespace {
 // Drops every point that lands on the same device pixel as the point kept
@@ -269,13 +269,12 @@ bool TKombination::HitTest(TPoint device, Canvas& c) {
   return hit;
 }
 
-void TKombination::Plot(TPlotFile& f) {
+void TKombination::Plot(TToolPathSink& f) {
   BuildPoints();
   std::size_t k = 0;
   for (int count : PolyCounts) {
     for (int i = 0; i < count; ++i, ++k) {
-      TPlotPoint p = ToPlotterUnits(Points[k]);
-      if (i == 0) f.MoveTo(p.X, p.Y); else f.LineTo(p.X, p.Y);
+      if (i == 0) f.MoveTo(Points[k]); else f.LineTo(Points[k]);
     }
   }
   FreePoints();

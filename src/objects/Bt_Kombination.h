@@ -18,7 +18,7 @@ class TKombination : public TGruppe {
   std::string GetTypeName() override { return Beschreibung; }
   // All visible members' polylines, in member order, as one poly-polygon.
   void BuildPoints() override;
-  void Plot(TPlotFile& f) override;
+  void Plot(TToolPathSink& f) override;
   bool CanCombine() override { return true; }
   TWorldRect GetBounds() override;
   TWorldRect GetCoreBounds() override;

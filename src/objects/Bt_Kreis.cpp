@@ -95,7 +95,7 @@ void TKreis::BuildPoints() {
   umriss_.FreePoints();
 }
 
-void TKreis::Plot(TPlotFile& f) {
+void TKreis::Plot(TToolPathSink& f) {
   SyncOutline();
   umriss_.Plot(f);
 }

@@ -44,7 +44,7 @@ class TKreis : public TBauteil {
   void SetEinheit(TLaengenmass v) override;
   // The outline's points, so a combination can join them.
   void BuildPoints() override;
-  void Plot(TPlotFile& f) override;
+  void Plot(TToolPathSink& f) override;
   bool CanCombine() override { return true; }
 
   TWorldPoint Mittelpunkt{0, 0};  // as created

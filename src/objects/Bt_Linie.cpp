@@ -8,7 +8,7 @@
 
 #include "foundation/Prompts.h"
 #include "foundation/Texts.h"
-#include "output/Plotfile.h"
+#include "foundation/ToolPath.h"
 
 namespace {
 constexpr Text3 txLinie{"Linie", "Line", "Ligne"};
@@ -556,15 +556,14 @@ TKnoten* TLinie::NodeAt(TPoint device, Canvas& c) {
 
 // ---------------------------------------------------------------- output
 
-void TLinie::Plot(TPlotFile& f) {
+void TLinie::Plot(TToolPathSink& f) {
   SplineStep = 0.05;
   BuildPoints();
   std::size_t k = 0;
   for (int count : PolyCounts) {
     for (int i = 0; i < count; ++i) {
-      const TPlotPoint p = ToPlotterUnits(Points[k + i]);
-      if (i == 0) f.MoveTo(p.X, p.Y);
-      else f.LineTo(p.X, p.Y);
+      if (i == 0) f.MoveTo(Points[k + i]);
+      else f.LineTo(Points[k + i]);
     }
     k += std::size_t(count);
   }

@@ -55,7 +55,7 @@ class TLinie : public TBauteil {
   void DeleteNode(TKnoten* node) override;
   void InsertNode(TKnoten* node) override;
   bool CanDeleteNode() override { return NodeCount() > 2; }
-  void Plot(TPlotFile& f) override;
+  void Plot(TToolPathSink& f) override;
   bool CanCombine() override { return true; }
   std::string GetTypeName() override;
   std::string GetName() override;

@@ -218,7 +218,7 @@ void TFraesExport::Modify(TBauteil& obj, Extended value) {
   Rebuild();
 }
 
-void TFraesExport::PlotObject(TPlotFile& f, TBauteil& obj, bool substitute) {
+void TFraesExport::PlotObject(TToolPathSink& f, TBauteil& obj, bool substitute) {
   TBohrung* h = substitute ? AsHole(&obj) : nullptr;
   if (!h) {
     obj.Plot(f);
@@ -233,16 +233,16 @@ void TFraesExport::PlotObject(TPlotFile& f, TBauteil& obj, bool substitute) {
 
 TExportResult TFraesExport::WriteFiles(const std::string& outputPath) {
   TExportResult result;
-  PlotOrigin = {0, panel_->Hoehe};
   const std::string dir = WithSlash(outputPath);
   for (const auto& job : jobs_) {
     TPlotFile f;
     f.FileName = dir + job->JobName + ".PLT";
-    f.Layer2 = job->Layer2;
+    f.Origin = {0, panel_->Hoehe};
+    f.SelectTool(job->Layer2 ? 2 : 1);
     if (Optionen.Ursprung) {
       if (Optionen.Aussen) {
         const std::int32_t v = Round(aussen_->StiftBreite / 2);
-        const std::int32_t w = ToPlotterUnits({v, v}).X;
+        const std::int32_t w = ToPlotterUnits({v, v}, f.Origin).X;
         f.MoveTo(-w, -w);
       } else {
         f.MoveTo(0, 0);

@@ -80,11 +80,11 @@ class TFraesExport {
   void Modify(TBauteil& obj, Extended value);
 
   // Writes every job into `outputPath` (ending in '/'), which must exist.
-  // Sets PlotOrigin to the copy's bottom-left corner.
+  // Every file's plotter origin is the copy's bottom-left corner.
   TExportResult WriteFiles(const std::string& outputPath);
 
  private:
-  void PlotObject(TPlotFile& f, TBauteil& obj, bool substitute);
+  void PlotObject(TToolPathSink& f, TBauteil& obj, bool substitute);
   std::unique_ptr<TPlatine> panel_;
   std::unique_ptr<TLinie> aussen_;
   std::vector<std::unique_ptr<TPlotjob>> jobs_;

@@ -38,7 +38,8 @@ void TPlotFile::Open() {
   buf_.resize(kFlushAt + kMaxCommand);
   len_ = 0;
   Append("IN;", 3);
-  Append(Layer2 ? "SP2;" : "SP1;", 4);
+  const std::string sp = "SP" + std::to_string(tool_) + ";";
+  Append(sp.data(), sp.size());
   Append("PT0;", 4);
   penIsDown_ = true;
   PenUp();
@@ -110,6 +111,25 @@ void TPlotFile::MoveTo(std::int32_t x, std::int32_t y) {
 void TPlotFile::LineTo(std::int32_t x, std::int32_t y) {
   PenDown();
   WritePA(x, y);
+}
+
+void TPlotFile::MoveTo(const TPoint& world) {
+  const TPlotPoint p = ToPlotterUnits(world, Origin);
+  MoveTo(p.X, p.Y);
+}
+
+void TPlotFile::LineTo(const TPoint& world) {
+  const TPlotPoint p = ToPlotterUnits(world, Origin);
+  LineTo(p.X, p.Y);
+}
+
+void TPlotFile::SelectTool(int tool) {
+  if (!isOpen_ && !closed_) {
+    tool_ = tool;
+    return;
+  }
+  const std::string sp = "SP" + std::to_string(tool) + ";";
+  Put(sp.data(), sp.size());
 }
 
 void TPlotFile::CloseFile() {

@@ -1,26 +1,36 @@
 // One HPGL file for one machine tool: pen up/down and absolute moves in 1/40 mm,
 // CR LF after every command, created on the first command. A writer makes one
-// file: once closed it writes nothing more.
+// file: once closed it writes nothing more. As a tool-path sink it takes world
+// points and turns them into plotter units from its own Origin.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-class TPlotFile {
+#include "foundation/Geometry.h"
+#include "foundation/ToolPath.h"
+
+class TPlotFile : public TToolPathSink {
  public:
   TPlotFile() = default;
-  ~TPlotFile();  // CloseFile
+  ~TPlotFile() override;  // CloseFile
   TPlotFile(const TPlotFile&) = delete;
   TPlotFile& operator=(const TPlotFile&) = delete;
 
   std::string FileName;
-  bool Layer2 = false;
+  // The world point that is plotter (0, 0); plotter y runs upward.
+  TWorldPoint Origin{0, 0};
 
+  // Before the first command: the pen of the file's header; later an SP command.
+  void SelectTool(int tool) override;
+  void MoveTo(const TPoint& world) override;
+  void LineTo(const TPoint& world) override;
+  // In plotter units.
   void MoveTo(std::int32_t x, std::int32_t y);
   void LineTo(std::int32_t x, std::int32_t y);
-  void PenUp();
-  void PenDown();
+  void PenUp() override;
+  void PenDown() override;
   void WriteCommand(const std::string& text);
   void CloseFile();
 
@@ -37,6 +47,7 @@ class TPlotFile {
   void Append(const char* text, std::size_t n);  // into the buffer, room checked
   void WritePA(std::int32_t x, std::int32_t y);
   void FlushBuffer();
+  int tool_ = 1;
   bool isOpen_ = false;
   bool closed_ = false;  // one file per writer: nothing after CloseFile
   bool penIsDown_ = false;

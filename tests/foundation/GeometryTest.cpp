@@ -182,14 +182,10 @@ TEST_F(FormatLengthTest, UnitsAndInversion) {
 }
 
 TEST(Geometry, PlotterUnits) {
-  const TWorldPoint saved = PlotOrigin;
-  PlotOrigin = {0, 5000};
-  EXPECT_EQ(ToPlotterUnits({50, 5000}), (TPlotPoint{40, 0}));
-  EXPECT_EQ(ToPlotterUnits({0, 0}), (TPlotPoint{0, 4000}));
-  PlotOrigin = {100, 0};
-  EXPECT_EQ(ToPlotterUnits({-100, 50}), (TPlotPoint{0, -40}));
-  EXPECT_EQ(ToPlotterUnits({-95, 0}), (TPlotPoint{4, 0}));  // 5 * 0.8 = 4
-  PlotOrigin = saved;
+  EXPECT_EQ(ToPlotterUnits({50, 5000}, {0, 5000}), (TPlotPoint{40, 0}));
+  EXPECT_EQ(ToPlotterUnits({0, 0}, {0, 5000}), (TPlotPoint{0, 4000}));
+  EXPECT_EQ(ToPlotterUnits({-100, 50}, {100, 0}), (TPlotPoint{0, -40}));
+  EXPECT_EQ(ToPlotterUnits({-95, 0}, {100, 0}), (TPlotPoint{4, 0}));  // 5 * 0.8 = 4
 }
 
 TEST(Geometry, ColoursAndNames) {

@@ -12,7 +12,7 @@
 #include "foundation/RecordingCanvas.h"
 #include "foundation/Stream.h"
 #include "objects/ClassTable.h"
-#include "output/Plotfile.h"
+#include "foundation/ToolPath.h"
 #include "RoundTestUtil.h"
 
 namespace fs = std::filesystem;
@@ -25,19 +25,10 @@ void MakeCircle(TKreis& k, TWorldPoint centre, Extended r) {
   k.BuildCircleNodes();
 }
 
-std::string PlotOf(TKreis& k, const std::string& name) {
-  const fs::path p = fs::temp_directory_path() / (name + std::to_string(::getpid()) + ".plt");
-  {
-    TPlotFile f;
-    f.FileName = p.string();
-    k.Plot(f);
-    f.CloseFile();
-  }
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  fs::remove(p);
-  return ss.str();
+std::vector<TToolPathEntry> PlotOf(TKreis& k) {
+  TToolPathRecorder f;
+  k.Plot(f);
+  return f.Steps;
 }
 
 // Width and height in mm read back from "w x h mm".
@@ -75,7 +66,7 @@ TEST(Kreis, MovedCircleKeepsItsCreationCentreWhileTheOutlineMoves) {
   EXPECT_EQ(a.Mittelpunkt, (TWorldPoint{1000, 1000}));
   EXPECT_EQ(a.RandPunkt, (TWorldPoint{1400, 1000}));
   EXPECT_EQ(a.GetBounds(), b.GetBounds());
-  const std::string pa = PlotOf(a, "kreis_a"), pb = PlotOf(b, "kreis_b");
+  const auto pa = PlotOf(a), pb = PlotOf(b);
   EXPECT_FALSE(pa.empty());
   EXPECT_EQ(pa, pb);
   RecordingCanvas ca, cb;

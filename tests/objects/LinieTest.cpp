@@ -13,7 +13,6 @@
 #include "objects/Bt_Linie.h"
 #include "objects/Bt_Polygon.h"
 #include "objects/Bt_Rechteck.h"
-#include "output/Plotfile.h"
 
 namespace {
 
@@ -550,29 +549,6 @@ TEST(LiniePaint, DragFeedbackShowsTheDraggedNodeAtTheFeedbackPosition) {
   EXPECT_EQ(c.Calls[1].Pen.Mode, TPenMode::NotXor);
   EXPECT_EQ(c.Calls[1].Pen.Color, clBlack);
   EXPECT_EQ(c.Pen.Mode, TPenMode::Copy);
-}
-
-// ---------------------------------------------------------------- tool path
-
-TEST(LiniePlot, PenUpToTheFirstPointDownThroughTheRest) {
-  const auto path = std::filesystem::temp_directory_path() / ("linie_plot_" + std::to_string(::getpid()) + ".plt");
-  {
-    TPlotFile f;
-    f.FileName = path.string();
-    TRechteck r;
-    AddNodes(r, {{0, 0}, {50, 0}, {50, -100}});
-    r.Plot(f);
-    f.CloseFile();
-    ASSERT_FALSE(f.Failed()) << f.ErrorText();
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::filesystem::remove(path);
-  const std::string text = ss.str();
-  const std::string expected = "PU;\r\nPA0,0;\r\nPD;\r\nPA40,0;\r\nPA40,80;\r\nPA0,0;\r\nPU;\r\nPA0,0;\r\n";
-  ASSERT_GE(text.size(), expected.size());
-  EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
 }
 
 // ---------------------------------------------------------------- names, smoothing command

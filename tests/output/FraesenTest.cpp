@@ -44,7 +44,6 @@ class FraesenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedLang_ = Sprache;
-    savedOrigin_ = PlotOrigin;
     Sprache = 1;
     m_.Panel().Breite = 5000;
     m_.Panel().Hoehe = 3000;
@@ -55,7 +54,6 @@ class FraesenTest : public ::testing::Test {
   }
   void TearDown() override {
     Sprache = savedLang_;
-    PlotOrigin = savedOrigin_;
     fs::remove_all(dir_);
   }
   TBohrung* AddHole(Extended x, Extended y, Extended d) {
@@ -85,7 +83,6 @@ class FraesenTest : public ::testing::Test {
   TFraesExport m_;
   fs::path dir_;
   int savedLang_ = 0;
-  TWorldPoint savedOrigin_;
 };
 
 TEST_F(FraesenTest, OneDrillJobPerDiameterAscending) {

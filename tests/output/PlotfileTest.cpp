@@ -11,6 +11,7 @@
 #include "foundation/Geometry.h"
 #include "TestFiles.h"
 #include "objects/Bt_Bohrung.h"
+#include "objects/Bt_Rechteck.h"
 
 namespace fs = std::filesystem;
 
@@ -23,35 +24,48 @@ class PlotfileTest : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    savedOrigin_ = PlotOrigin;
   }
   void TearDown() override {
-    PlotOrigin = savedOrigin_;
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir_);
   }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
   fs::path dir_;
-  TWorldPoint savedOrigin_;
 };
 
 TEST_F(PlotfileTest, DrillHoleGivesTheNineLineFile) {
-  PlotOrigin = {0, 5000};
   TBohrung hole;
   hole.Mittelpunkt = {500, 4500};
   {
     TPlotFile f;
     f.FileName = Path("D.PLT");
+    f.Origin = {0, 5000};
     hole.Plot(f);
   }  // the destructor closes
   EXPECT_EQ(ReadAll(Path("D.PLT")),
             "IN;\r\nSP1;\r\nPT0;\r\nPU;\r\nPA400,400;\r\nPD;\r\nPA400,400;\r\nPU;\r\nPA0,0;\r\n");
 }
 
+TEST_F(PlotfileTest, OutlinePenUpToTheFirstPointDownThroughTheRest) {
+  {
+    TPlotFile f;
+    f.FileName = Path("R.PLT");
+    TRechteck r;
+    for (const TWorldPoint p : {TWorldPoint{0, 0}, TWorldPoint{50, 0}, TWorldPoint{50, -100}}) r.AddNode(p);
+    r.Plot(f);
+    f.CloseFile();
+    ASSERT_FALSE(f.Failed()) << f.ErrorText();
+  }
+  const std::string text = ReadAll(Path("R.PLT"));
+  const std::string expected = "PU;\r\nPA0,0;\r\nPD;\r\nPA40,0;\r\nPA40,80;\r\nPA0,0;\r\nPU;\r\nPA0,0;\r\n";
+  ASSERT_GE(text.size(), expected.size());
+  EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
+}
+
 TEST_F(PlotfileTest, PenCommandsOnlyWhenThePenChanges) {
   TPlotFile f;
   f.FileName = Path("A.PLT");
-  f.Layer2 = true;
+  f.SelectTool(2);
   EXPECT_FALSE(f.IsOpen());
   f.MoveTo(1, 2);  // right after the header: no second PU
   EXPECT_TRUE(f.IsOpen());
@@ -130,12 +144,9 @@ TEST(PlotterUnits, WorldToPlotterWithTheOrigin) {
       {{0, 0}, {0, 5000}, {0, 4000}},
       {{100, 200}, {0, 5000}, {80, 3840}},
   };
-  const TWorldPoint saved = PlotOrigin;
   for (const auto& c : cases) {
-    PlotOrigin = c.origin;
-    EXPECT_EQ(ToPlotterUnits(c.world), c.plot) << c.world.X << "," << c.world.Y;
+    EXPECT_EQ(ToPlotterUnits(c.world, c.origin), c.plot) << c.world.X << "," << c.world.Y;
   }
-  PlotOrigin = saved;
 }
 
 }  // namespace

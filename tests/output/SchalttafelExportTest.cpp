@@ -18,7 +18,6 @@ namespace {
 
 TEST(SchalttafelExport, HolesGoToDrillJobsAndTheOpeningToAMillingJob) {
   const int savedLang = Sprache;
-  const TWorldPoint savedOrigin = PlotOrigin;
   Sprache = 1;
   TPlatine panel;
   panel.Breite = 10000;
@@ -69,7 +68,6 @@ TEST(SchalttafelExport, HolesGoToDrillJobsAndTheOpeningToAMillingJob) {
       << drilled;
   fs::remove_all(dir);
   Sprache = savedLang;
-  PlotOrigin = savedOrigin;
 }
 
 }  // namespace

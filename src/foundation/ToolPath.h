@@ -1,0 +1,42 @@
+// Tool paths: what a machine tool does, apart from where it goes. Objects emit
+// their paths into a sink in world units (1/50 mm, y downward), from the same
+// points they paint with; the HPGL writer is one sink, a recorder another
+// (tests, previews). A sink decides the units and origin of its output.
+#pragma once
+
+#include <vector>
+
+#include "foundation/Geometry.h"
+
+class TToolPathSink {
+ public:
+  virtual ~TToolPathSink() = default;
+  // The tool (plotter pen) that the following paths use.
+  virtual void SelectTool(int tool) = 0;
+  virtual void PenUp() = 0;
+  virtual void PenDown() = 0;
+  // Travel to p with the tool lifted.
+  virtual void MoveTo(const TPoint& p) = 0;
+  // Cut to p with the tool lowered.
+  virtual void LineTo(const TPoint& p) = 0;
+};
+
+enum class TToolStep : unsigned char { Tool, Up, Down, Move, Line };
+
+struct TToolPathEntry {
+  TToolStep Step = TToolStep::Move;
+  TPoint P;      // Move, Line
+  int Tool = 0;  // Tool
+  friend bool operator==(const TToolPathEntry&, const TToolPathEntry&) = default;
+};
+
+// Remembers every call as it came, nothing merged.
+class TToolPathRecorder : public TToolPathSink {
+ public:
+  std::vector<TToolPathEntry> Steps;
+  void SelectTool(int tool) override { Steps.push_back({TToolStep::Tool, {}, tool}); }
+  void PenUp() override { Steps.push_back({TToolStep::Up, {}, 0}); }
+  void PenDown() override { Steps.push_back({TToolStep::Down, {}, 0}); }
+  void MoveTo(const TPoint& p) override { Steps.push_back({TToolStep::Move, p, 0}); }
+  void LineTo(const TPoint& p) override { Steps.push_back({TToolStep::Line, p, 0}); }
+};
