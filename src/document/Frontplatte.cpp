@@ -1037,7 +1037,7 @@ void TPlatine::ReadObjects(TReader& r, TStreamKind kind) {
 }
 
 void TPlatine::ReadTrailer(TReader& r) {
-  const Extended v = FileVersion;
+  const Extended v = r.FileVersion();
   auto unit = [](std::int32_t u) -> std::uint8_t { return u == 1 ? 1 : 0; };
 
   // Read into a copy first so a truncated trailer leaves the panel's settings as they were.
@@ -1141,9 +1141,8 @@ void TPlatine::ReadFromStream(TStream& s, TReader& r) {
   }
   FileVersionChars = header[37] == 0 ? std::string("1,00")
                                      : std::string(reinterpret_cast<const char*>(header + 37), 4);
-  FileVersionText = FileVersionChars + "5";
-  FileVersion = ParseNumber(FileVersionText);
-  if (FileVersion > MaxReadableVersion) throw VersionError(FileVersionText, headerAt);
+  r.SetFileVersion(FileVersionChars + "5");
+  if (r.FileVersion() > MaxReadableVersion) throw VersionError(r.FileVersionText(), headerAt);
 
   try {
     ReadObjects(r, kind);

@@ -14,8 +14,6 @@ bool InvertX = false;
 bool InvertY = false;
 bool UseOuterBounds = false;
 int Sprache = 0;
-std::string FileVersionText = "3,055";
-Extended FileVersion = 3.055L;
 
 // rintl rounds exactly as nearbyintl in the default (to nearest, half to even)
 // mode, without saving and restoring the FPU environment on every call: the

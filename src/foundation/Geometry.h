@@ -115,8 +115,6 @@ extern bool InvertX;
 extern bool InvertY;
 extern bool UseOuterBounds;
 extern int Sprache;                 // 0 German, 1 English, 2 French
-extern std::string FileVersionText; // e.g. "3,055" of the panel being read
-extern Extended FileVersion;        // its numeric value, e.g. 3.055
 
 std::string BaseNameUpper(const std::string& path);
 

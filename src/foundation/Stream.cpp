@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -415,6 +416,17 @@ void TWriter::WritePoint(const TWorldPoint& p) {
 
 TReader::TReader(TStream& s, std::size_t bufSize)
     : s_(s), buf_(bufSize ? bufSize : 1), bufStart_(s.Position()), valueStart_(bufStart_) {}
+
+void TReader::SetFileVersion(const std::string& text) {
+  versionText_ = text;
+  version_ = ParseNumber(text);
+}
+
+void TReader::SetFileVersion(Extended value) {
+  versionText_ = FormatFixed(value, 3);
+  std::replace(versionText_.begin(), versionText_.end(), '.', ',');
+  version_ = value;
+}
 
 TReader::~TReader() {
   try {

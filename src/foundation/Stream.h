@@ -1,6 +1,8 @@
 // The tagged little-endian value stream that every record is stored in:
 // project and library files, undo snapshots, the internal clipboard, glyph caches.
 // Text is UTF-8 inside the program and Windows-1252 in single-byte tags.
+// A reader carries the format version of what it reads, so readers of files of
+// different versions can be open side by side.
 #pragma once
 
 #include <cstdint>
@@ -146,6 +148,14 @@ class TReader {
   TStreamKind Kind() const { return s_.Kind(); }
   [[noreturn]] void Fail(const std::string& what) const;
 
+  // The format version of the records being read, as their panel header gives
+  // it ("3,055", the value 3.055). The header's reader sets it; until then the
+  // records are read as this program writes them.
+  void SetFileVersion(const std::string& text);
+  void SetFileVersion(Extended value);  // the text follows, e.g. "1,005"
+  const std::string& FileVersionText() const { return versionText_; }
+  Extended FileVersion() const { return version_; }
+
  private:
   void Get(void* data, std::size_t n);
   void GetSlow(void* data, std::size_t n);
@@ -156,4 +166,6 @@ class TReader {
   std::size_t bufPos_ = 0, bufLen_ = 0;
   std::uint64_t bufStart_ = 0;  // stream offset of buf_[0]
   std::uint64_t valueStart_ = 0;  // where the value being read began, for errors
+  std::string versionText_ = "3,055";
+  Extended version_ = 3.055L;
 };

@@ -75,7 +75,7 @@ void TBauteil::WriteRecord(TWriter& w) {
 
 void TBauteil::ReadRecord(TReader& r) {
   const bool file = r.Kind() == TStreamKind::File;
-  const Extended v = FileVersion;
+  const Extended v = r.FileVersion();
 
   Typ = static_cast<std::uint8_t>(r.ReadInteger());
   SetStiftBreite(r.ReadInteger());

@@ -138,7 +138,7 @@ void TBogen::WriteRecord(TWriter& w) {
 }
 
 void TBogen::ReadRecord(TReader& r) {
-  if (FileVersion < 2 && r.Kind() == TStreamKind::File) {
+  if (r.FileVersion() < 2 && r.Kind() == TStreamKind::File) {
     ReadOldRecord(r);
     return;
   }

@@ -202,7 +202,7 @@ void TGruppe::ReadRecord(TReader& r) {
       m->ReadRecord(r);
     }
   }
-  if (FileVersion < 2 && r.Kind() == TStreamKind::File) Beschreibung = GruppenName;
+  if (r.FileVersion() < 2 && r.Kind() == TStreamKind::File) Beschreibung = GruppenName;
 }
 
 // ---- names ----

@@ -128,7 +128,7 @@ void TKreis::ReadRecord(TReader& r) {
   TBauteil::ReadRecord(r);
   Mittelpunkt = ReadCreationPoint(r);
   RandPunkt = ReadCreationPoint(r);
-  if (FileVersion < 2 && r.Kind() == TStreamKind::File) {
+  if (r.FileVersion() < 2 && r.Kind() == TStreamKind::File) {
     // Old files measured the rim to the outer edge of the pen.
     RandPunkt = CheckCreationPoint(r, {RandPunkt.X, RandPunkt.Y - StiftBreite / 2});
     BuildCircleNodes();

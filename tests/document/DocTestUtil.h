@@ -70,11 +70,13 @@ inline std::vector<std::uint8_t> RecordOf(TPlatine& p, bool selectedOnly = false
 }
 
 // Reads a record of the given kind into p; rethrows what the reader throws.
-inline void ReadRecordInto(TPlatine& p, const std::vector<std::uint8_t>& bytes,
-                           TStreamKind kind = TStreamKind::File) {
+// Gives the file version the reader was left with.
+inline Extended ReadRecordInto(TPlatine& p, const std::vector<std::uint8_t>& bytes,
+                               TStreamKind kind = TStreamKind::File) {
   KindStream s(bytes, kind);
   TReader r(s);
   p.ReadFromStream(s, r);
+  return r.FileVersion();
 }
 
 inline std::unique_ptr<TLinie> MakeLine(std::initializer_list<TWorldPoint> pts) {

@@ -145,13 +145,13 @@ TEST(PanelRecord, OlderTrailersGetTheirDefaults) {
     p.RasterFarbe = 0x0A0B0C;
     p.SetEinheit(lmINCH);
     p.FangEinheit = 1;
-    ReadRecordInto(p, f.b);
+    const Extended version = ReadRecordInto(p, f.b);
     EXPECT_EQ(p.Fangraster, 25);
     EXPECT_EQ(p.Hoehe, 4000);
     EXPECT_EQ(p.RasterFarbe, 0x0A0B0Cu);  // keeps its value
     EXPECT_EQ(p.Einheit(), lmMM);
     EXPECT_EQ(p.FangEinheit, 0);
-    EXPECT_NEAR(double(FileVersion), 2.015, 1e-12);
+    EXPECT_NEAR(double(version), 2.015, 1e-12);
   }
   {  // a zero version byte counts as "1,00"
     Bytes f;

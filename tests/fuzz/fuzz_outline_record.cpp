@@ -15,7 +15,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t pick = data[0];
-  FileVersion = (pick & 4) ? 3.055L : 1.5L;
   std::unique_ptr<TLinie> obj;
   switch (pick % 3) {
     case 0: obj = std::make_unique<TLinie>(); break;
@@ -25,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TMemoryStream m(std::vector<std::uint8_t>(data + 1, data + size));
   try {
     TReader r(m);
+    if (!(pick & 4)) r.SetFileVersion(1.5L);
     obj->ReadRecord(r);
   } catch (const ReadError&) {
     return 0;

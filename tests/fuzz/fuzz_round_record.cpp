@@ -32,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t pick = data[0];
   const char* cls = kClasses[pick % 5];
   const bool oldFile = pick & 8;
-  FileVersion = oldFile ? 1.005L : 3.055L;
   auto obj = CreateBauteil(cls);
   std::vector<std::uint8_t> bytes(data + 1, data + size);
   std::unique_ptr<TMemoryStream> m;
@@ -40,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   else m = std::make_unique<TMemoryStream>(bytes);
   try {
     TReader r(*m);
+    if (oldFile) r.SetFileVersion("1,005");
     obj->ReadRecord(r);
   } catch (const ReadError&) {
     return 0;
@@ -54,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   obj->GetRegion(c);
   obj->GetInfoText();
 
-  FileVersion = 3.055L;
   const auto once = StoreRecord(*obj);
   auto again = CreateBauteil(cls);
   TMemoryStream m2(once);

@@ -17,11 +17,9 @@ namespace {
 
 struct GlobalsGuard {
   int sprache = Sprache;
-  Extended version = FileVersion;
   bool outer = UseOuterBounds;
   ~GlobalsGuard() {
     Sprache = sprache;
-    FileVersion = version;
     UseOuterBounds = outer;
   }
 };
@@ -286,11 +284,13 @@ std::vector<std::uint8_t> OldRecord(Extended version, bool filledFlag) {
   return ms.Bytes();
 }
 
-// Reads bytes as a project file would be read (file stream) or from memory.
-void ReadBack(const std::vector<std::uint8_t>& bytes, bool fromFile, TBauteil& into, std::int32_t& marker) {
+// Reads bytes as a project file of `version` would be read (file stream) or from memory.
+void ReadBack(const std::vector<std::uint8_t>& bytes, bool fromFile, TBauteil& into, std::int32_t& marker,
+              Extended version) {
   if (!fromFile) {
     TMemoryStream ms(bytes);
     TReader r(ms);
+    r.SetFileVersion(version);
     into.ReadRecord(r);
     marker = r.ReadInteger();
     return;
@@ -305,6 +305,7 @@ void ReadBack(const std::vector<std::uint8_t>& bytes, bool fromFile, TBauteil& i
   {
     TFileStream f(path.string(), TFileStream::Mode::Read);
     TReader r(f);
+    r.SetFileVersion(version);
     into.ReadRecord(r);
     marker = r.ReadInteger();
   }
@@ -331,12 +332,11 @@ TEST(BauteilRecord, OlderFilesLackValuesAndGetTheirDefaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(double(c.version));
-    FileVersion = c.version;
     TBauteil b;
     b.Gravieren = true;
     b.Name = "vorher";
     std::int32_t marker = 0;
-    ReadBack(OldRecord(c.version, true), true, b, marker);
+    ReadBack(OldRecord(c.version, true), true, b, marker, c.version);
     EXPECT_EQ(marker, 4242);  // exactly the old layout was consumed
     EXPECT_EQ(b.Typ, TypLinie);
     EXPECT_EQ(b.StiftBreite, 30);
@@ -366,10 +366,9 @@ TEST(BauteilRecord, OldFilledFlagClearsTheBrushOnlyInOldFiles) {
       {3.03L, false, false, bsCross},
   };
   for (const Case& c : cases) {
-    FileVersion = c.version;
     TBauteil b;
     std::int32_t marker = 0;
-    ReadBack(OldRecord(3.04L, c.flag), c.fromFile, b, marker);
+    ReadBack(OldRecord(3.04L, c.flag), c.fromFile, b, marker, c.version);
     EXPECT_EQ(marker, 4242);
     EXPECT_EQ(b.BrushStyle, c.expected) << double(c.version) << " " << c.flag << " " << c.fromFile;
   }
@@ -377,14 +376,50 @@ TEST(BauteilRecord, OldFilledFlagClearsTheBrushOnlyInOldFiles) {
 
 TEST(BauteilRecord, MemoryStreamsCarryEveryValueWhateverTheFileVersion) {
   GlobalsGuard g;
-  FileVersion = 1.0L;
   TBauteil b;
   std::int32_t marker = 0;
-  ReadBack(OldRecord(3.04L, true), false, b, marker);
+  ReadBack(OldRecord(3.04L, true), false, b, marker, 1.0L);
   EXPECT_EQ(marker, 4242);
   EXPECT_EQ(b.Name, "Alt");
   EXPECT_EQ(b.Beschreibung, "Beschr");
   EXPECT_EQ(b.VerlaufStyle, fsVVerlauf);
+}
+
+// Bytes that read as a project file's.
+class FileBytes : public TMemoryStream {
+ public:
+  using TMemoryStream::TMemoryStream;
+  TStreamKind Kind() const override { return TStreamKind::File; }
+};
+
+TEST(BauteilRecord, TwoReadersReadByTheirOwnFileVersion) {
+  auto twice = [](Extended version) {
+    std::vector<std::uint8_t> b = OldRecord(version, true);
+    const std::vector<std::uint8_t> one = b;
+    b.insert(b.end(), one.begin(), one.end());
+    return b;
+  };
+  FileBytes oldBytes(twice(1.5L)), newBytes(twice(3.04L));
+  TReader oldReader(oldBytes), newReader(newBytes);
+  oldReader.SetFileVersion("1,505");
+  newReader.SetFileVersion("3,045");
+  EXPECT_EQ(oldReader.FileVersionText(), "1,505");
+  EXPECT_NEAR(double(newReader.FileVersion()), 3.045, 1e-12);
+  // Taking turns: each record is read in its own reader's layout.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    TBauteil o, n;
+    o.ReadRecord(oldReader);
+    n.ReadRecord(newReader);
+    EXPECT_EQ(oldReader.ReadInteger(), 4242);
+    EXPECT_EQ(newReader.ReadInteger(), 4242);
+    EXPECT_FALSE(o.Fraesen);
+    EXPECT_TRUE(n.Fraesen);
+    EXPECT_EQ(o.Name, "");
+    EXPECT_EQ(n.Name, "Alt");
+  }
+  EXPECT_TRUE(oldReader.AtEnd());
+  EXPECT_TRUE(newReader.AtEnd());
 }
 
 void MakeFullLine(TLinie& l) {

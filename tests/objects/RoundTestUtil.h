@@ -48,17 +48,13 @@ inline void ReadAsOldFile(TBauteil& obj, const std::function<void(TWriter&)>& wr
     w.Flush();
     f.Close();
   }
-  struct Restore {
-    Extended version = FileVersion;
+  struct Remove {
     std::filesystem::path file;
-    ~Restore() {
-      FileVersion = version;
-      std::filesystem::remove(file);
-    }
-  } restore{FileVersion, p};
-  FileVersion = 1.005L;
+    ~Remove() { std::filesystem::remove(file); }
+  } remove{p};
   TFileStream f(p.string(), TFileStream::Mode::Read);
   TReader r(f);
+  r.SetFileVersion("1,005");
   obj.ReadRecord(r);
   EXPECT_TRUE(r.AtEnd());
 }
