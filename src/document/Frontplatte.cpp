@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "foundation/Texts.h"
 #include "objects/Bt_Bohrung.h"
@@ -337,6 +338,7 @@ void TPlatine::SelectInRect(const TRect& controlRect, bool add) {
 
 void TPlatine::DeleteObject(TBauteil* obj) {
   if (!obj) return;
+  TChangeScope scope(*this);
   InvalidateWorldRect(obj->GetBounds(), 20);
   SetSelected(obj, false);
   Markierte.erase(std::remove(Markierte.begin(), Markierte.end(), obj), Markierte.end());
@@ -361,7 +363,8 @@ void TPlatine::DeleteObject(TBauteil* obj) {
 
 void TPlatine::DeleteSelected() {
   frame_ = false;
-  Geaendert = true;
+  std::optional<TChangeScope> scope;
+  if (HasSelection()) scope.emplace(*this);
   const TBauteilList sel = Markierte;
   for (auto it = sel.rbegin(); it != sel.rend(); ++it)  // skip members gone with their group
     if (std::find(Markierte.begin(), Markierte.end(), *it) != Markierte.end()) DeleteObject(*it);
@@ -383,7 +386,7 @@ void TPlatine::ClearObjects() {
 
 void TPlatine::RestackSelection(bool toFront) {
   if (!HasSelection()) return;
-  TakeSnapshot();
+  TChangeScope scope(*this);
   auto selected = [](const std::unique_ptr<TBauteil>& b) { return b->IsMarkiert(); };
   if (toFront)
     std::stable_partition(Bauteile.begin(), Bauteile.end(), [&](auto& b) { return !selected(b); });
@@ -444,6 +447,11 @@ bool TPlatine::CanDeleteSelection() const {
 // ---- attributes and transformations ------------------------------------
 
 void TPlatine::ApplyAttribute(int kind) {
+  if (!HasSelection()) {
+    UpdateSizer();
+    return;
+  }
+  TChangeScope scope(*this);
   TextTakesPenFill = OnlyTextSelected() || (kind >= 5 && kind <= 10) || kind == 13 || kind == 14;
   for (TBauteil* b : Markierte) {
     InvalidateObject(b);
@@ -509,7 +517,7 @@ void TPlatine::ShowSelection() {
 
 void TPlatine::SetMachining(int kind) {
   if (!HasSelection()) return;
-  TakeSnapshot();
+  TChangeScope scope(*this);
   HideSelection();
   for (TBauteil* b : Markierte) {
     b->SetFraesen(kind == 1);
@@ -521,7 +529,7 @@ void TPlatine::SetMachining(int kind) {
 
 void TPlatine::SetSmoothing(int style, Extended amount) {
   if (!HasSelection()) return;
-  TakeSnapshot();
+  TChangeScope scope(*this);
   HideSelection();
   for (TBauteil* b : Markierte) {
     if (!b->IsMarkiert()) continue;
@@ -538,7 +546,7 @@ void TPlatine::SetSmoothing(int style, Extended amount) {
 
 void TPlatine::AlignToCurrent(int kind) {
   if (!HasSelection() || !AktBauteil || kind < 1 || kind > 6) return;
-  TakeSnapshot();
+  TChangeScope scope(*this);
   HideSelection();
   const TWorldRect ref = AktBauteil->GetBounds();
   for (TBauteil* b : Markierte) {
@@ -561,7 +569,7 @@ void TPlatine::AlignToCurrent(int kind) {
 
 void TPlatine::RotateSelection(Extended degrees) {
   if (!HasSelection()) return;
-  TakeSnapshot();
+  TChangeScope scope(*this);
   HideSelection();
   const TWorldPoint centre =
       Markierte.size() == 1 ? Markierte.front()->GetCenter() : RectCenter(SelectionBounds(true));
@@ -572,7 +580,7 @@ void TPlatine::RotateSelection(Extended degrees) {
 
 void TPlatine::MirrorSelection(bool vertical) {
   if (!HasSelection()) return;
-  TakeSnapshot();
+  TChangeScope scope(*this);
   HideSelection();
   const TWorldRect axis = SelectionBounds(true);
   for (TBauteil* b : Markierte) b->Mirror(vertical, axis);
@@ -582,6 +590,7 @@ void TPlatine::MirrorSelection(bool vertical) {
 
 void TPlatine::FitSelection(TWorldRect oldR, TWorldRect newR) {
   if (!HasSelection()) return;
+  TChangeScope scope(*this);
   HideSelection();
   for (TBauteil* b : Markierte) b->FitToRect(oldR, newR);
   ShowSelection();
@@ -590,6 +599,7 @@ void TPlatine::FitSelection(TWorldRect oldR, TWorldRect newR) {
 
 void TPlatine::SnapSelectionToGrid(bool horizontal, int which) {
   if (!HasSelection()) return;
+  TChangeScope scope(*this);
   HideSelection();
   for (TBauteil* b : Markierte) {
     if (which == 0) {
@@ -629,6 +639,7 @@ void TPlatine::DistributeSelection(bool horizontal, int mode, int calc, Extended
   TBauteil* last = list.back();
   const Extended parts = Extended(n - 1);
 
+  TChangeScope scope(*this);  // repaints the whole panel when it ends
   frame_ = false;
   HideSelection();
   if (mode == 1 || mode == 2) {
@@ -660,7 +671,6 @@ void TPlatine::DistributeSelection(bool horizontal, int mode, int calc, Extended
   }
   ShowSelection();
   UpdateSizer();
-  InvalidateAll();
 }
 
 // ---- view ---------------------------------------------------------------
@@ -800,7 +810,7 @@ void TPlatine::MouseDown(TMouseButton b, TShiftState shift, int x, int y) {
 void TPlatine::MouseUp(TMouseButton, TShiftState, int, int) { FireEvent(OnMyClick); }
 
 void TPlatine::MouseMove(TShiftState shift, int x, int y) {
-  if (OnMyMouseMove) OnMyMouseMove(*this, shift, x, y);
+  if (!muted_) OnMyMouseMove(*this, shift, x, y);
   TrackMouse(x, y, shift);
 }
 
@@ -923,23 +933,84 @@ void TPlatine::PaintObjects(Canvas& c, bool onlySelected, bool withBackground) {
   c.SelectClipRegion(nullptr);
 }
 
-// ---- undo snapshot ----------------------------------------------------------
+// ---- undo and redo ------------------------------------------------------------
 
-void TPlatine::TakeSnapshot() {
-  Geaendert = true;
-  if (UndoListe.size() >= MaxUndo) UndoListe.erase(UndoListe.begin());
+std::unique_ptr<TBackupStream> TPlatine::MakeSnapshot() {
   auto snap = std::make_unique<TBackupStream>();
   {
     TWriter w(*snap, 20000);
     WriteToStream(*snap, w, false);
     w.Flush();
   }
-  UndoListe.push_back(std::move(snap));
-  RedoListe.clear();
-  FireEvent(OnSnapshotTaken);
+  return snap;
+}
+
+void TPlatine::CommitChange(std::unique_ptr<TBackupStream> step) {
+  undo_.Push(std::move(step));
+  Geaendert = true;
+  InvalidateAll();
+  FireEvent(OnModified);
+}
+
+void TPlatine::RestoreSnapshot(TStream& s) {
+  frame_ = false;
+  ClearObjects();
+  s.Seek(0);
+  try {
+    TReader r(s, 20000);
+    ReadFromStream(s, r);
+  } catch (const ReadError&) {
+    // Only a damaged record gets here; the objects read before it stay.
+  }
+}
+
+void TPlatine::ResetAfterReplace() {
+  // The objects themselves, not Markierte: its entries may be what is gone.
+  for (auto& b : Bauteile)
+    if (b->IsMarkiert()) b->SetMarkiert(false);
+  Markierte.clear();
+  AktBauteil = InArbeit = nullptr;
+  frame_ = false;
+  SelectionShown = true;
+  FireEvent(OnPanelReplaced);
+}
+
+void TPlatine::ReplaceFrom(TBackupStream& step) {
+  const TLaengenmass unitBefore = einheit_;
+  {
+    // The old objects go and new ones come: no listener may look at the
+    // panel half way. ResetAfterReplace speaks for all of it afterwards.
+    const bool wasMuted = muted_;
+    muted_ = true;
+    RestoreSnapshot(step);
+    muted_ = wasMuted;
+  }
+  ResetAfterReplace();
+  Geaendert = true;
+  if (einheit_ != unitBefore) FireEvent(OnEinheitChange);
+  FireEvent(OnChange);
+  UpdateSizer();
+  SetZoom(zoom_);  // the control takes the restored panel size
+  InvalidateAll();
+  FireEvent(OnModified);
+}
+
+bool TPlatine::Undo() {
+  if (Busy() || !undo_.CanUndo()) return false;
+  std::unique_ptr<TBackupStream> step = undo_.StepBack(MakeSnapshot());
+  ReplaceFrom(*step);
+  return true;
+}
+
+bool TPlatine::Redo() {
+  if (Busy() || !undo_.CanRedo()) return false;
+  std::unique_ptr<TBackupStream> step = undo_.StepForward(MakeSnapshot());
+  ReplaceFrom(*step);
+  return true;
 }
 
 void TPlatine::PasteFromStream(TStream& s) {
+  TChangeScope scope(*this);
   DeselectAll();
   s.Seek(0);
   TReader r(s);

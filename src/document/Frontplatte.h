@@ -5,9 +5,15 @@
 //
 // The class is Qt-free. The window that shows a panel talks to it through
 // plain callbacks: it sets the parent client size and scroll position, paints
-// through a Canvas, and receives invalidate and resize requests and the nine
-// events. Mouse handling, the selection frame and undo/redo restore belong to
-// the editing layer; here they are hooks that fire the events and do no more.
+// through a Canvas, and receives invalidate and resize requests. The panel's
+// events are signals any number of listeners (views, the object tree, tool
+// windows) subscribe to. Mouse handling and the selection frame belong to the
+// editing layer; here they are hooks that fire the events and do no more.
+//
+// Every command that changes the panel runs inside a TChangeScope (Undo.h):
+// one undo step, one OnModified, one invalidation per user action. Undo and
+// redo replace every object; ResetAfterReplace forgets all that pointed into
+// the old ones and raises OnPanelReplaced, where listeners drop theirs.
 //
 // Two pixel spaces: control pixels (mouse positions, ClientToWorld) are
 // world x Zoom / 50 without scrolling; the paint canvas's device pixels are
@@ -21,8 +27,10 @@
 #include <vector>
 
 #include "document/BackupStream.h"
+#include "document/Undo.h"
 #include "foundation/Canvas.h"
 #include "foundation/Geometry.h"
+#include "foundation/Signal.h"
 #include "foundation/Stream.h"
 #include "objects/Bauteil.h"
 
@@ -75,8 +83,8 @@ class ObjectReadError : public ReadError {
 
 class TPlatine {
  public:
-  using Event = std::function<void(TPlatine& sender)>;
-  using MouseMoveEvent = std::function<void(TPlatine& sender, TShiftState shift, int x, int y)>;
+  using Event = TSignal<TPlatine&>;  // sender
+  using MouseMoveEvent = TSignal<TPlatine&, TShiftState, int, int>;  // sender, shift, x, y
 
   TPlatine();
   virtual ~TPlatine();
@@ -156,9 +164,7 @@ class TPlatine {
   TFuellparams FuellParams;
   Extended BohrDurchmesser = 150;
   TWorldPoint Merkpunkt{0, 0};
-  bool Geaendert = false;
-  std::vector<std::unique_ptr<TBackupStream>> UndoListe, RedoListe;  // newest last
-  static constexpr std::size_t MaxUndo = 25;
+  bool Geaendert = false;  // set by every recorded change; cleared only by saving
   std::string StatusZeile1, StatusZeile2;
 
   // Appends an object (taking ownership) with the panel's outline flag and canvas.
@@ -172,16 +178,20 @@ class TPlatine {
   bool SnapActive = false;
   bool SelectionShown = true;  // the selection is drawn normally
 
-  // ---- the nine events ----
+  // ---- events ----
   Event OnMyClick, OnChange, OnPopupRequest, OnModeChange, OnBtMarkieren, OnNeuesBauteil,
       OnUpdateSizer, OnEinheitChange;
   MouseMoveEvent OnMyMouseMove;
+  // One recorded change ended (a change scope, undo or redo): the project
+  // counts as modified, cached pictures of the panel are stale.
+  Event OnModified;
+  // Every object was replaced (undo, redo): pointers to the old ones are gone.
+  // The selection is empty; OnBtMarkieren and OnNeuesBauteil do not fire for it.
+  Event OnPanelReplaced;
 
   // ---- seams to the window that shows the panel ----
   // Device pixels of the visible area to repaint (no erase).
   std::function<void(const TRect& deviceRect)> OnInvalidateRect;
-  // A snapshot was taken: the project counts as modified.
-  Event OnSnapshotTaken;
   // The control's pixel size changed (see ControlWidth/ControlHeight).
   std::function<void(int width, int height)> OnResize;
   // Scroll bar positions of the enclosing scroll area, read at every Paint.
@@ -231,9 +241,30 @@ class TPlatine {
   void WriteToStream(TStream& s, TWriter& w, bool selectedOnly);
   // Version characters of the last header read ("3,05"; "1,00" for a zero byte).
   std::string FileVersionChars;
-  // Snapshot of the whole panel for undo: sets Geaendert, keeps at most 25,
-  // drops the redo list.
-  void TakeSnapshot();
+
+  // ---- undo and redo ----
+  // Both do nothing and return false while busy or with nothing to undo/redo.
+  // Otherwise the current state goes onto the other list, the panel is read
+  // back from the step (objects and the stored properties: size, colours,
+  // grid, origin, unit, print settings; not the name, view or edit mode),
+  // ResetAfterReplace runs, then OnChange, UpdateSizer, OnModified.
+  bool Undo();
+  bool Redo();
+  bool CanUndo() const { return undo_.CanUndo(); }
+  bool CanRedo() const { return undo_.CanRedo(); }
+  const TUndoStack& UndoStack() const { return undo_; }
+  TUndoStack& UndoStack() { return undo_; }
+  // An operation in progress (a drag, a rubber band, placing a point) that
+  // undo and redo must not cut into. A change scope counts as busy too.
+  void SetBusy(bool on) { busy_ = on; }
+  bool Busy() const { return busy_ || changeDepth_ > 0; }
+  // Frees every object and reads the panel record of `s` from its start.
+  // A damaged record leaves what was read.
+  void RestoreSnapshot(TStream& s);
+  // After every object was replaced: the selection, the current and the
+  // in-work object, the frame and the hidden-selection state are reset, then
+  // OnPanelReplaced lets listeners (an editor's tool, node handles) drop theirs.
+  void ResetAfterReplace();
 
   // ---- coordinates ----
   TWorldPoint ClientToWorld(TPoint p) const;
@@ -317,7 +348,14 @@ class TPlatine {
   class NullCanvas;
 
  private:
-  void FireEvent(const Event& e) { if (e) e(*this); }
+  friend class TChangeScope;
+  void FireEvent(Event& e) {
+    if (!muted_) e(*this);
+  }
+  std::unique_ptr<TBackupStream> MakeSnapshot();
+  // The end of the outermost change scope that changed something.
+  void CommitChange(std::unique_ptr<TBackupStream> step);
+  void ReplaceFrom(TBackupStream& step);
   void InvalidateObject(TBauteil* obj);
   void SetFilter(bool& field, bool v, int which);
   // A current object that is no longer selected gives way to the last selected one.
@@ -339,4 +377,11 @@ class TPlatine {
   bool suspendMarkEvent_ = false;
   std::unique_ptr<Canvas> ownCanvas_;
   Canvas* lentCanvas_ = nullptr;
+
+  TUndoStack undo_;
+  bool busy_ = false;
+  bool muted_ = false;  // events held back while the objects are replaced
+  int changeDepth_ = 0;  // open change scopes
+  bool innerChanged_ = false;  // an inner scope of the open change ended uncancelled
+  std::unique_ptr<TBackupStream> pendingStep_;  // the outermost scope's snapshot
 };

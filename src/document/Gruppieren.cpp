@@ -4,18 +4,15 @@
 #include <string_view>
 
 #include "document/Frontplatte.h"
+#include "objects/AutoPolygon.h"
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Kombination.h"
 
 namespace {
 
-void Fire(TPlatine& p, const TPlatine::Event& e) {
-  if (e) e(p);
-}
-
 void Finish(TPlatine& p) {
-  Fire(p, p.OnMyClick);
-  Fire(p, p.OnNeuesBauteil);
+  p.OnMyClick(p);
+  p.OnNeuesBauteil(p);
   p.UpdateSizer();
 }
 
@@ -27,7 +24,7 @@ bool AnySelected(const TPlatine& p) {
 
 // Moves every selected top-level object, in paint order, into g and puts g on top.
 void Gather(TPlatine& p, std::unique_ptr<TGruppe> g, bool copyFirstAttributes) {
-  p.TakeSnapshot();
+  TChangeScope scope(p);
   TGruppe* group = g.get();
   for (auto it = p.Bauteile.begin(); it != p.Bauteile.end();) {
     if (!(*it)->IsMarkiert()) {
@@ -64,7 +61,7 @@ void Dissolve(TPlatine& p, Pick pick) {
   for (; at < p.Bauteile.size(); ++at)
     if (p.Bauteile[at]->IsMarkiert() && p.Bauteile[at]->IsGroup() && pick(*p.Bauteile[at])) break;
   if (at == p.Bauteile.size()) return;
-  p.TakeSnapshot();
+  TChangeScope scope(p);
   p.DeselectAll();
   auto* group = static_cast<TGruppe*>(p.Bauteile[at].get());
   bool dimension = std::string_view(group->ClassName()) == "TBemassung";
@@ -123,7 +120,7 @@ TWorldPoint VisibleTopLeft(const TPlatine& p) { return p.ClientToWorld({p.Scroll
 
 TBauteil* InsertCutout(TPlatine& p, std::unique_ptr<TBauteil> cutout, TWorldPoint topLeft) {
   if (!cutout) return nullptr;
-  p.TakeSnapshot();
+  TChangeScope scope(p);
   cutout->SetLinks(topLeft.X);
   cutout->SetOben(topLeft.Y);
   p.DeselectAll();
@@ -132,4 +129,16 @@ TBauteil* InsertCutout(TPlatine& p, std::unique_ptr<TBauteil> cutout, TWorldPoin
   p.InvalidateWorldRect(obj->GetBounds(), 20);
   Finish(p);
   return obj;
+}
+
+TBauteil* InsertAutoPolygon(TPlatine& p, const TAutoPolygonSettings& s) {
+  TChangeScope scope(p);
+  auto poly = BuildAutoPolygon(s, p.StiftParams, p.FuellParams, p.UmrissModus(),
+                               [&p](TWorldPoint w) { return p.SnapToGrid(w); });
+  p.DeselectAll();
+  TBauteil* added = p.AddObject(std::move(poly));
+  p.SetSelected(added, true);
+  p.UpdateSizer();
+  p.OnNeuesBauteil(p);
+  return added;
 }

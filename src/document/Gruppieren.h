@@ -1,6 +1,7 @@
-// The panel commands that make and dissolve groups and combinations. They keep
-// the paint order: a new group lands on top with its members in their old
-// order; dissolving puts the members back at the group's place.
+// The panel commands that make and dissolve groups and combinations, and those
+// that insert a built object. They keep the paint order: a new group lands on
+// top with its members in their old order; dissolving puts the members back at
+// the group's place. Each is one change scope (one undo step).
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 class TBauteil;
 class TPlatine;
+struct TAutoPolygonSettings;
 
 // Each takes an undo snapshot first and ends with OnMyClick, OnNeuesBauteil and
 // UpdateSizer; with nothing to do they change nothing and take no snapshot.
@@ -27,5 +29,8 @@ bool IsCombinationSelected(const TPlatine& p); // exactly one selected, a combin
 // Places a built cut-out (or any new group) with its top-left corner at
 // `topLeft`: snapshot, appended on top, the only selected object, repainted.
 TBauteil* InsertCutout(TPlatine& p, std::unique_ptr<TBauteil> cutout, TWorldPoint topLeft);
+// Builds the regular polygon of `s` with the panel's pen and fill: appended on
+// top and made the only selected object.
+TBauteil* InsertAutoPolygon(TPlatine& p, const TAutoPolygonSettings& s);
 // World position of the top-left corner of the panel's visible area.
 TWorldPoint VisibleTopLeft(const TPlatine& p);

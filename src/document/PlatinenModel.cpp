@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "document/Frontplatte.h"
 #include "foundation/Texts.h"
@@ -53,7 +54,8 @@ std::string PlatinenLimitsCaption() { return Tr(txLimitsCaption); }
 std::string PlatinenLimitsText() { return Tr(txLimitsText); }
 
 void ApplyPlatinenFields(TPlatine& p, const TPlatinenFields& f, bool snapshot) {
-  if (snapshot) p.TakeSnapshot();
+  std::optional<TChangeScope> scope;
+  if (snapshot) scope.emplace(p);
   p.SetFrontplattenFarbe(f.Farbe);
   p.PlattenVerlaufFarbe = f.VerlaufFarbe;
   p.PlattenVerlaufStil = std::min<std::uint8_t>(f.VerlaufStil, fsDiagonal2);

@@ -28,6 +28,6 @@ bool PlatinenSizesValid(const TPlatinenFields& f);
 // The warning shown for sizes out of range, in the current language.
 std::string PlatinenLimitsCaption();
 std::string PlatinenLimitsText();
-// OK: an undo snapshot when asked, then colours, style, name (40 characters),
+// OK: one undo step when asked (a new panel takes none), then colours, style, name (40 characters),
 // units (Einheit follows the width's) and the sizes, held to the limits.
 void ApplyPlatinenFields(TPlatine& p, const TPlatinenFields& f, bool snapshot);

@@ -28,7 +28,7 @@ TRasterFields RasterFieldsFromPanel(const TPlatine& p) {
 }
 
 bool ApplyRasterFields(TPlatine& p, const TRasterFields& f) {
-  p.TakeSnapshot();
+  TChangeScope scope(p);  // units and colour are kept even when the rest is refused
   p.UrsprungXEinheit = f.XEinheit;
   p.UrsprungYEinheit = f.YEinheit;
   p.FangEinheit = f.FangEinheit;

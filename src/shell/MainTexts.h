@@ -8,6 +8,7 @@ namespace maintx {
 // ---- menus ----
 inline constexpr Text3 File{"&Datei", "&File", "&Fichier"};
 inline constexpr Text3 View{"&Ansicht", "&View", "&Vue"};
+inline constexpr Text3 Edit{"&Bearbeiten", "&Edit", "&Edition"};
 inline constexpr Text3 Arrange{"An&ordnen", "&Arrange", "&Modifications"};
 inline constexpr Text3 Options{"O&ptionen", "&Options", "&Options"};
 inline constexpr Text3 Help{"&Hilfe", "&Help", "&Aide"};
@@ -21,6 +22,9 @@ inline constexpr Text3 Export{"E&xportieren...", "E&xport...", "E&xporter..."};
 inline constexpr Text3 ExportHpgl{"&HPGL-Maschinendateien... (*.PLT)", "&HPGL machine files... (*.PLT)",
                                   "Fichiers machine &HPGL... (*.PLT)"};
 inline constexpr Text3 Exit{"&Beenden", "&Exit", "&Quitter"};
+
+inline constexpr Text3 Undo{"&Rückgängig", "&Undo", "&Annuler"};
+inline constexpr Text3 Redo{"&Wiederholen", "&Redo", "&Rétablir"};
 
 inline constexpr Text3 ZoomPanel{"&Ganze Frontplatte", "Whole &front panel", "&Face avant entière"};
 inline constexpr Text3 ZoomIn{"Ver&größern", "Zoom &in", "&Agrandir"};

@@ -217,6 +217,17 @@ void MainWindow::BuildMenus() {
   recent_.Load(Settings());
   RebuildRecentMenu();
 
+  QMenu* edit = menuBar()->addMenu(QTr(maintx::Edit));
+  edit->setObjectName("menuEdit");
+  QAction* undo = MakeAction("actUndo", Tr(maintx::Undo), Qt::CTRL | Qt::Key_Z);
+  undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+  connect(undo, &QAction::triggered, this, [this] { UndoRedo(false); });
+  QAction* redo = MakeAction("actRedo", Tr(maintx::Redo), Qt::CTRL | Qt::Key_Y);
+  connect(redo, &QAction::triggered, this, [this] { UndoRedo(true); });
+  edit->addAction(undo);
+  edit->addAction(redo);
+  connect(edit, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
+
   QMenu* view = menuBar()->addMenu(QTr(maintx::View));
   view->setObjectName("menuView");
   QAction* zp = MakeAction("actZoomPanel", Tr(maintx::ZoomPanel), Qt::CTRL | Qt::Key_0);
@@ -489,23 +500,29 @@ QString MainWindow::TabCaption(const TPlatine& p) const {
 }
 
 void MainWindow::WirePanel(TPlatine& p) {
-  TPlatine* pp = &p;
-  p.OnChange = [this, pp](TPlatine&) {
-    if (pp == CurrentPanel()) {
+  std::erase_if(panelConnections_, [](const TConnection& c) { return !c.Connected(); });
+  auto add = [this](TConnection c) { panelConnections_.push_back(std::move(c)); };
+  add(p.OnChange.Subscribe([this](TPlatine& sender) {
+    if (&sender == CurrentPanel()) {
       view_->ApplyPanelScroll();
       UpdateRulers();
       UpdateStatus();
     }
+  }));
+  add(p.OnEinheitChange.Subscribe([this](TPlatine& sender) {
+    if (&sender == CurrentPanel()) UpdateRulers();
+  }));
+  auto refresh = [this](TPlatine& sender) {
+    if (&sender == CurrentPanel()) UpdateCommands();
   };
-  p.OnEinheitChange = [this, pp](TPlatine&) {
-    if (pp == CurrentPanel()) UpdateRulers();
-  };
-  auto refresh = [this, pp](TPlatine&) {
-    if (pp == CurrentPanel()) UpdateCommands();
-  };
-  p.OnMyClick = refresh;
-  p.OnBtMarkieren = refresh;
-  p.OnNeuesBauteil = refresh;
+  for (TPlatine::Event* e : {&p.OnMyClick, &p.OnBtMarkieren, &p.OnNeuesBauteil, &p.OnModified})
+    add(e->Subscribe(refresh));
+  add(p.OnPanelReplaced.Subscribe([this](TPlatine& sender) {
+    if (&sender != CurrentPanel()) return;
+    view_->Refresh();
+    UpdateRulers();
+    UpdateCommands();
+  }));
 }
 
 TPlatine* MainWindow::AddPanel() {
@@ -712,6 +729,8 @@ void MainWindow::UpdateCommands() {
   Action("actCombine")->setEnabled(CanCombineSelection(*p));
   Action("actUncombine")->setEnabled(IsCombinationSelected(*p));
   for (QAction* a : smoothGroup_->actions()) a->setEnabled(n > 0);
+  Action("actUndo")->setEnabled(p->CanUndo());
+  Action("actRedo")->setEnabled(p->CanRedo());
   UpdateStatus();
 }
 
@@ -785,6 +804,14 @@ void MainWindow::Arrange(void (*op)(TPlatine&)) {
   op(*p);
   view_->Refresh();
   UpdateCommands();
+}
+
+void MainWindow::UndoRedo(bool redo) {
+  TPlatine* p = CurrentPanel();
+  if (!p) return;
+  // The panel's own events repaint, move the rulers and enable the commands.
+  if (redo) p->Redo();
+  else p->Undo();
 }
 
 void MainWindow::ApplySmoothing(int style) {

@@ -14,6 +14,7 @@
 #include "document/Frontplatte.h"
 #include "document/Autosave.h"
 #include "document/RecentFiles.h"
+#include "foundation/Signal.h"
 
 class QAction;
 class QActionGroup;
@@ -129,8 +130,11 @@ class MainWindow : public QMainWindow {
   void ToggleFilter(int which, bool on);
   void ApplySmoothing(int style);
   void Arrange(void (*op)(TPlatine&));
+  void UndoRedo(bool redo);
 
   std::vector<std::unique_ptr<TPlatine>> panels_;
+  // Subscriptions to the panels' events; those of a deleted panel lapse by themselves.
+  std::vector<TConnection> panelConnections_;
   std::vector<TAnsicht> views_;
   int current_ = -1;
   QString projectFileName_;

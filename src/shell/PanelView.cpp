@@ -145,7 +145,7 @@ void PanelView::ClickSelect(QPoint control, bool add) {
   if (!add) panel_->DeselectAll();
   if (hit) panel_->SetSelected(hit, add ? !hit->IsMarkiert() : true);
   panel_->UpdateSizer();
-  if (panel_->OnMyClick) panel_->OnMyClick(*panel_);
+  panel_->OnMyClick(*panel_);
   Refresh();
   emit SelectionChanged();
 }
@@ -182,7 +182,7 @@ void PanelView::mouseReleaseEvent(QMouseEvent* e) {
   band_ = nullptr;
   panel_->SelectInRect(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, add);
   panel_->UpdateSizer();
-  if (panel_->OnMyClick) panel_->OnMyClick(*panel_);
+  panel_->OnMyClick(*panel_);
   Refresh();
   emit SelectionChanged();
 }

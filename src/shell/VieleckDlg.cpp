@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "document/Frontplatte.h"
+#include "document/Gruppieren.h"
 #include "foundation/IniFile.h"
 #include "foundation/Paths.h"
 #include "foundation/Texts.h"
@@ -67,19 +68,6 @@ TVieleckFields VieleckDlg::Fields() const {
   f.Innen = cb_innen->isChecked();
   f.Winkel = Winkel_Edit->text().toStdString();
   return f;
-}
-
-TBauteil* InsertAutoPolygon(TPlatine& p, const TAutoPolygonSettings& s) {
-  p.TakeSnapshot();
-  auto poly = BuildAutoPolygon(s, p.StiftParams, p.FuellParams, p.UmrissModus(),
-                               [&p](TWorldPoint w) { return p.SnapToGrid(w); });
-  p.DeselectAll();
-  TBauteil* added = p.AddObject(std::move(poly));
-  p.SetSelected(added, true);
-  p.UpdateSizer();
-  if (p.OnNeuesBauteil) p.OnNeuesBauteil(p);
-  p.InvalidateAll();
-  return added;
 }
 
 TBauteil* RunVieleckDlg(QWidget* parent, TPlatine& p) {

@@ -26,10 +26,6 @@ class VieleckDlg : public QDialog {
   QLineEdit* Winkel_Edit = nullptr;
 };
 
-// Builds the polygon of `s` on the panel: snapshot, appended on top with the
-// panel's pen and fill, and made the only selected object.
-TBauteil* InsertAutoPolygon(TPlatine& p, const TAutoPolygonSettings& s);
-
 // Opens the dialog for the panel; OK stores the settings and inserts the polygon.
 // Returns the new polygon, or null when cancelled.
 TBauteil* RunVieleckDlg(QWidget* parent, TPlatine& p);

@@ -24,8 +24,8 @@ class GruppierenTest : public ::testing::Test {
       r->AddNode({x, 500});
       obj[i] = p.AddObject(std::move(r));
     }
-    p.OnMyClick = [this](TPlatine&) { ++clicks; };
-    p.OnNeuesBauteil = [this](TPlatine&) { ++added; };
+    p.OnMyClick.SubscribeForever([this](TPlatine&) { ++clicks; });
+    p.OnNeuesBauteil.SubscribeForever([this](TPlatine&) { ++added; });
   }
   void Select(std::initializer_list<int> which) {
     p.DeselectAll();
@@ -58,7 +58,7 @@ TEST_F(GruppierenTest, GroupLandsOnTopWithMembersInPaintOrderAndUngroupPutsThemB
   for (TBauteil* m : {a, c, e}) EXPECT_TRUE(m->Gruppenmitglied);
   EXPECT_EQ(p.Markierte, TBauteilList{g});
   EXPECT_TRUE(g->IsMarkiert());
-  EXPECT_EQ(p.UndoListe.size(), 1u);
+  EXPECT_EQ(p.UndoStack().UndoCount(), 1u);
   EXPECT_TRUE(p.Geaendert);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(added, 1);
@@ -73,7 +73,7 @@ TEST_F(GruppierenTest, GroupLandsOnTopWithMembersInPaintOrderAndUngroupPutsThemB
   }
   EXPECT_FALSE(b->IsMarkiert());
   EXPECT_EQ(p.AktBauteil, nullptr);
-  EXPECT_EQ(p.UndoListe.size(), 2u);
+  EXPECT_EQ(p.UndoStack().UndoCount(), 2u);
 }
 
 TEST_F(GruppierenTest, UngroupInsertsAtTheGroupsPlace) {
@@ -101,7 +101,7 @@ TEST_F(GruppierenTest, NothingToDoTakesNoSnapshot) {
   Select({0, 1});
   GroupSelection(p);
   Uncombine(p);  // a plain group is no combination
-  EXPECT_EQ(p.UndoListe.size(), 1u);
+  EXPECT_EQ(p.UndoStack().UndoCount(), 1u);
   EXPECT_EQ(p.Bauteile.size(), 4u);
   EXPECT_FALSE(IsCombinationSelected(p));
 }
@@ -147,7 +147,7 @@ TEST_F(GruppierenTest, DrillHolesAndGroupsCannotBeCombined) {
   EXPECT_FALSE(CanCombineSelection(p));
   CombineSelection(p);
   EXPECT_EQ(p.Bauteile.size(), 6u);
-  EXPECT_TRUE(p.UndoListe.empty());
+  EXPECT_TRUE(!p.CanUndo());
 
   Select({0, 1});
   GroupSelection(p);
@@ -173,7 +173,7 @@ TEST_F(GruppierenTest, CutoutLandsAtTheVisibleTopLeftSelectedAndUndoable) {
   TBauteil* g = InsertCutout(p, std::move(cut.Gruppe), at);
   ASSERT_EQ(p.Bauteile.back().get(), g);
   EXPECT_EQ(p.Markierte, TBauteilList{g});
-  EXPECT_EQ(p.UndoListe.size(), 1u);
+  EXPECT_EQ(p.UndoStack().UndoCount(), 1u);
   EXPECT_EQ(g->Links(), at.X);
   EXPECT_EQ(g->Oben(), at.Y);
   EXPECT_EQ(added, 1);

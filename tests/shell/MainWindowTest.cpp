@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 
 #include "document/Frontplatte.h"
+#include "document/Gruppieren.h"
 #include "document/Projekt.h"
 #include "foundation/IniFile.h"
 #include "foundation/Paths.h"
@@ -123,15 +124,17 @@ TEST_F(MainWindowTest, MenusCarryTheCaptionsOfTheLanguage) {
   QStringList titles;
   for (QAction* a : w->menuBar()->actions()) titles << a->text();
   // Sprache is 0 unless set: the German captions.
-  EXPECT_EQ(titles, (QStringList{"&Datei", "&Ansicht", "An&ordnen", "&Frontplatte", "O&ptionen", "&Hilfe"}));
+  EXPECT_EQ(titles, (QStringList{"&Datei", "&Bearbeiten", "&Ansicht", "An&ordnen", "&Frontplatte", "O&ptionen", "&Hilfe"}));
   w.reset();
   Sprache = 1;
   w = std::make_unique<MainWindow>();
   titles.clear();
   for (QAction* a : w->menuBar()->actions()) titles << a->text();
   Sprache = 0;
-  EXPECT_EQ(titles, (QStringList{"&File", "&View", "&Arrange", "Front &panel", "&Options", "&Help"}));
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Arrange", "Front &panel", "&Options", "&Help"}));
   EXPECT_EQ(w->Action("actExportHpgl")->text(), "&HPGL machine files... (*.PLT)");
+  EXPECT_EQ(w->Action("actUndo")->text(), "&Undo");
+  EXPECT_EQ(w->Action("actRedo")->text(), "&Redo");
   // The view hints hold a plain '&', which the menu must show, not take as a mnemonic.
   for (const char* name : {"actOutline", "actBohren"}) {
     QAction* a = w->Action(name);
@@ -424,7 +427,7 @@ TEST_F(MainWindowTest, ContourToolBarSmoothsTheSelection) {
   EXPECT_EQ(rect->GlaettenStil, glFase);
   EXPECT_EQ(rect->GlaettenBetrag, 75);
   EXPECT_FALSE(other->Glaetten);
-  EXPECT_EQ(p->UndoListe.size(), 1u);
+  EXPECT_EQ(p->UndoStack().UndoCount(), 1u);
   w->Action("actSmoothNone")->trigger();
   EXPECT_FALSE(rect->Glaetten);
   // Nothing selected: the buttons are off.
@@ -466,10 +469,35 @@ TEST_F(MainWindowTest, RegularPolygonLandsSelectedOnTop) {
   EXPECT_EQ(p->Bauteile.back().get(), poly);
   EXPECT_STREQ(poly->ClassName(), "TPolygon");
   EXPECT_EQ(p->Markierte, (TBauteilList{poly}));
-  EXPECT_EQ(p->UndoListe.size(), 1u);
+  EXPECT_EQ(p->UndoStack().UndoCount(), 1u);
   // Corners 10 mm from the snapped centre (12, 12) mm.
   TWorldRect b = poly->GetCoreBounds();
   EXPECT_NEAR(double(b.Right), 600 + 500, 1);
+}
+
+TEST_F(MainWindowTest, UndoAndRedoFollowTheCurrentPanel) {
+  TPlatine* p = w->CurrentPanel();
+  QAction* undo = w->Action("actUndo");
+  QAction* redo = w->Action("actRedo");
+  EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(redo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+  w->UpdateCommands();
+  EXPECT_FALSE(undo->isEnabled());
+  TAutoPolygonSettings s;
+  InsertAutoPolygon(*p, s);
+  EXPECT_TRUE(undo->isEnabled());  // the change itself enables the command
+  EXPECT_FALSE(redo->isEnabled());
+  undo->trigger();
+  EXPECT_TRUE(p->Bauteile.empty());
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_TRUE(redo->isEnabled());
+  redo->trigger();
+  ASSERT_EQ(p->Bauteile.size(), 1u);
+  EXPECT_STREQ(p->Bauteile[0]->ClassName(), "TPolygon");
+  // Another panel has its own steps.
+  w->DuplicateCurrentPanel();
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
 }
 
 TEST_F(MainWindowTest, ClosingAChangedProjectAsksFirst) {
@@ -493,7 +521,7 @@ TEST_F(MainWindowTest, ClosingAChangedProjectAsksFirst) {
     ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
     EXPECT_FALSE(w->ProjectModified());
     if (k.change) {
-      w->PanelAt(2)->TakeSnapshot();
+      TChangeScope change(*w->PanelAt(2));
       AddHole(*w->PanelAt(2), 2500, 2500);
     }
     prompts.log.clear();
@@ -790,7 +818,7 @@ TEST_F(MainWindowTest, RecentFileEntriesOpenTheirProject) {
 TEST_F(MainWindowTest, AutosaveWritesABackupBesideTheProject) {
   WriteThreePanels(Path("three.fpl"));
   ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
-  w->PanelAt(0)->TakeSnapshot();
+  { TChangeScope change(*w->PanelAt(0)); }  // marks the project modified
   w->Autosave().Intervall = 1;
   w->AutosaveTick();
   EXPECT_FALSE(QFile::exists(Path("three.BAK")));

@@ -52,7 +52,7 @@ TEST(PlatinenModel, FieldsShowSizesInTheirUnitsAndOkWritesThemBack) {
   f.VerlaufStil = 9;
   f.Farbe = RGB(1, 2, 3);
   ApplyPlatinenFields(p, f, false);
-  EXPECT_TRUE(p.UndoListe.empty());
+  EXPECT_TRUE(!p.CanUndo());
   EXPECT_NEAR(double(p.Breite), 4 * 25.4 * 50, 1e-6);
   EXPECT_NEAR(double(p.Hoehe), 600 * 50, 1e-6);
   // Einheit follows the width's unit; each field keeps its own.
@@ -63,7 +63,7 @@ TEST(PlatinenModel, FieldsShowSizesInTheirUnitsAndOkWritesThemBack) {
   EXPECT_EQ(p.PlattenVerlaufStil, 4);
   EXPECT_EQ(p.StoredFrontplattenFarbe(), RGB(1, 2, 3));
   ApplyPlatinenFields(p, f, true);
-  EXPECT_EQ(p.UndoListe.size(), 1u);
+  EXPECT_EQ(p.UndoStack().UndoCount(), 1u);
 }
 
 TEST(PlatinenDlg, UnitChangeConvertsTheValueAndGradientColourFollowsTheStyle) {

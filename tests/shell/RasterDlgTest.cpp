@@ -38,7 +38,7 @@ TEST(RasterModel, OkStoresPitchAndOriginOnlyWithinTheirRanges) {
     f.RasterFarbe = RGB(9, 8, 7);
     f.Sichtbar = true;
     EXPECT_EQ(ApplyRasterFields(p, f), k.ok);
-    EXPECT_EQ(p.UndoListe.size(), 1u);
+    EXPECT_EQ(p.UndoStack().UndoCount(), 1u);
     // Units and colour are kept either way; values and the flag only when valid.
     EXPECT_EQ(p.RasterFarbe, RGB(9, 8, 7));
     EXPECT_EQ(p.FangEinheit, k.fu);
