@@ -1,0 +1,52 @@
+// The cost of one recorded change (the whole-panel snapshot a change scope
+// takes) and of undo plus redo (two snapshots and two restores), on panels of
+// 1,000 and 10,000 lines. A snapshot is taken once per user action, never per
+// mouse move, so these bound what a single command adds.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "document/Frontplatte.h"
+#include "document/Undo.h"
+#include "objects/Bt_Linie.h"
+
+namespace {
+
+std::unique_ptr<TPlatine> PanelOf(int objects) {
+  auto p = std::make_unique<TPlatine>();
+  p->SetPanelSize(30000, 30000);
+  for (int i = 0; i < objects; ++i) {
+    auto l = std::make_unique<TLinie>();
+    const Extended x = (i % 300) * 100, y = (i / 300) * 90 % 30000;
+    l->AddNode({x, y});
+    l->AddNode({x + 60, y});
+    l->AddNode({x + 60, y + 40});
+    p->AddObject(std::move(l));
+  }
+  return p;
+}
+
+void BM_ChangeScope(benchmark::State& state) {
+  auto p = PanelOf(int(state.range(0)));
+  for (auto _ : state) {
+    TChangeScope scope(*p);
+    p->Reserviert2 ^= 1;
+  }
+  state.counters["snapshot_bytes"] = double(p->UndoStack().NewestUndo()->Size());
+}
+BENCHMARK(BM_ChangeScope)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_UndoRedo(benchmark::State& state) {
+  auto p = PanelOf(int(state.range(0)));
+  {
+    TChangeScope scope(*p);
+    p->Reserviert2 = 7;
+  }
+  for (auto _ : state) {
+    p->Undo();
+    p->Redo();
+  }
+}
+BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
