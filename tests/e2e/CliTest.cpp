@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "document/Projekt.h"
 #include "objects/Bt_Gruppe.h"
@@ -34,8 +35,10 @@ std::string Slurp(const fs::path& p) {
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps test runs of several work trees out of each other's folders.
     dir_ = fs::temp_directory_path() /
-           ("tafel_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("tafel_cli_" + std::to_string(::getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
