@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/RecordingCanvas.h"
+#include "objects/Bt_Linie.h"
 #include "objects/Bt_Polygon.h"
 
 namespace {
@@ -85,3 +86,33 @@ void BM_HitTestLargeFilledSpline(benchmark::State& state) {
   if (!p.HitTest(click, c)) state.SkipWithError("the click missed the fill");
 }
 BENCHMARK(BM_HitTestLargeFilledSpline)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A 5-node smoothed line whose pen is 2,000,000,000 units wide (what a damaged
+// file can hold) on a 1920 x 1080 canvas at 150 dpi. Range 0: the region that
+// painting a gradient needs; 1: a click; 2: a band. Each must cost the pixels it
+// looks at, not the rows the pen covers.
+void BM_ThickPenLine(benchmark::State& state) {
+  TLinie l;
+  for (int i = 0; i < 5; ++i) l.AddNode({1000.0L + i * 500, 1000.0L + (i % 2) * 700});
+  l.StiftBreite = 2e9L;
+  l.SetGlaetten(true);
+  l.SetGlaettenStil(glSpline);
+  l.VerlaufStyle = fsHVerlauf;
+  RecordingCanvas c;
+  c.SetMapMode(TMapMode::Anisotropic);
+  c.SetWindowExt(5000, 5000);
+  c.SetViewportExt(Round(150 / 25.4 * 100), Round(150 / 25.4 * 100));
+  const TPoint lt = c.DPtoLP(TPoint{0, 0}), rb = c.DPtoLP(TPoint{1920, 1080});
+  c.ClipBox = {lt.X, lt.Y, rb.X, rb.Y};
+  const int mode = int(state.range(0));
+  for (auto _ : state) {
+    if (mode == 0) benchmark::DoNotOptimize(l.GetRegion(c));
+    else if (mode == 1) benchmark::DoNotOptimize(l.HitTest({700, 500}, c));
+    else benchmark::DoNotOptimize(l.IntersectsRect({600, 400, 800, 600}, c));
+  }
+}
+BENCHMARK(BM_ThickPenLine)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -77,9 +77,33 @@ std::int32_t CrossingColumn(const Edge& e, std::int64_t y) {
   return ClampCol(e.X0 + k);
 }
 
-std::vector<Band> ScanPolygons(const TPoint* pts, const int* counts, int polys, Region::Fill fill) {
+// The clip rectangle in the scan's own terms, normalised and held to the
+// row and column limits; empty when nothing of it is left.
+struct Clip {
+  std::int64_t Left, Top, Right, Bottom;
+  bool Empty() const { return Left >= Right || Top >= Bottom; }
+};
+Clip MakeClip(const TRect& r) {
+  Clip c{std::min<std::int64_t>(r.Left, r.Right), std::min<std::int64_t>(r.Top, r.Bottom),
+         std::max<std::int64_t>(r.Left, r.Right), std::max<std::int64_t>(r.Top, r.Bottom)};
+  c.Left = std::max(c.Left, -kColLimit);
+  c.Right = std::min(c.Right, kColLimit);
+  c.Top = std::max(c.Top, -kRowLimit);
+  c.Bottom = std::min(c.Bottom, kRowLimit);
+  return c;
+}
+
+// Adds [x1, x2) cut to the clip's columns.
+void PushClipped(std::vector<Span>& spans, std::int64_t x1, std::int64_t x2, const Clip& clip) {
+  x1 = std::max(x1, clip.Left);
+  x2 = std::min(x2, clip.Right);
+  if (x1 < x2) PushSpan(spans, std::int32_t(x1), std::int32_t(x2));
+}
+
+std::vector<Band> ScanPolygons(const TPoint* pts, const int* counts, int polys, Region::Fill fill,
+                               const Clip& clip) {
   std::vector<Edge> edges;
-  if (!pts || !counts || polys <= 0) return {};
+  if (!pts || !counts || polys <= 0 || clip.Empty()) return {};
   std::size_t start = 0;
   for (int p = 0; p < polys; ++p) {
     int c = counts[p];
@@ -88,6 +112,11 @@ std::vector<Band> ScanPolygons(const TPoint* pts, const int* counts, int polys, 
       for (int i = 0; i < c; ++i) {
         TPoint a = pts[start + i], b = pts[start + (i + 1) % c];
         if (a.Y == b.Y) continue;
+        // An edge wholly below, above or right of the clip crosses no row of
+        // it left of its right side: it changes no pixel inside, and a span it
+        // would close runs on to the clip's right side (below).
+        if (std::max(a.Y, b.Y) <= clip.Top || std::min(a.Y, b.Y) >= clip.Bottom) continue;
+        if (std::min(a.X, b.X) >= clip.Right) continue;
         if (a.Y < b.Y) edges.push_back({a.X, a.Y, b.X, b.Y, +1});
         else edges.push_back({b.X, b.Y, a.X, a.Y, -1});
       }
@@ -98,8 +127,8 @@ std::vector<Band> ScanPolygons(const TPoint* pts, const int* counts, int polys, 
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.Y0 < b.Y0; });
   std::int64_t yTop = edges.front().Y0, yBottom = edges.front().Y1;
   for (const Edge& e : edges) yBottom = std::max(yBottom, e.Y1);
-  yTop = std::max(yTop, -kRowLimit);
-  yBottom = std::min(yBottom, kRowLimit);
+  yTop = std::max(yTop, clip.Top);
+  yBottom = std::min(yBottom, clip.Bottom);
 
   BandBuilder out;
   std::vector<const Edge*> active;
@@ -125,8 +154,10 @@ std::vector<Band> ScanPolygons(const TPoint* pts, const int* counts, int polys, 
       for (; i < cross.size() && cross[i].first == x; ++i) winding += cross[i].second;
       bool isIn = fill == Region::Fill::Winding ? winding != 0 : (winding & 1) != 0;
       if (!wasIn && isIn) spanStart = x;
-      else if (wasIn && !isIn) PushSpan(spans, spanStart, x);
+      else if (wasIn && !isIn) PushClipped(spans, spanStart, x, clip);
     }
+    const bool stillIn = fill == Region::Fill::Winding ? winding != 0 : (winding & 1) != 0;
+    if (stillIn) PushClipped(spans, spanStart, clip.Right, clip);
     out.Add(std::int32_t(y), std::int32_t(y + 1), std::move(spans));
   }
   return out.Take();
@@ -185,11 +216,14 @@ Region Region::FromRect(const TRect& r) {
   return rgn;
 }
 
-Region Region::FromEllipse(const TRect& box) {
+Region Region::FromEllipse(const TRect& box) { return FromEllipse(box, Everything()); }
+
+Region Region::FromEllipse(const TRect& box, const TRect& within) {
   Region rgn;
   std::int64_t l = std::min(box.Left, box.Right), r = std::max(box.Left, box.Right);
   std::int64_t t = std::min(box.Top, box.Bottom), b = std::max(box.Top, box.Bottom);
-  if (l >= r || t >= b) return rgn;
+  const Clip clip = MakeClip(within);
+  if (l >= r || t >= b || clip.Empty()) return rgn;
   // In doubled coordinates relative to the centre, a pixel centre is
   // (X, Y) = (2x + 1 - (l + r), 2y + 1 - (t + b)); inside when X²H² + Y²W² < W²H².
   const i128 W = r - l, H = b - t;
@@ -199,7 +233,7 @@ Region Region::FromEllipse(const TRect& box) {
   const bool huge = W > (i128(1) << 30) || H > (i128(1) << 30);
   const long double W2f = (long double)W2, H2f = (long double)H2;
   BandBuilder out;
-  std::int64_t y0 = std::max(t, -kRowLimit), y1 = std::min(b, kRowLimit);
+  std::int64_t y0 = std::max(t, clip.Top), y1 = std::min(b, clip.Bottom);
   for (std::int64_t y = y0; y < y1; ++y) {
     i128 Y = 2 * y + 1 - (t + b);
     i128 rest = huge ? 0 : W2 * H2 - Y * Y * W2;  // X² * H² must stay below this
@@ -217,20 +251,35 @@ Region Region::FromEllipse(const TRect& box) {
     while (x1 < r && !inside(x1)) ++x1;
     if (x1 >= r) continue;
     std::int64_t x2 = l + r - x1;  // the row is symmetric about the centre
-    out.Add(std::int32_t(y), std::int32_t(y + 1), {{ClampCol(x1), ClampCol(x2)}});
+    std::vector<Span> spans;
+    PushClipped(spans, x1, x2, clip);
+    out.Add(std::int32_t(y), std::int32_t(y + 1), std::move(spans));
   }
   rgn.bands_ = out.Take();
   return rgn;
 }
 
 Region Region::FromPolygon(const TPoint* pts, int n, Fill fill) {
-  return FromPolyPolygon(pts, &n, 1, fill);
+  return FromPolyPolygon(pts, &n, 1, fill, Everything());
+}
+
+Region Region::FromPolygon(const TPoint* pts, int n, Fill fill, const TRect& within) {
+  return FromPolyPolygon(pts, &n, 1, fill, within);
 }
 
 Region Region::FromPolyPolygon(const TPoint* pts, const int* counts, int polys, Fill fill) {
+  return FromPolyPolygon(pts, counts, polys, fill, Everything());
+}
+
+Region Region::FromPolyPolygon(const TPoint* pts, const int* counts, int polys, Fill fill,
+                               const TRect& within) {
   Region rgn;
-  rgn.bands_ = ScanPolygons(pts, counts, polys, fill);
+  rgn.bands_ = ScanPolygons(pts, counts, polys, fill, MakeClip(within));
   return rgn;
+}
+
+TRect Region::Everything() {
+  return {std::int32_t(-kColLimit), std::int32_t(-kRowLimit), std::int32_t(kColLimit), std::int32_t(kRowLimit)};
 }
 
 bool Region::PolyPolygonContains(const TPoint* pts, const int* counts, int polys, Fill fill,

@@ -1,6 +1,9 @@
 // Device-pixel regions with the semantics hit tests rely on: polygon and
 // poly-polygon regions (winding or alternate fill), rectangles, ellipses,
 // union and intersection, point-in and rect-in. Stored as y-bands of x-spans.
+// Every figure can be built within a rectangle of interest (a canvas's clip, a
+// probed pixel or band): the build then costs the rows of that rectangle, not
+// the rows the figure covers, and gives the full figure's pixels inside it.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,14 @@ class Region {
   static Region FromPolygon(const TPoint* pts, int n, Fill fill = Fill::Winding);
   static Region FromPolyPolygon(const TPoint* pts, const int* counts, int polys,
                                 Fill fill = Fill::Winding);
+  // The same figures cut to `within` (right/bottom exclusive): equal to
+  // Region(figure).CombineAnd(FromRect(within)), at the cost of within's rows.
+  static Region FromEllipse(const TRect& r, const TRect& within);
+  static Region FromPolygon(const TPoint* pts, int n, Fill fill, const TRect& within);
+  static Region FromPolyPolygon(const TPoint* pts, const int* counts, int polys, Fill fill,
+                                const TRect& within);
+  // Everything a region can hold: no device has more rows or columns.
+  static TRect Everything();
 
   // Whether pixel (x, y) lies in FromPolyPolygon(pts, counts, polys, fill),
   // answered from that one row without building the region.

@@ -1,5 +1,6 @@
 #include "objects/Bauteil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -36,7 +37,16 @@ void TBauteil::Paint(Canvas& c) {
   ApplyBrush(c);
 }
 
-Region TBauteil::GetRegion(Canvas&) { return {}; }
+Region TBauteil::GetRegion(Canvas&, const TRect&) { return {}; }
+
+TRect TBauteil::DeviceClip(const Canvas& c) {
+  const TRect box = c.ClipRect();
+  const TPoint a = c.LPtoDP(TPoint{box.Left, box.Top}), b = c.LPtoDP(TPoint{box.Right, box.Bottom});
+  // Two pixels more on each side make up for the rounding of the logical box.
+  auto grow = [](std::int32_t v, int by) { return std::int32_t(std::clamp<std::int64_t>(std::int64_t(v) + by, INT32_MIN, INT32_MAX)); };
+  return {grow(std::min(a.X, b.X), -2), grow(std::min(a.Y, b.Y), -2), grow(std::max(a.X, b.X), 2),
+          grow(std::max(a.Y, b.Y), 2)};
+}
 
 TWorldRect TBauteil::GetCoreBounds() {
   TWorldRect r = GetBounds();
@@ -158,7 +168,7 @@ bool TBauteil::UsesGradient() {
 
 bool TBauteil::IntersectsRect(const TRect& device, Canvas& c) {
   if (Hidden && !IsMarkiert()) return false;
-  return GetRegion(c).IntersectsRect(device);
+  return GetRegion(c, device).IntersectsRect(device);
 }
 
 TWorldRect TBauteil::GetMoveRange() {

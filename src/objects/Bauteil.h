@@ -74,7 +74,14 @@ class TBauteil {
   virtual void Paint(Canvas& c);
   virtual void SetMarkiert(bool v) { Markiert = v; }
   virtual bool IsMarkiert() const { return Markiert; }
-  virtual Region GetRegion(Canvas& c);                 // device pixels; empty = none
+  // Device pixels inside `within` (right/bottom exclusive); empty = none. A
+  // region costs the rows of `within`, never the rows a huge object covers,
+  // so callers pass what they can touch: the clip, a probed pixel or band.
+  virtual Region GetRegion(Canvas& c, const TRect& within);
+  // Within the canvas's clip box, the part painting can touch.
+  Region GetRegion(Canvas& c) { return GetRegion(c, DeviceClip(c)); }
+  // The canvas's clip box in device pixels, right/bottom exclusive.
+  static TRect DeviceClip(const Canvas& c);
   virtual bool HitTest(TPoint device, Canvas& c) { return false; }
   virtual void MoveBy(TWorldPoint delta) {}
   virtual void ScaleBy(TWorldPoint centre, Extended fx, Extended fy) {}

@@ -68,7 +68,9 @@ TRect DeviceRect(Canvas& c, const TWorldRect& world) {
 }
 }  // namespace
 
-Region TBohrung::GetRegion(Canvas& c) { return Region::FromEllipse(DeviceRect(c, GetBounds())); }
+Region TBohrung::GetRegion(Canvas& c, const TRect& within) {
+  return Region::FromEllipse(DeviceRect(c, GetBounds()), within);
+}
 
 bool TBohrung::HitTest(TPoint device, Canvas& c) {
   if (Hidden && !IsMarkiert()) return false;

@@ -14,7 +14,8 @@ class TBohrung : public TBauteil {
   const char* ClassName() const override { return "TBohrung"; }
 
   void Paint(Canvas& c) override;
-  Region GetRegion(Canvas& c) override;
+  using TBauteil::GetRegion;
+  Region GetRegion(Canvas& c, const TRect& within) override;
   bool HitTest(TPoint device, Canvas& c) override;
   void MoveBy(TWorldPoint delta) override;
   void ScaleBy(TWorldPoint centre, Extended fx, Extended fy) override;

@@ -103,9 +103,9 @@ void TGruppe::SetMarkiert(bool v) {
   for (auto& m : Mitglieder) m->SetMarkiert(v);
 }
 
-Region TGruppe::GetRegion(Canvas& c) {
+Region TGruppe::GetRegion(Canvas& c, const TRect& within) {
   Region r;
-  for (auto& m : Mitglieder) r.CombineOr(m->GetRegion(c));
+  for (auto& m : Mitglieder) r.CombineOr(m->GetRegion(c, within));
   return r;
 }
 

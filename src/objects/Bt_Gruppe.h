@@ -41,7 +41,8 @@ class TGruppe : public TBauteil {
   // ---- the object interface ----
   void Paint(Canvas& c) override;
   void SetMarkiert(bool v) override;
-  Region GetRegion(Canvas& c) override;
+  using TBauteil::GetRegion;
+  Region GetRegion(Canvas& c, const TRect& within) override;
   bool HitTest(TPoint device, Canvas& c) override;
   void MoveBy(TWorldPoint delta) override;
   void ScaleBy(TWorldPoint centre, Extended fx, Extended fy) override;

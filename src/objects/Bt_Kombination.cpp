@@ -188,11 +188,11 @@ void TKombination::Paint(Canvas& c) {
   ApplyBrush(c);
   bool gradient = UsesGradient();
   if (gradient) {
-    Region clip = GetRegion(c);
     TRect box = c.ClipRect();  // logical; back to device for the region
     TPoint a = c.LPtoDP(TPoint{box.Left, box.Top}), z = c.LPtoDP(TPoint{box.Right, box.Bottom});
     TRect dev{a.X, a.Y, z.X, z.Y};
     NormalizeDeviceRect(dev);
+    Region clip = GetRegion(c, DeviceClip(c));
     Region previous = Region::FromRect(dev);
     clip.CombineAnd(previous);
     c.SelectClipRegion(&clip);
@@ -234,20 +234,20 @@ void TKombination::Paint(Canvas& c) {
   FreePoints();
 }
 
-Region TKombination::GetRegion(Canvas& c) {
-  if (!IsFilled()) return TGruppe::GetRegion(c);
+Region TKombination::GetRegion(Canvas& c, const TRect& within) {
+  if (!IsFilled()) return TGruppe::GetRegion(c, within);
   BuildPoints();
-  Region r = DeviceRegion(c);
+  Region r = DeviceRegion(c, within);
   FreePoints();
   return r;
 }
 
-Region TKombination::DeviceRegion(Canvas& c) {
+Region TKombination::DeviceRegion(Canvas& c, const TRect& within) {
   std::vector<TPoint> device;
   CompactForDevice(c, Points, PolyCounts, &device);
   if (PolyCounts.empty()) return {};
   return Region::FromPolyPolygon(device.data(), PolyCounts.data(), static_cast<int>(PolyCounts.size()),
-                                 Region::Fill::Alternate);
+                                 Region::Fill::Alternate, within);
 }
 
 bool TKombination::HitTest(TPoint device, Canvas& c) {

@@ -13,7 +13,8 @@ class TKombination : public TGruppe {
   const char* ClassName() const override { return "TKombination"; }
 
   void Paint(Canvas& c) override;
-  Region GetRegion(Canvas& c) override;
+  using TBauteil::GetRegion;
+  Region GetRegion(Canvas& c, const TRect& within) override;
   bool HitTest(TPoint device, Canvas& c) override;
   std::string GetTypeName() override { return Beschreibung; }
   // All visible members' polylines, in member order, as one poly-polygon.
@@ -30,7 +31,7 @@ class TKombination : public TGruppe {
 
  private:
   // The point buffer as an even-odd region in device pixels.
-  Region DeviceRegion(Canvas& c);
+  Region DeviceRegion(Canvas& c, const TRect& within);
   void AddOutlineOf(TBauteil& m);
   bool RefreshCache();
   std::vector<TWorldRect> MemberBounds(bool core);

@@ -62,9 +62,9 @@ void TKreis::SetMarkiert(bool v) {
   umriss_.SetMarkiert(v);
 }
 
-Region TKreis::GetRegion(Canvas& c) {
+Region TKreis::GetRegion(Canvas& c, const TRect& within) {
   SyncOutline();
-  return umriss_.GetRegion(c);
+  return umriss_.GetRegion(c, within);
 }
 
 bool TKreis::HitTest(TPoint device, Canvas& c) {

@@ -255,14 +255,19 @@ std::array<TPoint, 7> TLinie::SegmentHexagon(TPoint a, TPoint b) const {
   Extended len = Round(std::sqrt(dx * dx + dy * dy));
   if (len == 0) len = 1;
   const Extended h = StiftBreite < 20 ? 20 : Round(StiftBreite * 0.8L);
-  const int ex = Round(dx / len * h), ey = Round(dy / len * h);
-  const TPoint first{a.X - ey, a.Y + ex};
+  const std::int64_t ex = Round(dx / len * h), ey = Round(dy / len * h);
+  // A pen wider than the integer range reaches no further than its end.
+  auto pt = [](std::int64_t x, std::int64_t y) {
+    return TPoint{std::int32_t(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)),
+                  std::int32_t(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX))};
+  };
+  const TPoint first = pt(std::int64_t(a.X) - ey, std::int64_t(a.Y) + ex);
   return {first,
-          TPoint{a.X - ex, a.Y - ey},
-          TPoint{a.X + ey, a.Y - ex},
-          TPoint{b.X + ey, b.Y - ex},
-          TPoint{b.X + ex, b.Y + ey},
-          TPoint{b.X - ey, b.Y + ex},
+          pt(std::int64_t(a.X) - ex, std::int64_t(a.Y) - ey),
+          pt(std::int64_t(a.X) + ey, std::int64_t(a.Y) - ex),
+          pt(std::int64_t(b.X) + ey, std::int64_t(b.Y) - ex),
+          pt(std::int64_t(b.X) + ex, std::int64_t(b.Y) + ey),
+          pt(std::int64_t(b.X) - ey, std::int64_t(b.Y) + ex),
           first};
 }
 
@@ -298,7 +303,7 @@ bool TLinie::SegmentHits(TPoint a, TPoint b, Canvas& c, const Probe& probe) cons
     maxY = std::max(maxY, p.Y);
   }
   if (!probe.MayHit(minX, minY, maxX, maxY)) return false;
-  return probe.Hits(Region::FromPolygon(hex.data(), 7, Region::Fill::Winding));
+  return probe.Hits(Region::FromPolygon(hex.data(), 7, Region::Fill::Winding, probe.Area()));
 }
 
 // A click needs one row of the fill, not the whole region: on a large smoothed
@@ -312,7 +317,8 @@ bool TLinie::PointBufferContains(Canvas& c, TPoint device) const {
 
 bool TLinie::RegionContains(TPoint device, Canvas& c) {
   if (NodeCount() < 2) return false;
-  if (!(Geschlossen && (IsFilled() || UsesGradient()))) return GetRegion(c).Contains(device.X, device.Y);
+  if (!(Geschlossen && (IsFilled() || UsesGradient())))
+    return GetRegion(c, {device.X, device.Y, device.X + 1, device.Y + 1}).Contains(device.X, device.Y);
   SplineStep = 0.05;
   BuildPoints();
   const bool hit = PointBufferContains(c, device);
@@ -320,16 +326,16 @@ bool TLinie::RegionContains(TPoint device, Canvas& c) {
   return hit;
 }
 
-Region TLinie::PointBufferRegion(Canvas& c) const {
+Region TLinie::PointBufferRegion(Canvas& c, const TRect& within) const {
   std::vector<TPoint> dev = Points;
   c.LPtoDP(dev.data(), int(dev.size()));
   return Region::FromPolyPolygon(dev.data(), PolyCounts.data(), int(PolyCounts.size()),
-                                 Region::Fill::Winding);
+                                 Region::Fill::Winding, within);
 }
 
 bool TLinie::PointBufferHits(Canvas& c, const Probe& probe, bool useFill) {
   if (useFill && !probe.IsRect) return PointBufferContains(c, probe.Pt);
-  if (useFill) return probe.Hits(PointBufferRegion(c));
+  if (useFill) return probe.Hits(PointBufferRegion(c, probe.Area()));
   std::size_t k = 0;
   for (int count : PolyCounts) {
     for (int i = 0; i + 1 < count; ++i)
@@ -360,7 +366,7 @@ bool TLinie::ClosedStraightHits(Canvas& c, const Probe& probe) {
   const int n = NodeCount();
   if (!Geschlossen || n < 2 || (Glaetten && n > 2)) return false;
   if (SegmentHits(RoundPoint(Node(n - 1)), RoundPoint(Node(0)), c, probe)) return true;
-  return IsFilled() && probe.Hits(GetRegion(c));
+  return IsFilled() && probe.Hits(GetRegion(c, probe.Area()));
 }
 
 TRect TLinie::DeviceRect(TRect r, Canvas& c) const {
@@ -426,32 +432,44 @@ bool TLinie::IntersectsRect(const TRect& device, Canvas& c) {
   return OutlineHits(c, probe, IsFilled()) || ClosedStraightHits(c, probe);
 }
 
-Region TLinie::GetRegion(Canvas& c) {
+Region TLinie::GetRegion(Canvas& c, const TRect& within) {
   if (NodeCount() < 2) return {};
   SplineStep = 0.05;
   BuildPoints();
   Region result;
   // Only a closed outline has an interior; an open line covers its strokes.
   if (Geschlossen && (IsFilled() || UsesGradient())) {
-    result = PointBufferRegion(c);
+    result = PointBufferRegion(c, within);
   } else {
     // The union of the segment hexagons in one pass: they all turn the same
     // way, so a winding fill of all of them covers exactly their union (joining
-    // them one by one costs seconds for a long smoothed line).
+    // them one by one costs seconds for a long smoothed line). A hexagon whose
+    // box misses `within` adds nothing there and is left out.
+    const TRect area{std::min(within.Left, within.Right), std::min(within.Top, within.Bottom),
+                     std::max(within.Left, within.Right), std::max(within.Top, within.Bottom)};
     std::vector<TPoint> hexes;
     std::vector<int> counts;
     hexes.reserve(Points.size() * 7);
     std::size_t k = 0;
     for (int count : PolyCounts) {
       for (int i = 0; i + 1 < count; ++i) {
-        const auto hex = SegmentHexagon(Points[k + i], Points[k + i + 1]);
+        auto hex = SegmentHexagon(Points[k + i], Points[k + i + 1]);
+        c.LPtoDP(hex.data(), 7);
+        int minX = hex[0].X, maxX = hex[0].X, minY = hex[0].Y, maxY = hex[0].Y;
+        for (const TPoint& p : hex) {
+          minX = std::min(minX, p.X);
+          maxX = std::max(maxX, p.X);
+          minY = std::min(minY, p.Y);
+          maxY = std::max(maxY, p.Y);
+        }
+        if (maxX < area.Left || minX >= area.Right || maxY < area.Top || minY >= area.Bottom) continue;
         hexes.insert(hexes.end(), hex.begin(), hex.end());
         counts.push_back(7);
       }
       k += std::size_t(count);
     }
-    c.LPtoDP(hexes.data(), int(hexes.size()));
-    result = Region::FromPolyPolygon(hexes.data(), counts.data(), int(counts.size()), Region::Fill::Winding);
+    result = Region::FromPolyPolygon(hexes.data(), counts.data(), int(counts.size()), Region::Fill::Winding,
+                                     within);
   }
   FreePoints();
   return result;
@@ -477,7 +495,7 @@ void TLinie::Paint(Canvas& c) {
   const bool gradient = UsesGradient();
   if (gradient) {
     Region previous = Region::FromRect(DeviceRect(c.ClipRect(), c));
-    Region clip = GetRegion(c);
+    Region clip = GetRegion(c, DeviceClip(c));
     clip.CombineAnd(previous);
     c.SelectClipRegion(&clip);
     if (Geschlossen) GradientFillRect(c, RoundRect(GetBounds()), BrushFarbe, VerlaufStyle, VerlaufFarbe);

@@ -34,7 +34,8 @@ class TLinie : public TBauteil {
 
   // ---- overrides ----
   void Paint(Canvas& c) override;
-  Region GetRegion(Canvas& c) override;
+  using TBauteil::GetRegion;
+  Region GetRegion(Canvas& c, const TRect& within) override;
   // GetRegion(c).Contains(device) without building the whole region.
   bool RegionContains(TPoint device, Canvas& c);
   bool HitTest(TPoint device, Canvas& c) override;
@@ -102,6 +103,12 @@ class TLinie : public TBauteil {
              std::int64_t(std::max(a.Y, b.Y)) + Reach >= Logical.Top;
     }
     bool Hits(const Region& r) const { return IsRect ? r.IntersectsRect(Rect) : r.Contains(Pt.X, Pt.Y); }
+    // The pixels the probe asks about: a region needs no more of a figure.
+    TRect Area() const {
+      if (!IsRect) return {Pt.X, Pt.Y, Pt.X + 1, Pt.Y + 1};
+      return {std::min(Rect.Left, Rect.Right), std::min(Rect.Top, Rect.Bottom), std::max(Rect.Left, Rect.Right),
+              std::max(Rect.Top, Rect.Bottom)};
+    }
   };
   Probe PointProbe(TPoint device, Canvas& c) const;
   Probe RectProbe(const TRect& device, Canvas& c) const;
@@ -112,7 +119,7 @@ class TLinie : public TBauteil {
   bool OutlineHits(Canvas& c, const Probe& probe, bool fill);
   // Closing segment and interior of an unsmoothed closed outline.
   bool ClosedStraightHits(Canvas& c, const Probe& probe);
-  Region PointBufferRegion(Canvas& c) const;
+  Region PointBufferRegion(Canvas& c, const TRect& within) const;
   TRect DeviceRect(TRect logical, Canvas& c) const;
   // The coarse hit box: bounds grown by 20 units, in device pixels.
   bool InCoarseBox(const TWorldRect& bounds, TPoint device, Canvas& c) const;

@@ -224,3 +224,39 @@ TEST(Region, AbsurdCoordinatesStayBounded) {
   EXPECT_TRUE(r.Contains(123456, -54321));
   EXPECT_TRUE(Region::FromEllipse({-2000000000, -2000000000, 2000000000, 2000000000}).Contains(0, 0));
 }
+
+// A figure built within a rectangle is the whole figure cut to that rectangle,
+// wherever the rectangle lies: across each side, inside, around, outside, in
+// a hole, unordered or empty.
+TEST(Region, BuiltWithinARectIsTheWholeFigureCutToIt) {
+  const std::vector<TPoint> star = Pentagram(40, 35, 30);
+  // A frame (outer square, inner square) and a second overlapping square.
+  const TPoint frame[] = {{0, 0}, {60, 0}, {60, 60}, {0, 60}, {15, 15}, {45, 15}, {45, 45}, {15, 45},
+                          {30, 30}, {75, 30}, {75, 70}, {30, 70}};
+  const int frameCounts[] = {4, 4, 4};
+  const TRect ellipse{3, 5, 71, 48};
+  const TRect clips[] = {{-10, -10, 100, 100}, {20, 20, 40, 40}, {-5, 10, 12, 30},  {50, -3, 90, 25},
+                         {10, 50, 30, 90},     {25, 25, 35, 35}, {200, 0, 300, 50}, {40, 40, 20, 20},
+                         {30, 30, 30, 40},     {59, 0, 61, 80},  {0, 44, 80, 46}};
+  for (const TRect& clip : clips) {
+    SCOPED_TRACE(testing::Message() << "within " << clip.Left << "," << clip.Top << "," << clip.Right << ","
+                                    << clip.Bottom);
+    const Region cut = Region::FromRect(clip);
+    for (auto fill : {Region::Fill::Winding, Region::Fill::Alternate}) {
+      EXPECT_EQ(Region::FromPolygon(star.data(), 5, fill, clip),
+                Region::FromPolygon(star.data(), 5, fill).CombineAnd(cut));
+      EXPECT_EQ(Region::FromPolyPolygon(frame, frameCounts, 3, fill, clip),
+                Region::FromPolyPolygon(frame, frameCounts, 3, fill).CombineAnd(cut));
+    }
+    EXPECT_EQ(Region::FromEllipse(ellipse, clip), Region::FromEllipse(ellipse).CombineAnd(cut));
+  }
+}
+
+// Figures far larger than any device, cut to a small rectangle (what that
+// costs is measured in bench_region).
+TEST(Region, HugeFigureWithinASmallRect) {
+  const TPoint wedge[] = {{-2000000000, -2000000000}, {2000000000, -1999999000}, {-1999999000, 2000000000}};
+  const TRect clip{100, 100, 140, 130};
+  EXPECT_EQ(Region::FromPolygon(wedge, 3, Region::Fill::Winding, clip), Region::FromRect(clip));
+  EXPECT_EQ(Region::FromEllipse({-2000000000, -2000000000, 2000000000, 2000000000}, clip), Region::FromRect(clip));
+}

@@ -10,9 +10,12 @@
 
 #include "foundation/Prompts.h"
 #include "foundation/RecordingCanvas.h"
+#include "objects/Bt_Bohrung.h"
+#include "objects/Bt_Kombination.h"
 #include "objects/Bt_Linie.h"
 #include "objects/Bt_Polygon.h"
 #include "objects/Bt_Rechteck.h"
+#include "RoundTestUtil.h"
 
 namespace {
 
@@ -695,5 +698,38 @@ TEST(LinieRegion, StrokeRegionIsTheUnionOfTheSegmentHexagons) {
     }
     l.FreePoints();
     EXPECT_EQ(l.GetRegion(c), expected) << "viewport " << viewExt;
+  }
+}
+
+// A region built within a rectangle (the clip of a paint, a probed band) is
+// the whole region cut to it, for strokes, fills, holes and combinations.
+TEST(LinieRegion, RegionWithinARectIsTheWholeRegionCutToIt) {
+  RecordingCanvas c;
+  ZoomedOut(c);
+  TLinie stroke;
+  AddNodes(stroke, {{0, 0}, {4000, 3000}, {1000, 3500}, {3500, -500}});
+  stroke.StiftBreite = 300;
+  TRechteck filled;
+  AddNodes(filled, {{0, 0}, {4000, 0}, {4000, 3000}, {2000, 1000}, {0, 3000}});
+  filled.BrushStyle = bsSolid;
+  filled.SetGlaetten(true);
+  filled.SetGlaettenStil(glSpline);
+  TBohrung hole;
+  hole.Mittelpunkt = {2000, 1500};
+  hole.Durchmesser = 2500;
+  TKombination comb;
+  comb.AddMember(Rect(0, 0, 4000, 3000));
+  comb.AddMember(Rect(1000, 1000, 3000, 2000));
+  comb.SetBrushStyle(bsSolid);
+  const TRect clips[] = {{-50, -50, 500, 500}, {100, 100, 300, 200}, {-20, 50, 60, 250},
+                         {350, -30, 420, 120}, {150, 120, 160, 130}, {300, 200, 100, 100}};
+  for (TBauteil* obj : std::initializer_list<TBauteil*>{&stroke, &filled, &hole, &comb}) {
+    const Region whole = obj->GetRegion(c, Region::Everything());
+    ASSERT_FALSE(whole.Empty()) << obj->ClassName();
+    for (const TRect& clip : clips) {
+      EXPECT_EQ(obj->GetRegion(c, clip), Region(whole).CombineAnd(Region::FromRect(clip)))
+          << obj->ClassName() << " within " << clip.Left << "," << clip.Top << "," << clip.Right << ","
+          << clip.Bottom;
+    }
   }
 }
