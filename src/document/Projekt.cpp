@@ -1,10 +1,7 @@
 #include "document/Projekt.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -225,26 +222,14 @@ TLoadResult OpenProject(const std::string& path, const TPanelFactory& factory) {
 
 namespace {
 TSaveResult SaveWith(const std::string& path, const std::function<void(TStream&)>& write) {
-  // Saving replaces the file a link points to, not the link, and keeps the
-  // old file's permissions, as writing into it would.
-  std::string target = path;
-  if (char* real = realpath(path.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
-  const std::string tmp = target + ".tmp~";
+  // The file stream writes a replacement that only Close() puts in place:
+  // a failed save leaves the old file as it was.
   TSaveResult res;
   try {
-    {
-      TFileStream f(tmp, TFileStream::Mode::Create);
-      write(f);
-      f.Close();
-    }
-    struct stat st{};
-    if (stat(target.c_str(), &st) == 0) chmod(tmp.c_str(), st.st_mode & 07777);
-    if (std::rename(tmp.c_str(), target.c_str()) != 0) throw WriteError(path + ": " + std::strerror(errno));
+    TFileStream f(path, TFileStream::Mode::Create);
+    write(f);
+    f.Close();
   } catch (const std::exception& e) {
-    std::remove(tmp.c_str());
     res.Ok = false;
     res.Caption = Tr(txSaveCaption);
     res.Message = std::string(Tr(txFile)) + " \"" + path + "\" " + Tr(txNotSaved) + ": " + e.what();

@@ -1,16 +1,9 @@
 #include "foundation/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "foundation/SafeFile.h"
 #include "foundation/Stream.h"
 
 namespace {
@@ -110,11 +103,10 @@ void IniFile::Reload() {
   lines_.clear();
   cp1252_ = bom_ = false;
   crlf_ = true;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string data = ss.str();
+  // A pipe or a device at the name reads as a missing file instead of
+  // blocking the start.
+  std::string data;
+  if (ReadRegularFile(path_, data) != 0) return;
   if (data.compare(0, 3, Bom) == 0) {
     bom_ = true;
     data.erase(0, 3);
@@ -319,28 +311,5 @@ bool IniFile::Save() {
   }
   if (bom_) text.insert(0, Bom);
 
-  std::string target = path_;
-  if (char* real = realpath(path_.c_str(), nullptr)) {  // write through a link, not over it
-    target = real;
-    std::free(real);
-  }
-  std::string tmp = target + ".XXXXXX";
-  const int fd = mkstemp(tmp.data());
-  if (fd < 0) return false;
-  struct stat st{};
-  if (stat(target.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
-  else fchmod(fd, 0644);
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  ok = ok && std::rename(tmp.c_str(), target.c_str()) == 0;
-  if (!ok) unlink(tmp.c_str());
-  return ok;
+  return SaveFileSafely(path_, text) == 0;
 }

@@ -1,6 +1,7 @@
 #include "foundation/Stream.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -8,6 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "foundation/SafeFile.h"
+#include "foundation/Texts.h"
 
 namespace {
 
@@ -27,6 +31,17 @@ enum : std::uint8_t {
 };
 
 constexpr std::size_t ShortStringChars = 40;
+
+// The detail of a read error, shown inside the reader's message.
+constexpr Text3 txEndsInValue{"Datenstrom endet mitten in einem Wert", "stream ends inside a value",
+                              "le flux se termine au milieu d'une valeur"};
+constexpr Text3 txLengthBeyondEnd{"Textlänge reicht über das Ende des Datenstroms",
+                                  "string length beyond the end of the stream",
+                                  "longueur de texte au-delà de la fin du flux"};
+constexpr Text3 txIntegerExpected{"Ganzzahl erwartet", "integer expected", "entier attendu"};
+constexpr Text3 txNumberExpected{"Zahl erwartet", "number expected", "nombre attendu"};
+constexpr Text3 txNegativeLength{"negative Textlänge", "negative string length", "longueur de texte négative"};
+constexpr Text3 txStringExpected{"Text erwartet", "string expected", "texte attendu"};
 
 // Code points of 0x80..0x9F in Windows-1252; the five unassigned bytes map to
 // the C1 control of the same number so that they survive a round trip.
@@ -141,23 +156,31 @@ void TMemoryStream::Write(const void* buf, std::size_t n) {
   pos_ += n;
 }
 
+namespace {
+// Writes reach the disk in blocks of this size.
+constexpr std::size_t kFileBuffer = 1 << 16;
+}  // namespace
+
 TFileStream::TFileStream(const std::string& path, Mode mode) : path_(path), mode_(mode) {
-  f_ = std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "wb");
-  if (!f_) {
-    const std::string why = path + ": " + std::strerror(errno);
-    if (mode == Mode::Read) throw ReadError(why, 0);
-    throw WriteError(why);
+  if (mode == Mode::Create) {
+    out_ = std::make_unique<TSafeFile>();
+    if (!out_->Open(path)) throw WriteError(path + ": " + out_->ErrorText());
+    outBuf_.reserve(kFileBuffer);
+    return;
   }
-  // A folder opens for reading but reads nothing; say what it is instead.
-  struct stat st{};
-  if (mode == Mode::Read && fstat(fileno(f_), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f_);
-    f_ = nullptr;
-    throw ReadError(path + ": " + std::strerror(EISDIR), 0);
+  int err = 0;
+  const int fd = OpenRegularFile(path, err);
+  if (fd < 0 || !(f_ = fdopen(fd, "rb"))) {
+    if (fd >= 0) {
+      err = errno;
+      close(fd);
+    }
+    throw ReadError(path + ": " + FileErrorText(err), 0);
   }
   // Readers ask for the bytes left before every length; one stat at open
   // instead of one per value.
-  if (mode == Mode::Read) readSize_ = fstat(fileno(f_), &st) == 0 ? std::uint64_t(st.st_size) : 0;
+  struct stat st{};
+  readSize_ = fstat(fileno(f_), &st) == 0 ? std::uint64_t(st.st_size) : 0;
 }
 
 TFileStream::~TFileStream() {
@@ -165,23 +188,24 @@ TFileStream::~TFileStream() {
 }
 
 std::uint64_t TFileStream::Size() const {
-  if (!f_) return 0;
-  if (mode_ == Mode::Read) return readSize_;
-  std::fflush(f_);
-  struct stat st{};
-  if (fstat(fileno(f_), &st) != 0) return 0;
-  return static_cast<std::uint64_t>(st.st_size);
+  if (mode_ == Mode::Read) return f_ ? readSize_ : 0;
+  return written_;
 }
 
 std::uint64_t TFileStream::Position() const {
+  if (mode_ == Mode::Create) return written_;
   if (!f_) return 0;
   const off_t p = ftello(f_);
   return p < 0 ? 0 : static_cast<std::uint64_t>(p);
 }
 
 void TFileStream::Seek(std::uint64_t pos) {
-  if (f_ && fseeko(f_, static_cast<off_t>(pos), SEEK_SET) != 0 && mode_ == Mode::Create)
-    throw WriteError(path_ + ": seek failed");
+  if (mode_ == Mode::Create) {
+    // A replacement is written front to back.
+    if (pos != written_) throw WriteError(path_ + ": seek failed");
+    return;
+  }
+  if (f_) fseeko(f_, static_cast<off_t>(pos), SEEK_SET);
 }
 
 std::size_t TFileStream::Read(void* buf, std::size_t n) {
@@ -189,21 +213,32 @@ std::size_t TFileStream::Read(void* buf, std::size_t n) {
   return std::fread(buf, 1, n, f_);
 }
 
+void TFileStream::WriteFailed() { throw WriteError(path_ + ": " + out_->ErrorText()); }
+
 void TFileStream::Write(const void* buf, std::size_t n) {
-  if (!f_ || mode_ != Mode::Create) throw WriteError(path_ + ": not open for writing");
-  if (n && std::fwrite(buf, 1, n, f_) != n) throw WriteError(path_ + ": " + std::strerror(errno));
+  if (!out_ || !out_->IsOpen()) throw WriteError(path_ + ": not open for writing");
+  if (n == 0) return;
+  if (outBuf_.size() + n > kFileBuffer) {
+    if (!out_->Write(outBuf_.data(), outBuf_.size())) WriteFailed();
+    outBuf_.clear();
+  }
+  if (n >= kFileBuffer) {
+    if (!out_->Write(buf, n)) WriteFailed();
+  } else {
+    outBuf_.append(static_cast<const char*>(buf), n);
+  }
+  written_ += n;
 }
 
 void TFileStream::Close() {
-  if (!f_) return;
-  std::FILE* f = f_;
-  f_ = nullptr;
-  const bool failed = std::ferror(f) != 0;
-  const bool flushFailed = std::fflush(f) != 0;
-  const int err = errno;
-  const bool closeFailed = std::fclose(f) != 0;
-  if (mode_ == Mode::Create && (failed || flushFailed || closeFailed))
-    throw WriteError(path_ + ": " + std::strerror(failed ? EIO : err ? err : errno));
+  if (f_) {
+    std::fclose(f_);
+    f_ = nullptr;
+  }
+  if (!out_ || !out_->IsOpen()) return;
+  const bool ok = out_->Write(outBuf_.data(), outBuf_.size()) && out_->Commit();
+  outBuf_.clear();
+  if (!ok) WriteFailed();
 }
 
 // ---- 80-bit extended --------------------------------------------------------
@@ -464,11 +499,11 @@ void TReader::GetSlow(void* data, std::size_t n) {
         // Large blocks go straight to the caller; the buffer stays empty behind them.
         const std::size_t got = s_.Read(out, n);
         bufStart_ += got;
-        if (got < n) Fail("stream ends inside a value");
+        if (got < n) Fail(txEndsInValue);
         return;
       }
       bufLen_ = s_.Read(buf_.data(), buf_.size());
-      if (bufLen_ == 0) Fail("stream ends inside a value");
+      if (bufLen_ == 0) Fail(txEndsInValue);
       avail = bufLen_;
     }
     const std::size_t k = std::min(avail, n);
@@ -497,7 +532,7 @@ std::uint8_t TReader::ReadByte() {
 // Reads n bytes of text, refusing lengths that reach beyond the stream before
 // anything is allocated for them.
 std::string TReader::GetText(std::uint64_t n) {
-  if (n > BytesLeft()) Fail("string length beyond the end of the stream");
+  if (n > BytesLeft()) Fail(txLengthBeyondEnd);
   std::string s(static_cast<std::size_t>(n), '\0');
   Get(s.data(), s.size());
   return s;
@@ -509,7 +544,7 @@ std::int32_t TReader::ReadInteger() {
     case tagInt8: Get(b, 1); return static_cast<std::int8_t>(b[0]);
     case tagInt16: Get(b, 2); return LoadLE<std::int16_t>(b);
     case tagInt32: Get(b, 4); return LoadLE<std::int32_t>(b);
-    default: Fail("integer expected");
+    default: Fail(txIntegerExpected);
   }
 }
 
@@ -522,7 +557,7 @@ Extended TReader::ReadFloat() {
     case tagInt8: Get(b, 1); return static_cast<std::int8_t>(b[0]);
     case tagInt16: Get(b, 2); return LoadLE<std::int16_t>(b);
     case tagInt32: Get(b, 4); return LoadLE<std::int32_t>(b);
-    default: Fail("number expected");
+    default: Fail(txNumberExpected);
   }
 }
 
@@ -540,23 +575,23 @@ std::string TReader::ReadString() {
     case tagLongString: {
       Get(b, 4);
       const auto n = LoadLE<std::int32_t>(b);
-      if (n < 0) Fail("negative string length");
+      if (n < 0) Fail(txNegativeLength);
       return Cp1252ToUtf8(GetText(static_cast<std::uint64_t>(n)));
     }
     case tagUtf8String: {
       Get(b, 4);
       const auto n = LoadLE<std::int32_t>(b);
-      if (n < 0) Fail("negative string length");
+      if (n < 0) Fail(txNegativeLength);
       return SanitizeUtf8(GetText(static_cast<std::uint64_t>(n)));
     }
     case tagWideString: {
       Get(b, 4);
       const auto n = LoadLE<std::int32_t>(b);
-      if (n < 0) Fail("negative string length");
+      if (n < 0) Fail(txNegativeLength);
       const std::string raw = GetText(2 * static_cast<std::uint64_t>(n));
       return Utf16LeToUtf8(reinterpret_cast<const std::uint8_t*>(raw.data()), static_cast<std::size_t>(n));
     }
-    default: Fail("string expected");
+    default: Fail(txStringExpected);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ class TMemoryStream : public TStream {
 };
 
 // A file opened for reading (whole) or for writing (created or truncated).
+class TSafeFile;
+
+// A file on disk. Reading takes regular files only (a pipe or a device is
+// refused when opened). Creating writes a replacement beside the file that
+// only Close() puts in place: a stream destroyed without Close(), or a failed
+// write, leaves the old file as it was.
 class TFileStream : public TStream {
  public:
   enum class Mode { Read, Create };
@@ -77,12 +84,17 @@ class TFileStream : public TStream {
   void Seek(std::uint64_t pos) override;
   std::size_t Read(void* buf, std::size_t n) override;
   void Write(const void* buf, std::size_t n) override;
-  // Flushes and closes; throws WriteError when the data did not reach the disk.
+  // Reading: closes. Creating: puts the new file in place; throws WriteError
+  // when it did not reach the disk, and the old file then stays.
   void Close();
   const std::string& Path() const { return path_; }
  private:
+  [[noreturn]] void WriteFailed();
   std::string path_;
-  std::FILE* f_ = nullptr;
+  std::FILE* f_ = nullptr;  // reading
+  std::unique_ptr<TSafeFile> out_;  // creating
+  std::string outBuf_;
+  std::uint64_t written_ = 0;
   Mode mode_;
   std::uint64_t readSize_ = 0;  // a file read is taken as it was when opened
 };

@@ -149,6 +149,16 @@ TEST_F(IniFileTest, UnwritableFileReportsFailureButKeepsTheValue) {
       << "temporary file left behind";
 }
 
+TEST_F(IniFileTest, PipeAtTheNameIsNeitherWaitedForNorReplaced) {
+  ASSERT_EQ(mkfifo(path_.c_str(), 0644), 0);
+  IniFile ini(path_);  // no writer on the pipe: a blocking open would never return
+  EXPECT_TRUE(ini.ReadSections().empty());
+  EXPECT_FALSE(ini.WriteInteger("A", "K", 2));
+  struct stat st{};
+  ASSERT_EQ(stat(path_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(IniFileTest, MissingFolderReportsFailure) {
   IniFile ini(dir_ + "/Settings/Designer.INI");
   EXPECT_FALSE(ini.WriteBool("Tafelschmiede", "Treeview", false));

@@ -9,6 +9,8 @@
 #include <random>
 #include <unistd.h>
 
+#include "ChildProcess.h"
+#include "foundation/SafeFile.h"
 #include "foundation/Stream.h"
 
 namespace {
@@ -364,7 +366,7 @@ TEST_F(FileStreamTest, OpenFailures) {
     TFileStream folder(dir_, TFileStream::Mode::Read);
     FAIL() << "a folder opened as a file";
   } catch (const ReadError& e) {
-    EXPECT_NE(std::string(e.what()).find(std::strerror(EISDIR)), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(FileErrorText(EISDIR)), std::string::npos) << e.what();
   }
   // Creating truncates an existing file.
   const std::string path = dir_ + "/t.fpl";
@@ -374,16 +376,39 @@ TEST_F(FileStreamTest, OpenFailures) {
   EXPECT_EQ(f.Size(), 0u);
 }
 
-TEST_F(FileStreamTest, CloseReportsAFullDisk) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  TFileStream f("/dev/full", TFileStream::Mode::Create);
-  std::uint8_t b[64] = {};
-  try {
-    f.Write(b, sizeof b);  // stdio may buffer this
-    f.Close();
-    FAIL() << "write to /dev/full reported success";
-  } catch (const WriteError&) {
-  }
+TEST_F(FileStreamTest, CreatedFileReplacesTheOldOneOnlyAtClose) {
+  const std::string path = dir_ + "/a.fpl";
+  { std::FILE* f = std::fopen(path.c_str(), "wb"); std::fputs("old", f); std::fclose(f); }
+  auto contents = [&] {
+    TFileStream f(path, TFileStream::Mode::Read);
+    std::string s(f.Size(), '\0');
+    f.Read(s.data(), s.size());
+    return s;
+  };
+  {
+    TFileStream f(path, TFileStream::Mode::Create);
+    f.Write("new", 3);
+    EXPECT_EQ(contents(), "old");
+  }  // dropped without Close: nothing changes
+  EXPECT_EQ(contents(), "old");
+  // The disk fills up after 4096 of 100000 bytes: the write or the close says
+  // so, and the old file stays.
+  const int code = RunInChild(
+      [&] {
+        try {
+          TFileStream f(path, TFileStream::Mode::Create);
+          const std::string big(100000, 'x');
+          f.Write(big.data(), big.size());
+          f.Close();
+        } catch (const WriteError&) {
+          return 1;
+        }
+        return 0;
+      },
+      {.FileSize = 4096});
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(contents(), "old");
+  EXPECT_EQ(std::system(("test \"$(ls -A '" + dir_ + "')\" = a.fpl").c_str()), 0) << "temporary file left behind";
 }
 
 }  // namespace
