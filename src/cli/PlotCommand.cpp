@@ -1,5 +1,6 @@
 // `plot`: the machining export of one panel without questions. The default
-// output folder loses its old *.PLT files and is written again.
+// output folder is written again and, when every file was written, loses its
+// other *.PLT files.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -100,6 +101,7 @@ int RunPlot(const PlotArgs& a) {
   const bool keepOthers = !a.out.empty() && std::filesystem::is_directory(path);
   if (!keepOthers && !PrepareOutputFolder(path, prompts, false)) return 1;
   const TExportResult r = model.WriteFiles(path);
+  if (!keepOthers) RemoveOtherPlotFiles(path, r);
   for (const auto& f : r.Written) std::printf("%s\n", f.c_str());
   for (const auto& f : r.Failed) std::fprintf(stderr, "%s\n", f.Error.c_str());
   return r.Ok() ? 0 : 1;
@@ -110,7 +112,9 @@ int RunPlot(const PlotArgs& a) {
 void AddPlotCommand(CLI::App& app, int& exitCode) {
   auto args = std::make_shared<PlotArgs>();
   CLI::App* cmd = app.add_subcommand("plot", Tr(txPlot));
-  cmd->add_option("IN", args->in, Tr(txPlotIn))->required()->check(CLI::ExistingFile);
+  // A missing or unreadable IN is a read error (exit 1) as in the other
+  // commands, not a wrong argument.
+  cmd->add_option("IN", args->in, Tr(txPlotIn))->required();
   cmd->add_option("-o", args->out, Tr(txPlotOut));
   cmd->add_option("--panel", args->panel, Tr(txCliPanel))->default_val(0);
   cmd->add_flag("--no-drill", args->noDrill, Tr(txNoDrill));

@@ -1,6 +1,7 @@
 #include "output/Fraesen.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "document/BackupStream.h"
 #include "document/Frontplatte.h"
+#include "foundation/SafeFile.h"
 #include "foundation/Stream.h"
 #include "foundation/Texts.h"
 #include "objects/Bt_Bohrung.h"
@@ -33,7 +35,6 @@ constexpr Text3 txExists{
     "Möchten Sie das Projekt trotzdem exportieren?",
     "The destination directory already exists! Existing files will be overwritten.\rContinue?",
     "Le dossier de destination existe déjà ! Les fichiers existants seront écrasés.\rContinuer?"};
-constexpr Text3 txCreateCaption{"Compiler", "Compiler", "Compilateur"};
 constexpr Text3 txCreateFailed{"Zielverzeichnis konnte nicht angelegt werden.",
                                "Error in creation of destination directory.",
                                "Erreur dans la création du dossier de destination."};
@@ -278,21 +279,33 @@ bool PrepareOutputFolder(const std::string& outputPath, Prompts& prompts, bool a
   const fs::path dir(outputPath);
   std::error_code ec;
   if (fs::is_directory(dir, ec)) {
-    if (ask && prompts.Question(txExistsCaption.Get(), txExists.Get()) != TAnswer::Yes) return false;
-    // Only our own kind of file goes: a folder chosen by mistake keeps the rest.
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-      std::error_code fe;
-      if (!e.is_regular_file(fe)) continue;
-      if (LowerAscii(e.path().extension().string()) == ".plt") fs::remove(e.path(), fe);
-    }
-    return true;
+    // The old files stay until their new versions are in place.
+    return !ask || prompts.Question(txExistsCaption.Get(), txExists.Get()) == TAnswer::Yes;
   }
   fs::create_directories(dir, ec);
   if (ec || !fs::is_directory(dir)) {
-    prompts.Message(txCreateCaption.Get(), txCreateFailed.Get(), TPromptKind::Error);
+    const int err = ec ? ec.value() : ENOTDIR;
+    std::string folder = dir.string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    prompts.Message(txFraesExportCaption.Get(),
+                    std::string(txCreateFailed.Get()) + "\n" + folder + " (" + FileErrorText(err) + ")",
+                    TPromptKind::Error);
     return false;
   }
   return true;
+}
+
+void RemoveOtherPlotFiles(const std::string& outputPath, const TExportResult& r) {
+  if (!r.Ok()) return;
+  std::vector<std::string> keep;
+  for (const auto& f : r.Written) keep.push_back(fs::path(f).filename().string());
+  std::error_code ec;
+  // Only our own kind of file goes: a folder chosen by mistake keeps the rest.
+  for (const auto& e : fs::directory_iterator(fs::path(outputPath), ec)) {
+    std::error_code fe;
+    if (!e.is_regular_file(fe) || LowerAscii(e.path().extension().string()) != ".plt") continue;
+    if (std::find(keep.begin(), keep.end(), e.path().filename().string()) == keep.end()) fs::remove(e.path(), fe);
+  }
 }
 
 std::string FailedFilesText(const TExportResult& r) {
@@ -305,6 +318,7 @@ bool RunMachiningExport(TFraesExport& model, const std::string& outputPath, Prom
                         TExportResult* result) {
   if (!PrepareOutputFolder(outputPath, prompts)) return false;
   TExportResult r = model.WriteFiles(outputPath);
+  RemoveOtherPlotFiles(outputPath, r);
   if (!r.Ok()) prompts.Message(txProgramCaption.Get(), FailedFilesText(r), TPromptKind::Error);
   const bool ok = r.Ok();
   if (result) *result = std::move(r);

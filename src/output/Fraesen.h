@@ -12,6 +12,7 @@
 
 #include "foundation/Geometry.h"
 #include "foundation/Prompts.h"
+#include "foundation/Texts.h"
 #include "objects/Bauteil.h"
 
 class TPlatine;
@@ -100,12 +101,21 @@ std::string ProposeOutputPath(const std::string& projectPath, const std::string&
 // After browsing: the chosen folder + the output folder name, ending in '/'.
 std::string BrowsedOutputPath(const std::string& chosenFolder, const std::string& projectPath);
 
-// Makes the output folder ready. An existing one is confirmed through
-// `prompts` (unless `ask` is false) and loses its *.PLT files only; a missing
-// one is created with its parents. False: write nothing.
-bool PrepareOutputFolder(const std::string& outputPath, Prompts& prompts, bool ask = true);
+// The export's caption, of its dialog and of its error boxes.
+inline constexpr Text3 txFraesExportCaption{"HPGL-Maschinendateien exportieren", "HPGL machine file export",
+                                            "Export fichiers machine HPGL"};
 
-// The whole export after OK: prepare the folder, write the files, and report
+// Makes the output folder ready. An existing one is confirmed through
+// `prompts` (unless `ask` is false); a missing one is created with its
+// parents. False: write nothing.
+bool PrepareOutputFolder(const std::string& outputPath, Prompts& prompts, bool ask = true);
+// After an export that wrote every file: the other *.PLT files directly in the
+// folder go, so it holds this export only. After a failed one nothing goes:
+// a file that could not be written keeps its old version beside the new ones.
+void RemoveOtherPlotFiles(const std::string& outputPath, const TExportResult& r);
+
+// The whole export after OK: prepare the folder, write the files, clear the
+// folder of older plot files when all were written, and report
 // every file that failed through `prompts`. False when nothing or not all was written.
 bool RunMachiningExport(TFraesExport& model, const std::string& outputPath, Prompts& prompts,
                         TExportResult* result = nullptr);

@@ -1,6 +1,5 @@
 #include "output/Plotfile.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 
@@ -22,18 +21,16 @@ TPlotFile::~TPlotFile() { CloseFile(); }
 void TPlotFile::Fail(const std::string& why) {
   if (failed_) return;
   failed_ = true;
-  error_ = why + FileName + " (" + std::strerror(errno) + ")";
+  error_ = why + FileName + " (" + out_.ErrorText() + ")";
+  out_.Discard();
 }
 
 void TPlotFile::Open() {
   if (failed_ || closed_) return;
-  errno = 0;
-  f_ = std::fopen(FileName.c_str(), "wb");
-  if (!f_) {
+  if (!out_.Open(FileName)) {
     Fail(Tr(txCannotCreate));
     return;
   }
-  std::setvbuf(f_, nullptr, _IONBF, 0);  // our own buffer is the only one
   isOpen_ = true;
   buf_.resize(kFlushAt + kMaxCommand);
   len_ = 0;
@@ -65,9 +62,8 @@ void TPlotFile::Append(const char* text, std::size_t n) {
 }
 
 void TPlotFile::FlushBuffer() {
-  if (!f_ || len_ == 0) return;
-  errno = 0;
-  if (std::fwrite(buf_.data(), 1, len_, f_) != len_) Fail(Tr(txCannotWrite));
+  if (!out_.IsOpen() || len_ == 0) return;
+  if (!out_.Write(buf_.data(), len_)) Fail(Tr(txCannotWrite));
   len_ = 0;
 }
 
@@ -138,8 +134,6 @@ void TPlotFile::CloseFile() {
   closed_ = true;
   if (!isOpen_) return;
   FlushBuffer();
-  errno = 0;
-  if (std::fclose(f_) != 0) Fail(Tr(txCannotWrite));
-  f_ = nullptr;
+  if (!failed_ && !out_.Commit()) Fail(Tr(txCannotWrite));
   isOpen_ = false;
 }

@@ -1,14 +1,17 @@
 // One HPGL file for one machine tool: pen up/down and absolute moves in 1/40 mm,
 // CR LF after every command, created on the first command. A writer makes one
 // file: once closed it writes nothing more. As a tool-path sink it takes world
-// points and turns them into plotter units from its own Origin.
+// points and turns them into plotter units from its own Origin. A machine runs
+// whatever it is given, so the file is written as a replacement that CloseFile
+// puts in place only when every byte reached the disk: after a failure the old
+// file stays as it was and no new or partial file is left.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "foundation/Geometry.h"
+#include "foundation/SafeFile.h"
 #include "foundation/ToolPath.h"
 
 class TPlotFile : public TToolPathSink {
@@ -36,7 +39,8 @@ class TPlotFile : public TToolPathSink {
 
   bool IsOpen() const { return isOpen_; }
   bool PenIsDown() const { return penIsDown_; }
-  // The file could not be created or written; later commands write nothing.
+  // The file could not be created or written; later commands write nothing
+  // and CloseFile leaves the old file in place.
   bool Failed() const { return failed_; }
   const std::string& ErrorText() const { return error_; }
 
@@ -53,7 +57,7 @@ class TPlotFile : public TToolPathSink {
   bool penIsDown_ = false;
   bool failed_ = false;
   std::string error_;
-  std::FILE* f_ = nullptr;
+  TSafeFile out_;
   std::string buf_;  // pending bytes: the first len_ of it
   std::size_t len_ = 0;
 };

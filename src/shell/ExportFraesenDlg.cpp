@@ -32,8 +32,6 @@
 #include "shell/QtText.h"
 
 namespace {
-constexpr Text3 txCaption{"HPGL-Maschinendateien exportieren", "HPGL machine file export",
-                          "Export fichiers machine HPGL"};
 constexpr Text3 txBohren{"&Bohren", "&Drilling", "&Perçage"};
 constexpr Text3 txFraesen{"&Fräsen", "&Milling", "&Fraisage"};
 constexpr Text3 txGravieren{"&Gravieren", "En&graving", "&Gravure"};
@@ -64,7 +62,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 TExportFraesenDlg::TExportFraesenDlg(QWidget* parent, TFraesExport& model, const std::string& projectPath)
     : QDialog(parent), model_(model), projectPath_(projectPath) {
-  setWindowTitle(QTr(txCaption));
+  setWindowTitle(QTr(txFraesExportCaption));
   setObjectName("ExportFraesenDlg");
 
   cb_Bohren = new QCheckBox(QTr(txBohren));

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -183,6 +184,32 @@ TEST_F(PlotE2E, OldPlotFilesGoOnlyFromTheDefaultFolder) {
   ASSERT_EQ(Plot(Quote(project)).code, 0);
   EXPECT_FALSE(fs::exists(named / "Other job.PLT"));  // a stale job of an earlier export
   EXPECT_TRUE(fs::exists(named / "Drilling 3mm.PLT"));
+}
+
+TEST_F(PlotE2E, FullDiskKeepsTheOldMachineFilesAndLeavesNoEmptyOnes) {
+  AddHole(20, 30, 3);
+  // Enough outlines that the milling file passes the limit; the drill file stays below.
+  for (int i = 0; i < 300; ++i) AddRect(10 + i * 0.1, 20, 60, 50, stFraeser);
+  const std::string project = Save();
+  const fs::path folder = dir_ / "machine_files_front panel";
+  ASSERT_EQ(Plot(Quote(project)).code, 0);
+  const std::string oldMill = Shell("cat " + Quote((folder / "Milling 0.5mm.PLT").string())).out;
+  ASSERT_GT(oldMill.size(), 8192u);
+  std::ofstream(folder / "Drilling 3mm.PLT") << "old drill";
+  // Files may grow to 8 blocks of 512 bytes; a write past that fails (EFBIG).
+  const ShellRun r = Shell("trap '' XFSZ; ulimit -f 8; LC_ALL=C " + Quote(TAFEL_BINARY_DIR "/tafelschmiede-cli") +
+                           " plot " + Quote(project) + " 2>&1");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("Milling 0.5mm.PLT"), std::string::npos) << r.out;
+  EXPECT_EQ(Shell("cat " + Quote((folder / "Milling 0.5mm.PLT").string())).out, oldMill);
+  EXPECT_NE(Shell("cat " + Quote((folder / "Drilling 3mm.PLT").string())).out, "old drill");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    names.push_back(e.path().filename().string());
+    EXPECT_GT(fs::file_size(e.path()), 0u) << e.path();
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Drilling 3mm.PLT", "Milling 0.5mm.PLT"}));
 }
 
 TEST_F(PlotE2E, MessagesFollowTheLanguageOfTheEnvironment) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Rechteck.h"
+#include "ChildProcess.h"
 #include "TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -314,7 +316,7 @@ TEST_F(FraesenTest, MissingFolderIsCreatedWithItsParents) {
   EXPECT_TRUE(fs::exists(deep + "Drilling 3mm.PLT"));
 }
 
-TEST_F(FraesenTest, FolderThatCannotBeCreatedIsAnError) {
+TEST_F(FraesenTest, FolderThatCannotBeCreatedIsAnErrorNamingIt) {
   AddHole(500, 500, 150);
   m_.Rebuild();
   fs::create_directories(dir_);
@@ -322,9 +324,82 @@ TEST_F(FraesenTest, FolderThatCannotBeCreatedIsAnError) {
   ScriptedPrompts p;
   EXPECT_FALSE(RunMachiningExport(m_, Out() + "file/out/", p));
   ASSERT_EQ(p.log.size(), 1u);
-  EXPECT_EQ(p.log[0].caption, "Compiler");
-  EXPECT_EQ(p.log[0].text, "Error in creation of destination directory.");
+  EXPECT_EQ(p.log[0].caption, "HPGL machine file export");
+  EXPECT_EQ(p.log[0].text.rfind("Error in creation of destination directory.\n" + Out() + "file/out (", 0), 0u)
+      << p.log[0].text;
   EXPECT_EQ(p.log[0].kind, TPromptKind::Error);
+}
+
+// The old files of a folder and what a failed export must leave of them.
+class FraesenFailureTest : public FraesenTest {
+ protected:
+  void SetUp() override {
+    FraesenTest::SetUp();
+    AddHole(500, 500, 150);
+    // Enough milled outlines that their file passes 4096 bytes; the drill file stays below.
+    for (int i = 0; i < 300; ++i) AddOutline(50, stFraeser, 10 + i);
+    m_.Rebuild();
+    ASSERT_EQ(JobNames(), (std::vector<std::string>{"Drilling 3mm", "Milling 1mm"}));
+    fs::create_directories(dir_);
+  }
+  void PutOld(const std::vector<std::string>& names) {
+    for (const auto& n : names) std::ofstream(dir_ / n) << "old " << n;
+  }
+  // The export in a child under `limits`: written * 10 + failed.
+  int ExportInChild(TChildLimits limits) {
+    return RunInChild(
+        [&] {
+          ScriptedPrompts p;
+          p.answers.push_back(TAnswer::Yes);
+          TExportResult r;
+          RunMachiningExport(m_, Out(), p, &r);
+          const bool reported = p.log.size() == 2 && p.log[1].kind == TPromptKind::Error;
+          return int(r.Written.size() * 10 + r.Failed.size()) + (reported ? 100 : 0);
+        },
+        limits);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(dir_)) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+};
+
+TEST_F(FraesenFailureTest, DiskFullMidFileKeepsTheOldFileAndLeavesNoPartOrEmptyOne) {
+  for (const bool old : {true, false}) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (old) PutOld({"Drilling 3mm.PLT", "Milling 1mm.PLT", "Other 2mm.PLT"});
+    EXPECT_EQ(ExportInChild({.FileSize = 4096}), 100 + 10 + 1);  // drilling written, milling failed, reported
+    EXPECT_EQ(ReadAll(dir_ / "Drilling 3mm.PLT").rfind("IN;\r\nSP1;\r\n", 0), 0u);
+    if (old) {
+      EXPECT_EQ(ReadAll(dir_ / "Milling 1mm.PLT"), "old Milling 1mm.PLT");
+      // A failed export takes nothing away: the files it did not replace stay.
+      EXPECT_EQ(ReadAll(dir_ / "Other 2mm.PLT"), "old Other 2mm.PLT");
+      EXPECT_EQ(Names(), (std::vector<std::string>{"Drilling 3mm.PLT", "Milling 1mm.PLT", "Other 2mm.PLT"}));
+    } else {
+      EXPECT_EQ(Names(), (std::vector<std::string>{"Drilling 3mm.PLT"}));
+    }
+  }
+}
+
+TEST_F(FraesenFailureTest, ReadOnlyFolderKeepsEveryOldFile) {
+  PutOld({"Drilling 3mm.PLT", "Milling 1mm.PLT", "Other 2mm.PLT"});
+  fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(ExportInChild({.Unprivileged = true}), 100 + 2);
+  fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
+  for (const char* n : {"Drilling 3mm.PLT", "Milling 1mm.PLT", "Other 2mm.PLT"})
+    EXPECT_EQ(ReadAll(dir_ / n), std::string("old ") + n);
+  EXPECT_EQ(Names().size(), 3u);
+}
+
+TEST_F(FraesenFailureTest, SuccessReplacesTheFilesAndThenClearsTheOthers) {
+  PutOld({"Drilling 3mm.PLT", "Other 2mm.PLT", "notes.txt"});
+  EXPECT_EQ(ExportInChild({}), 20);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Drilling 3mm.PLT", "Milling 1mm.PLT", "notes.txt"}));
+  EXPECT_NE(ReadAll(dir_ / "Drilling 3mm.PLT"), "old Drilling 3mm.PLT");
 }
 
 TEST_F(FraesenTest, EveryFileThatFailsIsReported) {

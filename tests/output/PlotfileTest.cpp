@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "foundation/Geometry.h"
+#include "ChildProcess.h"
 #include "TestFiles.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Rechteck.h"
@@ -124,13 +125,49 @@ TEST_F(PlotfileTest, UncreatableFileIsReported) {
   EXPECT_FALSE(fs::exists(Path("missing")));
 }
 
-TEST_F(PlotfileTest, FullDiskIsReported) {
+TEST_F(PlotfileTest, FailedWriteKeepsTheOldFileAndLeavesNoNewOne) {
+  // A machine would cut whatever half of a file it is given: after the disk
+  // fills up at 4096 bytes there is the old file or none.
+  for (const bool old : {true, false}) {
+    fs::remove(Path("M.PLT"));
+    if (old) std::ofstream(Path("M.PLT")) << "old";
+    const int code = RunInChild(
+        [&] {
+          TPlotFile f;
+          f.FileName = Path("M.PLT");
+          for (int i = 0; i < 100000; ++i) f.LineTo(i, i);
+          f.CloseFile();
+          return f.Failed() && f.ErrorText().find("M.PLT") != std::string::npos ? 1 : 0;
+        },
+        {.FileSize = 4096});
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(fs::exists(Path("M.PLT")), old);
+    if (old) {
+      EXPECT_EQ(ReadAll(Path("M.PLT")), "old");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), old ? 1 : 0);
+  }
+}
+
+TEST_F(PlotfileTest, NothingAppearsBeforeTheFileIsComplete) {
+  std::ofstream(Path("P.PLT")) << "old";
+  TPlotFile f;
+  f.FileName = Path("P.PLT");
+  for (int i = 0; i < 50000; ++i) f.LineTo(i, i);  // past the writer's own buffer
+  EXPECT_EQ(ReadAll(Path("P.PLT")), "old");
+  f.CloseFile();
+  EXPECT_EQ(ReadAll(Path("P.PLT")).rfind("IN;\r\n", 0), 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(PlotfileTest, DeviceIsRefusedNotReplaced) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TPlotFile f;
   f.FileName = "/dev/full";
   f.LineTo(1, 1);
   f.CloseFile();
   EXPECT_TRUE(f.Failed());
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 struct UnitCase { TPoint world; TWorldPoint origin; TPlotPoint plot; };
