@@ -3,13 +3,16 @@
 #include <CLI/CLI.hpp>
 
 #include <QGuiApplication>
+#include <QBuffer>
 #include <QImage>
 
+#include <cerrno>
 #include <iostream>
 #include <memory>
 
 #include "cli/CliTexts.h"
 #include "cli/Commands.h"
+#include "foundation/SafeFile.h"
 #include "shell/canvas/QtCanvas.h"
 
 namespace {
@@ -72,8 +75,14 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
       p.Paint(c);
       p.SetMeasureCanvas(nullptr);
     }
-    if (!img.save(QString::fromStdString(a->out), "PNG")) {
-      std::cerr << a->out << ": " << Tr(txCliNotWritten) << "\n";
+    // Encoded in memory and saved like every other file: complete or not at all.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const int err = img.save(&buffer, "PNG") ? SaveFileSafely(a->out, std::string_view(png.constData(), std::size_t(png.size())))
+                                             : EIO;
+    if (err != 0) {
+      std::cerr << a->out << ": " << Tr(txCliNotWritten) << " (" << FileErrorText(err) << ")\n";
       exitCode = 1;
       return;
     }

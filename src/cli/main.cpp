@@ -14,10 +14,9 @@ __attribute__((weak)) void AddPlotCommand(CLI::App&, int&) {}
 bool LoadForCommand(const std::string& path, TLoadResult& result) {
   result = OpenProject(path);
   if (result.Status == TLoadStatus::Ok) return true;
-  std::cerr << path << ": " << result.Message;
-  if (!result.VersionConflict && result.Message.find(std::to_string(result.ErrorOffset)) == std::string::npos)
-    std::cerr << " (offset " << result.ErrorOffset << ")";
-  std::cerr << "\n";
+  // A read error's message names its byte offset itself; a file that could
+  // not be opened has none.
+  std::cerr << path << ": " << result.Message << "\n";
   return false;
 }
 

@@ -9,6 +9,8 @@
 #include "foundation/ToolPath.h"
 
 namespace {
+constexpr Text3 txBadHole{"TBohrung: ungültiger Mittelpunkt oder Durchmesser", "TBohrung: invalid centre or diameter",
+                           "TBohrung : centre ou diamètre invalide"};
 constexpr Text3 txBohrung{"Bohrung", "Drilling", "Perçage"};
 constexpr TColor kXorPen = 0x3FC0C0;  // XorColor(blue, silver)
 }  // namespace
@@ -110,7 +112,7 @@ void TBohrung::ReadRecord(TReader& r) {
   // Painting and plotting round these to 32-bit integers; a damaged record
   // must not reach them.
   auto sane = [](Extended v) { return std::isfinite(v) && std::fabs(v) < 1e9L; };
-  if (!sane(x) || !sane(y) || !sane(d) || d < 0) r.Fail("TBohrung: invalid centre or diameter");
+  if (!sane(x) || !sane(y) || !sane(d) || d < 0) r.Fail(txBadHole);
   Mittelpunkt = {x, y};
   Durchmesser = d;
 }

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "foundation/Texts.h"
 #include "objects/ClassTable.h"
 
 namespace {
+constexpr Text3 txTooDeep{"Gruppen zu tief verschachtelt", "groups nested too deeply", "groupes imbriqués trop profondément"};
+constexpr Text3 txMemberCount{"Anzahl Mitglieder reicht über die Daten hinaus", "member count beyond the data",
+                               "nombre de membres au-delà des données"};
+constexpr Text3 txClassNotFound{"Klasse nicht gefunden: ", "class not found: ", "classe introuvable : "};
 constexpr Text3 txGruppeInfo{"aus ", "of ", "of "};
 constexpr Text3 txGruppeInfoEnd{" Objekten.", " objects.", " objets."};
 constexpr Text3 txSymbol{"Symbol ", "Symbol ", "Symbole "};
@@ -186,17 +191,17 @@ void TGruppe::WriteRecord(TWriter& w) {
 
 void TGruppe::ReadRecord(TReader& r) {
   DepthGuard guard;
-  if (readDepth > MaxReadDepth) r.Fail("groups nested too deeply");
+  if (readDepth > MaxReadDepth) r.Fail(txTooDeep);
   TBauteil::ReadRecord(r);
   std::int32_t n = r.ReadInteger();
   GruppenName = r.ReadShortString();
   if (n >= 0) {
     // Every member needs at least its tagged class name (two bytes).
-    if (static_cast<std::uint64_t>(n) + 1 > r.BytesLeft() / 2) r.Fail("member count beyond the data");
+    if (static_cast<std::uint64_t>(n) + 1 > r.BytesLeft() / 2) r.Fail(txMemberCount);
     for (std::int32_t i = 0; i <= n; ++i) {
       std::string name = r.ReadString().substr(0, 255);
       auto obj = CreateBauteil(name);
-      if (!obj) r.Fail("class not found: " + name);
+      if (!obj) r.Fail(std::string(Tr(txClassNotFound)) + name);
       if (obj->IsGroup() || name == "TTextLabel") obj->canvas = canvas;
       TBauteil* m = AddMember(std::move(obj));
       m->ReadRecord(r);

@@ -5,6 +5,7 @@
 #include "foundation/Texts.h"
 
 namespace {
+constexpr Text3 txPointOutOfRange{"Punkt außerhalb des Bereichs", "point out of range", "point hors limites"};
 // Valid in all three languages, and what a scaled circle becomes.
 constexpr const char* kKreisName = "Ellipse";
 }  // namespace
@@ -187,6 +188,6 @@ TWorldPoint ReadCreationPoint(TReader& r) { return CheckCreationPoint(r, r.ReadP
 TWorldPoint CheckCreationPoint(TReader& r, TWorldPoint p) {
   if (!std::isfinite(p.X) || !std::isfinite(p.Y) || std::fabs(p.X) > MaxStoredPoint ||
       std::fabs(p.Y) > MaxStoredPoint)
-    r.Fail("point out of range");
+    r.Fail(txPointOutOfRange);
   return p;
 }

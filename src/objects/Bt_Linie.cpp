@@ -11,6 +11,10 @@
 #include "foundation/ToolPath.h"
 
 namespace {
+constexpr Text3 txNodeCount{"Anzahl Knoten reicht über die Daten hinaus", "node count beyond the data",
+                             "nombre de nœuds au-delà des données"};
+constexpr Text3 txNodeRange{"Knotenkoordinate außerhalb des Bereichs", "node coordinate out of range",
+                             "coordonnée de nœud hors limites"};
 constexpr Text3 txLinie{"Linie", "Line", "Ligne"};
 
 // Coordinates a file may hold: 20 m, far beyond any panel, and small enough
@@ -605,12 +609,12 @@ void TLinie::ReadRecord(TReader& r) {
   const std::int64_t count = std::int64_t(r.ReadInteger()) + 1;
   if (count <= 0) return;
   // The shortest float is two bytes: a count the rest of the stream cannot hold is corrupt.
-  if (std::uint64_t(count) > r.BytesLeft() / 4) r.Fail("node count beyond the data");
+  if (std::uint64_t(count) > r.BytesLeft() / 4) r.Fail(txNodeCount);
   Nodes.reserve(std::size_t(std::min<std::int64_t>(count, MaxNodes)));
   for (std::int64_t i = 0; i < count; ++i) {
     const Extended x = r.ReadFloat(), y = r.ReadFloat();
     if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxCoord || std::fabs(y) > kMaxCoord)
-      r.Fail("node coordinate out of range");
+      r.Fail(txNodeRange);
     // Values past the node limit are read so the next record starts right.
     if (NodeCount() < MaxNodes) Nodes.push_back(std::make_unique<TKnoten>(TKnoten{x, y}));
   }

@@ -1,6 +1,8 @@
 // Project and library files: the order of their parts, reading into fresh
 // panels with a result for the caller, and saving that never loses the old file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -173,6 +175,39 @@ TEST(ProjectFile, UnusableInputFailsWithAMessage) {
   TLoadResult missing = OpenProject("/nonexistent/dir/x.fpl");
   EXPECT_EQ(missing.Status, TLoadStatus::Failed);
   EXPECT_NE(missing.Message.find("x.fpl"), std::string::npos);
+}
+
+TEST(ProjectFile, OpenAndReadErrorsSpeakTheLanguageOfTheirMessage) {
+  const fs::path dir = fs::temp_directory_path() / ("tafel_open_lang_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder.fpl");
+  ASSERT_EQ(mkfifo((dir / "pipe.fpl").c_str(), 0644), 0);
+  // A string tag expected where the first object's class name should be.
+  Bytes wrongTag;
+  wrongTag.Header("P").Int(1).Int(5);
+  wrongTag.b.resize(wrongTag.b.size() + 40, 0);
+  std::ofstream(dir / "tag.fpl", std::ios::binary)
+      .write(reinterpret_cast<const char*>(wrongTag.b.data()), std::streamsize(wrongTag.b.size()));
+  struct Case { const char* file; int lang; const char* detail; const char* english; };
+  const Case cases[] = {
+      {"missing.fpl", 0, "Datei oder Verzeichnis nicht gefunden", "No such file"},
+      {"missing.fpl", 2, "Fichier ou dossier introuvable", "No such file"},
+      {"pipe.fpl", 0, "Keine gewöhnliche Datei", "regular"},  // refused at once, never waited on
+      {"folder.fpl", 2, "Est un dossier", "directory"},
+      {"tag.fpl", 0, "Text erwartet", "expected"},
+      {"tag.fpl", 2, "texte attendu", "expected"},
+  };
+  const int saved = Sprache;
+  for (const Case& c : cases) {
+    Sprache = c.lang;
+    const TLoadResult res = OpenProject((dir / c.file).string());
+    EXPECT_NE(res.Status, TLoadStatus::Ok) << c.file;
+    EXPECT_NE(res.Message.find(c.detail), std::string::npos) << res.Message;
+    EXPECT_EQ(res.Message.find(c.english), std::string::npos) << res.Message;
+    EXPECT_EQ(res.Message.find("offset"), std::string::npos) << res.Message;
+  }
+  Sprache = saved;
+  fs::remove_all(dir);
 }
 
 // ---- saving ---------------------------------------------------------------------------

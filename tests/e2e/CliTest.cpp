@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,10 +45,11 @@ class Cli : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  RunResult Run(const std::string& args) {
+  // `prefix` goes before the program, e.g. another language or a timeout.
+  RunResult Run(const std::string& args, const std::string& prefix = "") {
     const fs::path err = dir_ / "stderr.txt";
-    const std::string cmd =
-        "LC_ALL=C LANG=C " + std::string(TAFEL_BINARY_DIR) + "/tafelschmiede-cli " + args + " 2>" + err.string();
+    const std::string cmd = "LC_ALL=C LANG=C " + prefix + std::string(TAFEL_BINARY_DIR) + "/tafelschmiede-cli " +
+                            args + " 2>" + err.string();
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -168,6 +170,39 @@ TEST_F(Cli, ReadErrorsGoToStderrWithTheirOffset) {
   const RunResult v = Run("dump " + Path("newer.fpl").string());
   EXPECT_EQ(v.code, 1);
   EXPECT_NE(v.err.find("3,505"), std::string::npos) << v.err;
+}
+
+TEST_F(Cli, InputThatIsNoRegularFileIsAReadErrorAtOnce) {
+  ASSERT_EQ(mkfifo(Path("pipe.fpl").c_str(), 0644), 0);
+  fs::create_directories(Path("folder.fpl"));
+  const std::string out = Path("out").string();
+  for (const std::string& in : {Path("missing.fpl").string(), Path("folder.fpl").string(), Path("pipe.fpl").string(),
+                               std::string("/dev/null")}) {
+    for (const std::string& cmd : {"dump " + in, "convert " + in + " " + out, "render " + in + " -o " + out,
+                                  "plot " + in + " -o " + out}) {
+      // No writer ever opens the pipe: a blocking open would hang here, and
+      // the timeout turns that into a failure instead of a stalled suite.
+      const RunResult r = Run(cmd, "timeout 60 ");
+      EXPECT_EQ(r.code, 1) << cmd << "\n" << r.err;
+      EXPECT_TRUE(r.out.empty()) << cmd;
+      EXPECT_EQ(r.err.rfind(in + ": ", 0), 0u) << r.err;
+      EXPECT_EQ(r.err.find("offset"), std::string::npos) << r.err;
+      EXPECT_FALSE(fs::exists(out)) << cmd;
+    }
+  }
+  const RunResult de = Run("dump " + Path("missing.fpl").string(), "LC_ALL=de_DE.UTF-8 ");
+  EXPECT_NE(de.err.find("Datei oder Verzeichnis nicht gefunden"), std::string::npos) << de.err;
+}
+
+TEST_F(Cli, ConvertNeverFollowsALinkAtTheOldTemporaryName) {
+  const fs::path in = WriteSample(), out = Path("out.fpl"), victim = Path("victim.txt");
+  std::ofstream(victim) << "precious";
+  std::ofstream(out) << "old";
+  fs::create_symlink(victim, Path("out.fpl.tmp~"));
+  ASSERT_EQ(Run("convert " + in.string() + " " + out.string()).code, 0);
+  EXPECT_EQ(Slurp(victim), "precious");
+  EXPECT_FALSE(fs::is_symlink(out));
+  EXPECT_EQ(Slurp(out), Slurp(in));
 }
 
 TEST_F(Cli, ConvertKeepsCurrentFilesByteForByteAndTurnsLibrariesIntoProjects) {
