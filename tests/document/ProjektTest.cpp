@@ -107,7 +107,7 @@ TEST(ProjectFile, LibraryIsOnePanelRecord) {
   lib.Plattenname = "Schalter";
   lib.AddObject(MakeLine({{0, 0}, {50, 50}}));
   lib.AddObject(MakeLine({{0, 50}, {50, 0}}));
-  const fs::path dir = fs::temp_directory_path() / "tafel_lib_test";
+  const fs::path dir = fs::temp_directory_path() / ("tafel_lib_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   for (const char* name : {"sym.lib", "SYM2.LIB"}) {
     const fs::path file = dir / name;
@@ -221,7 +221,7 @@ struct FailingObject : CountingObject {
 };
 
 TEST(ProjectFile, FailedSaveLeavesTheOldFile) {
-  const fs::path dir = fs::temp_directory_path() / "tafel_save_test";
+  const fs::path dir = fs::temp_directory_path() / ("tafel_save_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path file = dir / "p.fpl";
@@ -243,7 +243,7 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFile) {
 }
 
 TEST(ProjectFile, SavingThroughALinkKeepsTheLinkAndThePermissions) {
-  const fs::path dir = fs::temp_directory_path() / "tafel_save_link_test";
+  const fs::path dir = fs::temp_directory_path() / ("tafel_save_link_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path real = dir / "real.fpl", link = dir / "link.fpl";
