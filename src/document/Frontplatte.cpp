@@ -150,12 +150,6 @@ void TPlatine::SetPanelSize(Extended w, Extended h) {
   if (OnResize) OnResize(ControlWidth(), ControlHeight());
 }
 
-void TPlatine::SetEditMode(TEditMode m) {
-  PrevEditMode = editMode_;
-  editMode_ = m;
-  FireEvent(OnModeChange);
-}
-
 TBauteil* TPlatine::AddObject(std::unique_ptr<TBauteil> obj) {
   obj->SetUmrissFlag(UmrissModus_);
   if (obj->canvas == nullptr) obj->canvas = &MeasureCanvas();
@@ -270,7 +264,6 @@ void TPlatine::ObjectMarked(TBauteil* obj, bool selected) {
 }
 
 void TPlatine::UpdateSizer() {
-  frame_ = HasSelection();
   FireEvent(OnUpdateSizer);
 }
 
@@ -291,7 +284,6 @@ void TPlatine::SetSelected(TBauteil* obj, bool on) {
 }
 
 void TPlatine::SelectAll() {
-  frame_ = false;
   for (auto& b : Bauteile) b->SetMarkiert(true);
   Markierte.clear();
   for (auto& b : Bauteile) Markierte.push_back(b.get());
@@ -300,7 +292,6 @@ void TPlatine::SelectAll() {
 }
 
 void TPlatine::DeselectAll() {
-  frame_ = false;
   AktBauteil = nullptr;
   const bool suspended = suspendMarkEvent_;
   suspendMarkEvent_ = true;
@@ -362,7 +353,6 @@ void TPlatine::DeleteObject(TBauteil* obj) {
 }
 
 void TPlatine::DeleteSelected() {
-  frame_ = false;
   std::optional<TChangeScope> scope;
   if (HasSelection()) scope.emplace(*this);
   const TBauteilList sel = Markierte;
@@ -378,7 +368,6 @@ void TPlatine::ClearObjects() {
   Markierte.clear();
   AktBauteil = InArbeit = nullptr;
   while (!Bauteile.empty()) Bauteile.pop_back();
-  frame_ = false;
   FireEvent(OnNeuesBauteil);
   FireEvent(OnMyClick);
   UpdateSizer();
@@ -640,7 +629,6 @@ void TPlatine::DistributeSelection(bool horizontal, int mode, int calc, Extended
   const Extended parts = Extended(n - 1);
 
   TChangeScope scope(*this);  // repaints the whole panel when it ends
-  frame_ = false;
   HideSelection();
   if (mode == 1 || mode == 2) {
     const bool left = mode == 1;
@@ -680,7 +668,7 @@ void TPlatine::SetZoom(double v) {
   if (!(zoom_ >= MinZoom)) zoom_ = MinZoom;  // also catches NaN
   if (zoom_ > MaxZoom) zoom_ = MaxZoom;
   if (OnResize) OnResize(ControlWidth(), ControlHeight());
-  if (frame_) UpdateSizer();
+  if (HasSelection()) UpdateSizer();
 }
 
 void TPlatine::SetScrollToCentre(TWorldPoint centre) {
@@ -799,23 +787,6 @@ void TPlatine::ApplyViewFilters() {
       for (auto& b : Bauteile) HideByFilter(*b, which, true);
 }
 
-// ---- mouse hooks ---------------------------------------------------------
-
-void TPlatine::MouseDown(TMouseButton b, TShiftState shift, int x, int y) {
-  if (b == TMouseButton::mbRight && (editMode_ == emStandard || editMode_ == emDrehen))
-    FireEvent(OnPopupRequest);
-  FireEvent(OnMyClick);
-}
-
-void TPlatine::MouseUp(TMouseButton, TShiftState, int, int) { FireEvent(OnMyClick); }
-
-void TPlatine::MouseMove(TShiftState shift, int x, int y) {
-  if (!muted_) OnMyMouseMove(*this, shift, x, y);
-  TrackMouse(x, y, shift);
-}
-
-void TPlatine::TrackMouse(int, int, TShiftState) {}
-
 // ---- painting -------------------------------------------------------------
 
 void TPlatine::Paint(Canvas& c) {
@@ -839,15 +810,6 @@ void TPlatine::Paint(Canvas& c) {
   c.MoveTo(o.X - 2 * r, o.Y);
   c.LineTo(o.X + 2 * r, o.Y);
   c.Ellipse(o.X - r, o.Y - r, o.X + r, o.Y + r);
-
-  if (editMode_ == emPoint) {
-    const TPoint m = RoundPoint({ClampCoord(Merkpunkt.X), ClampCoord(Merkpunkt.Y)});
-    const int h = r / 2;
-    c.Pen = TPen{clRed, 0, TPenStyle::Solid, TPenMode::Copy};
-    c.Brush = TBrush{clRed, bsSolid};
-    c.Ellipse(m.X - h, m.Y - h, m.X + h, m.Y + h);
-  }
-  if (frame_) PaintFrame(c, Round(350 / zoom_));
 }
 
 void TPlatine::PaintGrid(Canvas& c) {
@@ -953,7 +915,6 @@ void TPlatine::CommitChange(std::unique_ptr<TBackupStream> step) {
 }
 
 void TPlatine::RestoreSnapshot(TStream& s) {
-  frame_ = false;
   ClearObjects();
   s.Seek(0);
   try {
@@ -970,7 +931,6 @@ void TPlatine::ResetAfterReplace() {
     if (b->IsMarkiert()) b->SetMarkiert(false);
   Markierte.clear();
   AktBauteil = InArbeit = nullptr;
-  frame_ = false;
   SelectionShown = true;
   FireEvent(OnPanelReplaced);
 }

@@ -7,8 +7,8 @@
 // plain callbacks: it sets the parent client size and scroll position, paints
 // through a Canvas, and receives invalidate and resize requests. The panel's
 // events are signals any number of listeners (views, the object tree, tool
-// windows) subscribe to. Mouse handling and the selection frame belong to the
-// editing layer; here they are hooks that fire the events and do no more.
+// windows) subscribe to. Mouse handling, the edit mode and the selection frame
+// belong to the editor of each view (document/Editor.h).
 //
 // Every command that changes the panel runs inside a TChangeScope (Undo.h):
 // one undo step, one OnModified, one invalidation per user action. Undo and
@@ -27,24 +27,13 @@
 #include <vector>
 
 #include "document/BackupStream.h"
+#include "document/Editor.h"
 #include "document/Undo.h"
 #include "foundation/Canvas.h"
 #include "foundation/Geometry.h"
 #include "foundation/Signal.h"
 #include "foundation/Stream.h"
 #include "objects/Bauteil.h"
-
-enum TEditMode : std::uint8_t {
-  emZoom, emStandard, emText, emPaste, emUrsprung, emLinie, emBohren, emDrehen,
-  emKreis, emRect, emPolygon, emBogen, emBemassung, emBitmap, emPoint, emMeta
-};
-
-// Keyboard and mouse state of a mouse event.
-using TShiftState = std::uint8_t;
-enum : std::uint8_t {
-  ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64
-};
-enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
 // While false, text labels ignore pen and fill setters, so a mixed selection
 // gives its pen and fill to the other objects only. True outside ApplyAttribute.
@@ -171,16 +160,14 @@ class TPlatine {
   TBauteil* AddObject(std::unique_ptr<TBauteil> obj);
   int IndexOf(const TBauteil* obj) const;  // -1 when not a top-level object
 
-  // ---- editing state (owned here, driven by the editing layer) ----
-  TEditMode EditMode() const { return editMode_; }
-  void SetEditMode(TEditMode m);  // OnModeChange
-  TEditMode PrevEditMode = emStandard;
-  bool SnapActive = false;
-  bool SelectionShown = true;  // the selection is drawn normally
+  // ---- editing state the editors of the panel's views set ----
+  bool SnapActive = false;     // MouseToWorld snaps (no Shift, not zooming)
+  bool SelectionShown = true;  // the selection is drawn normally, not hidden by a drag
 
   // ---- events ----
-  Event OnMyClick, OnChange, OnPopupRequest, OnModeChange, OnBtMarkieren, OnNeuesBauteil,
-      OnUpdateSizer, OnEinheitChange;
+  // (The mode, and OnModeChange with it, belongs to each view's editor.)
+  Event OnMyClick, OnChange, OnPopupRequest, OnBtMarkieren, OnNeuesBauteil, OnUpdateSizer,
+      OnEinheitChange;
   MouseMoveEvent OnMyMouseMove;
   // One recorded change ended (a change scope, undo or redo): the project
   // counts as modified, cached pictures of the panel are stale.
@@ -218,24 +205,14 @@ class TPlatine {
   // Reads one panel record, appending objects. Throws ReadError (VersionError,
   // ObjectReadError); the objects read before a failure stay.
   virtual void ReadFromStream(TStream& s, TReader& r);
-  // Mouse-over feedback of the editing layer; here nothing.
-  virtual void TrackMouse(int x, int y, TShiftState shift);
-  // Rebuilds the selection frame. The frame itself is the editing layer's; here
-  // FrameExists follows the selection and OnUpdateSizer fires.
+  // The selection frame is to be rebuilt: fires OnUpdateSizer. The frame
+  // itself is drawn by the editors of the panel's views.
   virtual void UpdateSizer();
   virtual void ObjectMarked(TBauteil* obj, bool selected);
 
-  // Mouse entry points (control pixels). The editing layer extends them; the
-  // base fires OnMyMouseMove / OnPopupRequest / OnMyClick and calls TrackMouse.
-  virtual void MouseDown(TMouseButton b, TShiftState shift, int x, int y);
-  virtual void MouseUp(TMouseButton b, TShiftState shift, int x, int y);
-  virtual void MouseMove(TShiftState shift, int x, int y);
-
-  // The control's paint: objects, origin marker, emPoint disc, frame.
+  // The control's paint: objects and the origin marker. Tool feedback is the
+  // editor's overlay, drawn over this.
   void Paint(Canvas& c);
-  // Frame handles, drawn last by Paint when a frame exists (handle size in
-  // world units). The editing layer overrides it; the base draws nothing.
-  virtual void PaintFrame(Canvas& c, int handleSize) {}
 
   // ---- panel record ----
   void WriteToStream(TStream& s, TWriter& w, bool selectedOnly);
@@ -262,8 +239,8 @@ class TPlatine {
   // A damaged record leaves what was read.
   void RestoreSnapshot(TStream& s);
   // After every object was replaced: the selection, the current and the
-  // in-work object, the frame and the hidden-selection state are reset, then
-  // OnPanelReplaced lets listeners (an editor's tool, node handles) drop theirs.
+  // in-work object and the hidden-selection state are reset, then
+  // OnPanelReplaced lets listeners (each view's editor, node handles) drop theirs.
   void ResetAfterReplace();
 
   // ---- coordinates ----
@@ -290,7 +267,6 @@ class TPlatine {
   bool MultiSelection() const { return Markierte.size() > 1; }
   bool OnlyTextSelected() const;
   bool CanDeleteSelection() const;
-  bool FrameExists() const { return frame_; }
 
   // ---- attributes and transformations of the selection ----
   void ApplyAttribute(int kind);
@@ -372,8 +348,6 @@ class TPlatine {
   double zoom_ = 1.0;
   bool UmrissModus_ = false;
   bool mitBemassung_ = true, mitBohren_ = true, mitGravur_ = true, mitSymbolen_ = true;
-  TEditMode editMode_ = emStandard;
-  bool frame_ = false;
   bool suspendMarkEvent_ = false;
   std::unique_ptr<Canvas> ownCanvas_;
   Canvas* lentCanvas_ = nullptr;

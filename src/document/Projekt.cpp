@@ -45,7 +45,6 @@ void SetupNewPanel(TPlatine& p, Extended bohrDurchmesser) {
   p.SetFangraster(50);
   p.Ursprung = {0, 0};
   p.BohrDurchmesser = bohrDurchmesser;
-  p.SetEditMode(emStandard);
   p.ZoomToPanel();
 }
 

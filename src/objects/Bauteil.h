@@ -95,7 +95,10 @@ class TBauteil {
   virtual bool LockFlagA() { return false; }
   virtual bool LockFlagB() { return false; }
   bool CanAlign() { return !LockFlagA() && !LockFlagB(); }
-  virtual void PaintDragFeedback(Canvas& c, TKnoten* dragged) {}
+  // Feedback of a point being dragged: the object drawn as it would be with
+  // the point `dragged` (one of its own) at `at`, in the XOR look. The object
+  // itself is left as it is; the overlay draws this each frame.
+  virtual void PaintDragFeedback(Canvas& c, const TKnoten* dragged, TWorldPoint at) const {}
   virtual void Rotate(TWorldPoint centre, Extended angle) {}
   virtual void Mirror(bool vertical, TWorldRect axis) {}
   virtual void FitToRect(TWorldRect oldR, TWorldRect newR);
@@ -208,8 +211,6 @@ class TBauteil {
   TLaengenmass Einheit = lmMM;
   std::uint8_t Typ = 0;
   bool Gruppenmitglied = false;
-  TWorldPoint FeedbackPos;
-  bool FeedbackShown = false;
   TWorldPoint Bezugspunkt{0, 0};
   int LibX = 0, LibY = 0;
   double LibScale = 1.0;

@@ -94,24 +94,46 @@ void TBogen::Mirror(bool vertical, TWorldRect axis) {
 
 // ---- creation feedback ----
 
-void TBogen::PaintDragFeedback(Canvas& c, TKnoten* dragged) {
+namespace {
+struct TArcPoints {
+  TWorldPoint Radius, Start, End;
+};
+
+// The creation points with the dragged one at `at`.
+TArcPoints DraggedArc(const TBogen& a, const TKnoten* dragged, TWorldPoint at) {
+  const TWorldPoint m = a.Mittelpunkt;
+  TArcPoints p{a.RadiusPunkt, a.StartPunkt, a.EndPunkt};
+  if (dragged == &a.RadiusPunkt) p.Radius = at;
+  else if (dragged == &a.EndPunkt) p.End = at;
+  else if (dragged == &a.StartPunkt) p.Start = at;
   // Points straight above or below the centre would give no direction.
-  if (std::fabs(RadiusPunkt.Y - Mittelpunkt.Y) < 10) RadiusPunkt.Y = Mittelpunkt.Y + 10;
-  if (std::fabs(EndPunkt.Y - Mittelpunkt.Y) < 10) EndPunkt.Y = Mittelpunkt.Y + 10;
-  if (dragged == &RadiusPunkt) {
-    StartPunkt = RadiusPunkt;
-    EndPunkt = RadiusPunkt;
-  } else if (dragged == &EndPunkt) {
-    const Extended r = Distance(Mittelpunkt, RadiusPunkt), e = Distance(Mittelpunkt, EndPunkt);
-    if (e > 1e-6L) EndPunkt = ScalePoint(EndPunkt, Mittelpunkt, r / e, r / e);
+  if (std::fabs(p.Radius.Y - m.Y) < 10) p.Radius.Y = m.Y + 10;
+  if (std::fabs(p.End.Y - m.Y) < 10) p.End.Y = m.Y + 10;
+  if (dragged == &a.RadiusPunkt) {
+    p.Start = p.Radius;
+    p.End = p.Radius;
+  } else if (dragged == &a.EndPunkt) {
+    const Extended r = Distance(m, p.Radius), e = Distance(m, p.End);
+    if (e > 1e-6L) p.End = ScalePoint(p.End, m, r / e, r / e);
   }
-  // The erasing pass draws what was drawn; a new pass draws the current arc.
-  const TWorldPoint s = FeedbackShown ? FeedbackStart : StartPunkt;
-  const TWorldPoint e = FeedbackShown ? FeedbackEnd : EndPunkt;
+  return p;
+}
+}  // namespace
+
+void TBogen::PlaceDragPoint(const TKnoten* dragged, TWorldPoint at) {
+  const TArcPoints p = DraggedArc(*this, dragged, at);
+  RadiusPunkt = p.Radius;
+  StartPunkt = p.Start;
+  EndPunkt = p.End;
+  if (Distance(Mittelpunkt, StartPunkt) >= 1e-6L && Distance(Mittelpunkt, EndPunkt) >= 1e-6L) BuildArcNodes();
+}
+
+void TBogen::PaintDragFeedback(Canvas& c, const TKnoten* dragged, TWorldPoint at) const {
+  const TArcPoints p = DraggedArc(*this, dragged, at);
+  const TWorldPoint s = p.Start, e = p.End;
   if (Distance(Mittelpunkt, s) < 1e-6L || Distance(Mittelpunkt, e) < 1e-6L) return;
-  BuildArcNodes();
   // The start lies on the circle: it followed the radius point while that was placed.
-  const Extended r = FeedbackShown ? Distance(Mittelpunkt, s) : std::fabs(Distance(Mittelpunkt, RadiusPunkt));
+  const Extended r = std::fabs(Distance(Mittelpunkt, p.Radius));
   const TPoint m = RoundPoint(Mittelpunkt), ps = RoundPoint(s), pe = RoundPoint(e);
   const int ir = Round(r);
   const TPen old = c.Pen;
@@ -122,8 +144,6 @@ void TBogen::PaintDragFeedback(Canvas& c, TKnoten* dragged) {
   c.Arc(m.X - ir, m.Y - ir, m.X + ir, m.Y + ir, pe.X, pe.Y, ps.X, ps.Y);
   c.Pen = old;
   c.Pen.Mode = TPenMode::Copy;
-  FeedbackStart = s;
-  FeedbackEnd = e;
 }
 
 // ---- records ----

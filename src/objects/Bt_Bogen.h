@@ -25,8 +25,10 @@ class TBogen : public TLinie {
   void Mirror(bool vertical, TWorldRect axis) override;
   // Creation feedback. `dragged` is &RadiusPunkt while the second point is
   // placed (start and end follow it) or &EndPunkt for the third (pulled onto
-  // the circle). While FeedbackShown the remembered arc is drawn again (XOR erase).
-  void PaintDragFeedback(Canvas& c, TKnoten* dragged) override;
+  // the circle); the arc is drawn as PlaceDragPoint would make it.
+  void PaintDragFeedback(Canvas& c, const TKnoten* dragged, TWorldPoint at) const override;
+  // Puts the dragged creation point at `at` with the same rules and rebuilds the nodes.
+  void PlaceDragPoint(const TKnoten* dragged, TWorldPoint at);
   void BuildPoints() override;
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;
@@ -42,8 +44,6 @@ class TBogen : public TLinie {
   TWorldPoint RadiusPunkt{0, 0};
   TWorldPoint StartPunkt{0, 0};
   TWorldPoint EndPunkt{0, 0};
-  // Ends of the last feedback arc drawn, so the erasing pass draws the same one.
-  TWorldPoint FeedbackStart{0, 0}, FeedbackEnd{0, 0};
   std::uint8_t Stil = StilBogen;
 
  private:

@@ -22,7 +22,7 @@ class TBohrung : public TBauteil {
   TWorldRect GetBounds() override;
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;
-  void PaintDragFeedback(Canvas&, TKnoten*) override {}
+  void PaintDragFeedback(Canvas&, const TKnoten*, TWorldPoint) const override {}
   void Rotate(TWorldPoint centre, Extended angle) override;
   void Mirror(bool vertical, TWorldRect axis) override;
   std::string GetTypeName() override;

@@ -101,17 +101,15 @@ void TKreis::Plot(TToolPathSink& f) {
   umriss_.Plot(f);
 }
 
-void TKreis::PaintDragFeedback(Canvas& c, TKnoten* dragged) {
-  const TWorldPoint p = FeedbackShown ? FeedbackPos : (dragged ? *dragged : RandPunkt);
-  const Extended r = Distance(Mittelpunkt, p);
-  BuildCircleNodes();
+void TKreis::PaintDragFeedback(Canvas& c, const TKnoten* dragged, TWorldPoint at) const {
+  const Extended r = Distance(Mittelpunkt, dragged == &Mittelpunkt ? RandPunkt : at);
+  const TWorldPoint m = dragged == &Mittelpunkt ? at : Mittelpunkt;
   c.Pen.Color = clBlack;
   c.Pen.Width = Round(StiftBreite);
   c.Pen.Style = TPenStyle::Solid;
   c.Pen.Mode = TPenMode::NotXor;
   c.Brush.Style = bsClear;
-  c.Ellipse(Round(Mittelpunkt.X - r), Round(Mittelpunkt.Y - r), Round(Mittelpunkt.X + r),
-            Round(Mittelpunkt.Y + r));
+  c.Ellipse(Round(m.X - r), Round(m.Y - r), Round(m.X + r), Round(m.Y + r));
   c.Pen.Mode = TPenMode::Copy;
 }
 

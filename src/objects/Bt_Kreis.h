@@ -32,7 +32,7 @@ class TKreis : public TBauteil {
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;
   // Rubber circle while the radius is placed; `dragged` is the rim point.
-  void PaintDragFeedback(Canvas& c, TKnoten* dragged) override;
+  void PaintDragFeedback(Canvas& c, const TKnoten* dragged, TWorldPoint at) const override;
   void Rotate(TWorldPoint centre, Extended angle) override;
   void Mirror(bool vertical, TWorldRect axis) override;
   std::string GetTypeName() override;

@@ -543,14 +543,11 @@ void TLinie::PaintNodes(Canvas& c) {
   c.Brush = savedBrush;
 }
 
-void TLinie::PaintDragFeedback(Canvas& c, TKnoten* dragged) {
+void TLinie::PaintDragFeedback(Canvas& c, const TKnoten* dragged, TWorldPoint at) const {
   if (Nodes.empty()) return;
   std::vector<TPoint> pts;
   pts.reserve(Nodes.size());
-  for (const auto& n : Nodes) {
-    const TWorldPoint p = (n.get() == dragged && FeedbackShown) ? FeedbackPos : *n;
-    pts.push_back(RoundPoint(p));
-  }
+  for (const auto& n : Nodes) pts.push_back(RoundPoint(n.get() == dragged ? at : *n));
   c.Pen.Color = clBlack;
   c.Pen.Width = Round(StiftBreite);
   c.Pen.Style = TPenStyle::Solid;

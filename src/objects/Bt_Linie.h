@@ -48,7 +48,7 @@ class TLinie : public TBauteil {
   TWorldRect GetPaintBounds() override;
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;
-  void PaintDragFeedback(Canvas& c, TKnoten* dragged) override;
+  void PaintDragFeedback(Canvas& c, const TKnoten* dragged, TWorldPoint at) const override;
   void InvalidateNodes(InvalidateFn fn, void* ctx, Canvas& c) override;
   void BuildPoints() override;
   void PaintNodes(Canvas& c) override;

@@ -136,7 +136,7 @@ TExportFraesenDlg::TExportFraesenDlg(QWidget* parent, TFraesExport& model, const
 
   // The preview shows what is machined: holes and engravings on, the rest as the filters give it.
   TPlatine& p = model_.Panel();
-  p.SetEditMode(emZoom);
+  Vorschau->Editor().SetEditMode(emZoom);
   p.SetMitBemassung(false);
   p.SetMitSymbolen(false);
   p.SetMitBohren(true);

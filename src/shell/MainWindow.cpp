@@ -562,6 +562,8 @@ std::string DeletePanelQuestion(const std::string& name) {
 void MainWindow::EditPanelProperties(bool snapshot) {
   TPlatine* p = CurrentPanel();
   if (!p) return;
+  // The panel's properties are edited from the resting mode.
+  view_->Editor().SetEditMode(emStandard);
   if (RunPlatinenDlg(this, *p, snapshot)) tabs_->setTabText(current_, TabCaption(*p));
   // OK or Cancel: the view fits the panel again.
   ZoomToPanel();

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRubberBand>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -19,8 +19,31 @@
 namespace {
 // The gray of the scroll box around the panel.
 const QColor kAreaColour(128, 128, 128);
-// A press that moves less than this is a click, not a rubber band.
-constexpr int kClickSlop = 3;
+
+TShiftState ShiftOf(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
+  TShiftState s = 0;
+  if (m & Qt::ShiftModifier) s |= ssShift;
+  if (m & Qt::AltModifier) s |= ssAlt;
+  if (m & Qt::ControlModifier) s |= ssCtrl;
+  if (b & Qt::LeftButton) s |= ssLeft;
+  if (b & Qt::RightButton) s |= ssRight;
+  if (b & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}
+
+bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
+  switch (b) {
+    case Qt::LeftButton: out = TMouseButton::mbLeft; return true;
+    case Qt::RightButton: out = TMouseButton::mbRight; return true;
+    case Qt::MiddleButton: out = TMouseButton::mbMiddle; return true;
+    default: return false;
+  }
+}
+
+TPoint ToControl(const QPointF& p) {
+  const QPoint q = p.toPoint();
+  return {q.x(), q.y()};
+}
 }  // namespace
 
 PanelView::PanelView(QScrollArea* area) : QWidget(nullptr), area_(area) {
@@ -34,11 +57,14 @@ PanelView::PanelView(QScrollArea* area) : QWidget(nullptr), area_(area) {
   auto repaint = [this](int) { update(); };
   connect(area_->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
   connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
+  overlayConn_ = editor_.OnOverlayChanged.Subscribe([this] { update(); });
+  cursorConn_ = editor_.OnCursorChange.Subscribe([this] { FollowCursor(); });
 }
 
 PanelView::~PanelView() { SetPanel(nullptr); }
 
 void PanelView::SetPanel(TPlatine* p) {
+  editor_.SetPanel(p);
   if (panel_) {
     panel_->OnInvalidateRect = nullptr;
     panel_->OnResize = nullptr;
@@ -51,10 +77,11 @@ void PanelView::SetPanel(TPlatine* p) {
     return;
   }
   // The panel reports device pixels of its view mapping; the widget is the control.
-  panel_->OnInvalidateRect = [this](const TRect& r) {
-    QRect q = QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).normalized();
+  // The whole visible part is painted anew either way; the overlay (frame
+  // handles around the selection) may reach beyond the rectangle.
+  panel_->OnInvalidateRect = [this](const TRect&) {
     dirty_ = true;
-    update(q.translated(panel_->ScrollX, panel_->ScrollY).adjusted(-1, -1, 1, 1));
+    update();
   };
   panel_->OnResize = [this](int w, int h) { resize(w, h); };
   panel_->ParentScrollPos = [this]() {
@@ -102,89 +129,72 @@ void PanelView::Render() {
   if (!panel_ || vs.isEmpty()) return;
   QtCanvas canvas(backing_);
   panel_->Paint(canvas);
-  PaintSelectionOutline(canvas);
 }
 
-// Until the editing layer's sizing frame is in place, the selection shows as a
-// thin box around its bounds, so objects without node marks look selected too.
-void PanelView::PaintSelectionOutline(Canvas& c) {
-  if (!panel_->FrameExists() || !panel_->HasSelection()) return;
-  panel_->ApplyViewMapping(c);
-  const TWorldRect b = panel_->SelectionBounds(true);
-  const TPoint a = c.LPtoDP(RoundPoint({b.Left, b.Top})), z = c.LPtoDP(RoundPoint({b.Right, b.Bottom}));
-  // Three pixels of air around the objects, drawn in device pixels.
-  c.SetMapMode(TMapMode::Text);
-  c.SetMapping(TMapping{});
-  c.Pen = TPen{panel_->MarkerColor(), 0, TPenStyle::Solid, TPenMode::Copy};
-  c.Brush.Style = bsClear;
-  c.Rectangle(std::min(a.X, z.X) - 3, std::min(a.Y, z.Y) - 3, std::max(a.X, z.X) + 4, std::max(a.Y, z.Y) + 4);
+QImage PanelView::Composed() const {
+  QImage frame = backing_.copy();
+  if (!panel_ || frame.isNull()) return frame;
+  QtCanvas canvas(frame);
+  editor_.PaintOverlay(canvas);
+  return frame;
 }
 
 void PanelView::paintEvent(QPaintEvent* e) {
-  // Exposures alone (a rubber band moving, a dialog closing) reuse the image.
   if (dirty_ || renderedAt_ != ScrollPos() || backing_.size() != area_->viewport()->size()) Render();
   QPainter p(this);
   p.setClipRegion(e->region());
   // The image starts at the scrolled-to corner of the control.
-  p.drawImage(renderedAt_, backing_);
+  p.drawImage(renderedAt_, Composed());
 }
 
-void PanelView::ClickSelect(QPoint control, bool add) {
-  TPoint device{control.x() - panel_->ScrollX, control.y() - panel_->ScrollY};
-  Canvas& c = panel_->MeasureCanvas();
-  panel_->ApplyViewMapping(c);
-  TBauteil* hit = nullptr;
-  for (auto it = panel_->Bauteile.rbegin(); it != panel_->Bauteile.rend(); ++it) {
-    TBauteil* b = it->get();
-    if (b->Hidden || !b->Visible) continue;
-    if (b->HitTest(device, c)) {
-      hit = b;
-      break;
-    }
+void PanelView::FollowCursor() {
+  switch (editor_.Cursor()) {
+    case TEditorCursor::Default: unsetCursor(); break;
+    case TEditorCursor::Finger: setCursor(Qt::PointingHandCursor); break;
+    case TEditorCursor::Hand: setCursor(Qt::OpenHandCursor); break;
+    case TEditorCursor::Hidden: setCursor(Qt::BlankCursor); break;
   }
-  if (!add) panel_->DeselectAll();
-  if (hit) panel_->SetSelected(hit, add ? !hit->IsMarkiert() : true);
-  panel_->UpdateSizer();
-  panel_->OnMyClick(*panel_);
-  Refresh();
-  emit SelectionChanged();
 }
 
 void PanelView::mousePressEvent(QMouseEvent* e) {
-  if (!panel_ || e->button() != Qt::LeftButton) return;
-  pressPos_ = e->position().toPoint();
-  pressed_ = true;
+  TMouseButton b;
+  if (!panel_ || !ButtonOf(e->button(), b)) return;
+  setFocus(Qt::MouseFocusReason);
+  editor_.MouseDown(b, ShiftOf(e->modifiers(), e->buttons()), ToControl(e->position()));
 }
 
 void PanelView::mouseMoveEvent(QMouseEvent* e) {
   if (!panel_) return;
-  QPoint pos = e->position().toPoint();
-  TWorldPoint w = panel_->ClientToWorld(TPoint{pos.x(), pos.y()});
+  const TPoint c = ToControl(e->position());
+  TWorldPoint w = panel_->ClientToWorld(c);
   emit WorldMouseMoved(double(w.X), double(w.Y));
-  if (!pressed_) return;
-  if (!band_ && (pos - pressPos_).manhattanLength() >= kClickSlop) {
-    band_ = new QRubberBand(QRubberBand::Rectangle, this);
-    band_->show();
-  }
-  if (band_) band_->setGeometry(QRect(pressPos_, pos).normalized());
+  editor_.MouseMove(ShiftOf(e->modifiers(), e->buttons()), c);
 }
 
 void PanelView::mouseReleaseEvent(QMouseEvent* e) {
-  if (!panel_ || e->button() != Qt::LeftButton || !pressed_) return;
-  pressed_ = false;
-  bool add = e->modifiers() & Qt::ShiftModifier;
-  if (!band_) {
-    ClickSelect(pressPos_, add);
+  TMouseButton b;
+  if (!panel_ || !ButtonOf(e->button(), b)) return;
+  editor_.MouseUp(b, ShiftOf(e->modifiers(), e->buttons()), ToControl(e->position()));
+  emit SelectionChanged();
+}
+
+void PanelView::keyPressEvent(QKeyEvent* e) {
+  TEditorKey k = TEditorKey::Other;
+  switch (e->key()) {
+    case Qt::Key_Escape: k = TEditorKey::Escape; break;
+    case Qt::Key_Left: k = TEditorKey::Left; break;
+    case Qt::Key_Up: k = TEditorKey::Up; break;
+    case Qt::Key_Right: k = TEditorKey::Right; break;
+    case Qt::Key_Down: k = TEditorKey::Down; break;
+    case Qt::Key_Delete: k = TEditorKey::Delete; break;
+    default: break;
+  }
+  if (panel_ && editor_.Key(k, ShiftOf(e->modifiers(), Qt::NoButton))) {
+    e->accept();
+    emit SelectionChanged();
     return;
   }
-  QRect r = band_->geometry();
-  delete band_;
-  band_ = nullptr;
-  panel_->SelectInRect(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, add);
-  panel_->UpdateSizer();
-  panel_->OnMyClick(*panel_);
-  Refresh();
-  emit SelectionChanged();
+  QWidget::keyPressEvent(e);
 }
 
 void PanelView::wheelEvent(QWheelEvent* e) {

@@ -1,15 +1,21 @@
 // The drawing area's widget: shows one TPlatine at its control size inside the
-// scroll area. Only the visible part is painted, into a backing image the size
+// scroll area. Only the visible part is painted, into a cached image the size
 // of the scroll area's viewport, through QtCanvas; widget coordinates are the
-// panel's control pixels (world x Zoom / 50).
+// panel's control pixels (world x Zoom / 50). The image is painted anew only
+// when the panel asks for it; the editor's overlay (rubber band, dragged
+// outlines, frame handles) is drawn over a copy of it at every paint.
+//
+// Mouse, key and wheel events are translated into the editor's calls; the
+// widget keeps no editing state.
 #pragma once
 
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
 
-class Canvas;
-class QRubberBand;
+#include "document/Editor.h"
+#include "foundation/Signal.h"
+
 class QScrollArea;
 class TPlatine;
 
@@ -30,15 +36,18 @@ class PanelView : public QWidget {
   void UpdateParentSize();
   // Moves the scroll bars to the panel's ScrollX/ScrollY and writes back what they took.
   void ApplyPanelScroll();
-  // The last painted viewport image (for tests and screenshots).
+  // The cached picture of the visible part of the panel, without the overlay.
   const QImage& Backing() const { return backing_; }
-  // Paints the visible part now into the backing image.
+  // What the widget shows: the cached picture with the editor's overlay.
+  QImage Composed() const;
+  // Paints the visible part now into the cached image.
   void Render();
+  TEditor& Editor() { return editor_; }
   // The panel changed: paint it anew at the next paint event.
   void Refresh();
 
  signals:
-  // Selection changed by a click or the rubber band.
+  // A mouse button was released or a key used (the selection may have changed).
   void SelectionChanged();
   // Mouse moved over the panel, in world units.
   void WorldMouseMoved(double x, double y);
@@ -49,18 +58,17 @@ class PanelView : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  void ClickSelect(QPoint control, bool add);
-  void PaintSelectionOutline(Canvas& c);
   QPoint ScrollPos() const;
+  void FollowCursor();
 
   QScrollArea* area_;
   TPlatine* panel_ = nullptr;
   QImage backing_;
   QPoint renderedAt_;  // scroll position the image was painted at
   bool dirty_ = true;
-  QRubberBand* band_ = nullptr;
-  QPoint pressPos_;
-  bool pressed_ = false;
+  TEditor editor_;
+  TConnection overlayConn_, cursorConn_;
 };

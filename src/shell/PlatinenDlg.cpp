@@ -116,7 +116,6 @@ void PlatinenDlg::accept() {
 }
 
 bool RunPlatinenDlg(QWidget* parent, TPlatine& p, bool snapshot) {
-  p.SetEditMode(emStandard);
   PlatinenDlg dlg(parent);
   dlg.SetFields(PlatinenFieldsFromPanel(p));
   if (dlg.exec() != QDialog::Accepted) return false;

@@ -198,7 +198,6 @@ TEST_F(PanelObjects, DeleteReachesGroupMembersAndClearsReferences) {
   EXPECT_TRUE(p.Markierte.empty());
   EXPECT_EQ(p.AktBauteil, nullptr);
   EXPECT_EQ(newObjects, 1);
-  EXPECT_FALSE(p.FrameExists());
 }
 
 TEST_F(PanelObjects, DeletingAGroupDropsReferencesToItsMembers) {
@@ -645,19 +644,13 @@ TEST(PanelPaint, ObjectsOutsideTheClipAreCulled) {
   EXPECT_EQ(edge->paints, 1);
 }
 
-TEST(PanelPaint, OriginMarkerAndPickedPoint) {
+TEST(PanelPaint, OriginMarker) {
   TPlatine p;
   p.SetPanelSize(5000, 5000);
   p.SetZoom(2);
   p.Ursprung = {1000, 500};
-  p.Merkpunkt = {300, 300};
-  p.SetEditMode(emPoint);
   RecordingCanvas c;
   p.Paint(c);
-  const DrawCall* disc = c.Last(DrawKind::Ellipse);
-  ASSERT_NE(disc, nullptr);
-  EXPECT_EQ(disc->Brush.Color, clRed);
-  EXPECT_EQ(disc->Points[0], (TPoint{200, 200}));  // radius 200 / 2 around (300, 300)
   int markerCircles = 0;
   for (const auto& call : c.Calls)
     if (call.Kind == DrawKind::Ellipse && call.Points[0] == TPoint{800, 300} && call.Points[1] == TPoint{1200, 700})

@@ -368,7 +368,6 @@ TEST(UndoRestore, NothingPointsIntoTheReplacedObjects) {
   EXPECT_TRUE(p.Markierte.empty());
   EXPECT_EQ(p.AktBauteil, nullptr);
   EXPECT_EQ(p.InArbeit, nullptr);
-  EXPECT_FALSE(p.FrameExists());
   EXPECT_TRUE(p.SelectionShown);
   for (const auto& b : p.Bauteile) EXPECT_FALSE(b->IsMarkiert());
   // Using the selection and the current object now touches only new objects.

@@ -185,41 +185,46 @@ TEST(Bogen, OldFileRadiusPushedOutOfRangeEndsTheRead) {
                ReadError);
 }
 
-TEST(Bogen, CreationFeedbackDrawsTheArcAndErasesTheSameOne) {
+TEST(Bogen, CreationFeedbackDrawsTheArcThePlacedPointWouldGiveAndChangesNothing) {
   TBogen a;
   a.Mittelpunkt = {1000, 1000};
-  a.RadiusPunkt = {1500, 1004};  // less than 10 above the centre: pushed to +10
+  a.RadiusPunkt = a.StartPunkt = a.EndPunkt = {1200, 1200};
   RecordingCanvas c;
-  a.PaintDragFeedback(c, &a.RadiusPunkt);
-  EXPECT_EQ(a.RadiusPunkt.Y, 1010);
-  EXPECT_EQ(a.StartPunkt, a.RadiusPunkt);
-  EXPECT_EQ(a.EndPunkt, a.RadiusPunkt);
+  // Less than 10 above the centre: the radius point is pushed to +10.
+  a.PaintDragFeedback(c, &a.RadiusPunkt, {1500, 1004});
   const DrawCall* arc = c.Last(DrawKind::Arc);
   ASSERT_NE(arc, nullptr);
   EXPECT_EQ(arc->Points[0], (TPoint{500, 500}));
   EXPECT_EQ(arc->Points[1], (TPoint{1500, 1500}));
+  EXPECT_EQ(arc->Points[2], (TPoint{1500, 1010}));  // start and end follow the radius point
+  EXPECT_EQ(arc->Points[3], (TPoint{1500, 1010}));
   EXPECT_EQ(arc->Pen.Mode, TPenMode::NotXor);
   EXPECT_EQ(arc->Pen.Width, 25);
   EXPECT_EQ(c.Pen.Mode, TPenMode::Copy);
+  EXPECT_EQ(a.RadiusPunkt, (TWorldPoint{1200, 1200}));  // feedback only
+  EXPECT_EQ(a.EndPunkt, (TWorldPoint{1200, 1200}));
+
+  // Placing applies the same rules to the object.
+  a.PlaceDragPoint(&a.RadiusPunkt, {1500, 1004});
+  EXPECT_EQ(a.RadiusPunkt, (TWorldPoint{1500, 1010}));
+  EXPECT_EQ(a.StartPunkt, a.RadiusPunkt);
+  EXPECT_EQ(a.EndPunkt, a.RadiusPunkt);
   EXPECT_EQ(a.NodeCount(), 51);  // start = end: a full circle
 
-  // The end point is pulled onto the circle.
-  a.EndPunkt = {1000, 3000};
-  a.PaintDragFeedback(c, &a.EndPunkt);
+  // The end point is pulled onto the circle, in the feedback and when placed.
+  c.Clear();
+  a.PaintDragFeedback(c, &a.EndPunkt, {1000, 3000});
+  const TPoint drawnEnd = c.Last(DrawKind::Arc)->Points[2];
+  a.PlaceDragPoint(&a.EndPunkt, {1000, 3000});
   EXPECT_NEAR(double(Distance(a.Mittelpunkt, a.EndPunkt)), double(Distance(a.Mittelpunkt, a.RadiusPunkt)), 1e-9);
-  const std::vector<TPoint> drawn = c.Last(DrawKind::Arc)->Points;
-  // Erasing: the remembered arc again, whatever the points did since.
-  a.FeedbackShown = true;
-  a.EndPunkt = {0, 1500};
-  a.PaintDragFeedback(c, &a.EndPunkt);
-  EXPECT_EQ(c.Last(DrawKind::Arc)->Points, drawn);
+  EXPECT_EQ(drawnEnd, RoundPoint(a.EndPunkt));
 
   // Start at the centre: nothing to draw.
   TBogen z;
   z.Mittelpunkt = z.StartPunkt = {1000, 1000};
   z.RadiusPunkt = z.EndPunkt = {1500, 1500};
   RecordingCanvas c2;
-  z.PaintDragFeedback(c2, &z.EndPunkt);
+  z.PaintDragFeedback(c2, &z.EndPunkt, z.EndPunkt);
   EXPECT_EQ(c2.Count(DrawKind::Arc), 0);
 }
 

@@ -176,25 +176,22 @@ TEST(Kreis, OldFileRimMovedOutOfRangeEndsTheRead) {
                ReadError);
 }
 
-TEST(Kreis, RubberCircleFollowsTheDraggedRimAndErasesTheSameCircle) {
+TEST(Kreis, RubberCircleFollowsTheDraggedPointWithoutMovingIt) {
   TKreis k;
   k.Mittelpunkt = {1000, 1000};
-  k.RandPunkt = {1300, 1400};  // r = 500
+  k.RandPunkt = {1100, 1000};
   RecordingCanvas c;
-  k.PaintDragFeedback(c, &k.RandPunkt);
+  k.PaintDragFeedback(c, &k.RandPunkt, {1300, 1400});  // r = 500
   const DrawCall* e = c.Last(DrawKind::Ellipse);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->Points, (std::vector<TPoint>{{500, 500}, {1500, 1500}}));
   EXPECT_EQ(e->Pen.Mode, TPenMode::NotXor);
   EXPECT_EQ(e->Brush.Style, bsClear);
   EXPECT_EQ(c.Pen.Mode, TPenMode::Copy);
-  const std::vector<TPoint> drawn = e->Points;
-  // Shown: the erasing pass draws at the remembered position, not the new rim.
-  k.FeedbackShown = true;
-  k.FeedbackPos = k.RandPunkt;
-  k.RandPunkt = {2000, 1000};
-  k.PaintDragFeedback(c, &k.RandPunkt);
-  EXPECT_EQ(c.Last(DrawKind::Ellipse)->Points, drawn);
+  EXPECT_EQ(k.RandPunkt, (TWorldPoint{1100, 1000}));
+  // The centre dragged: the circle keeps its radius about the new centre.
+  k.PaintDragFeedback(c, &k.Mittelpunkt, {2000, 2000});
+  EXPECT_EQ(c.Last(DrawKind::Ellipse)->Points, (std::vector<TPoint>{{1900, 1900}, {2100, 2100}}));
 }
 
 }  // namespace

@@ -535,23 +535,21 @@ TEST(LiniePaint, NodeHandlesOnlyWhileSelectedAndEditing) {
   EXPECT_TRUE(c.Calls.empty());
 }
 
-TEST(LiniePaint, DragFeedbackShowsTheDraggedNodeAtTheFeedbackPosition) {
+TEST(LiniePaint, DragFeedbackShowsTheDraggedNodeAtTheGivenPoint) {
   TPolygon p;
   Square(p);
   p.Geschlossen = true;
   p.SetGlaetten(true);
   RecordingCanvas c;
-  p.FeedbackPos = {500, 500};
-  p.PaintDragFeedback(c, &p.Node(2));
+  p.PaintDragFeedback(c, &p.Node(2), {500, 500});
   ASSERT_EQ(c.Count(DrawKind::Polyline), 1);
-  EXPECT_EQ(c.Calls[0].Points[2], (TPoint{1000, 1000}));  // not shown yet: own position
+  EXPECT_EQ(c.Calls[0].Points[2], (TPoint{500, 500}));
+  EXPECT_EQ(c.Calls[0].Points[1], RoundPoint(p.Node(1)));  // the others where they are
   EXPECT_EQ(c.Calls[0].Points.size(), 4u);                // straight, never closed
-  p.FeedbackShown = true;
-  p.PaintDragFeedback(c, &p.Node(2));
-  EXPECT_EQ(c.Calls[1].Points[2], (TPoint{500, 500}));
-  EXPECT_EQ(c.Calls[1].Pen.Mode, TPenMode::NotXor);
-  EXPECT_EQ(c.Calls[1].Pen.Color, clBlack);
+  EXPECT_EQ(c.Calls[0].Pen.Mode, TPenMode::NotXor);
+  EXPECT_EQ(c.Calls[0].Pen.Color, clBlack);
   EXPECT_EQ(c.Pen.Mode, TPenMode::Copy);
+  EXPECT_EQ(p.Node(2), (TWorldPoint{1000, 1000}));  // the node itself stays
 }
 
 // ---------------------------------------------------------------- names, smoothing command

@@ -1,0 +1,179 @@
+// TEditor: the editing controller of one view of a panel. The window that
+// shows the panel translates its input into the calls below (mouse buttons
+// with the shift state and control pixels, keys, timer ticks) and paints the
+// editor's overlay over its cached picture of the panel; it keeps no editing
+// state of its own.
+//
+// Events go to the active tool, the top of a small tool stack. The edit mode
+// chooses the tool at the bottom (select for emStandard and emDrehen); a tool
+// pushed over it (as a zoom tool over the select tool) takes the events until
+// it is popped, and the one below resumes. Tools draw their feedback (rubber
+// band, dragged outlines, frame handles) into the overlay each frame, so
+// nothing has to be erased: feedback that is not drawn again is gone.
+//
+// Tools change the panel only through its operations; a gesture that is
+// cancelled (Escape, a tool pushed over it, the panel replaced) leaves the
+// panel as it was.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Canvas.h"
+#include "foundation/Geometry.h"
+#include "foundation/Signal.h"
+
+class TPlatine;
+
+enum TEditMode : std::uint8_t {
+  emZoom, emStandard, emText, emPaste, emUrsprung, emLinie, emBohren, emDrehen,
+  emKreis, emRect, emPolygon, emBogen, emBemassung, emBitmap, emPoint, emMeta
+};
+
+// Keyboard and mouse state of a mouse event.
+using TShiftState = std::uint8_t;
+enum : std::uint8_t {
+  ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64
+};
+enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
+
+// A mouse event as the tools see it.
+struct TEditorMouse {
+  TMouseButton Button = TMouseButton::mbLeft;  // the button pressed or released (moves: left)
+  TShiftState Shift = 0;
+  TPoint Control{0, 0};     // control pixels: world x Zoom / 50, not scrolled
+  TWorldPoint World{0, 0};  // the world point under the mouse
+  // World snapped to the grid and kept within the panel's far edges while
+  // snapping is on (no Shift, not zooming); World otherwise.
+  TWorldPoint Snapped{0, 0};
+  bool Snapping = false;
+  bool ShiftHeld() const { return (Shift & ssShift) != 0; }
+};
+
+enum class TEditorKey : std::uint8_t { Escape, Left, Up, Right, Down, Delete, Other };
+
+// The mouse pointer the tool asks for; the window maps it to its own shapes.
+enum class TEditorCursor : std::uint8_t { Default, Finger, Hand, Hidden };
+
+class TEditor;
+
+// One interaction mode. The editor calls Enter when a tool becomes active
+// (pushed, or resumed after the one above was popped) and Leave when it stops
+// being active (popped, or suspended by a push); a tool cancels its gesture
+// when it leaves.
+class TTool {
+ public:
+  virtual ~TTool() = default;
+  // Whether this tool is the resting tool of the mode, so that switching
+  // between two modes it serves keeps it (and its gesture).
+  virtual bool Serves(TEditMode) const { return false; }
+  virtual void Enter(TEditor&) {}
+  virtual void Leave(TEditor& e) { Cancel(e); }
+  virtual void MouseDown(TEditor&, const TEditorMouse&) {}
+  virtual void MouseUp(TEditor&, const TEditorMouse&) {}
+  virtual void MouseMove(TEditor&, const TEditorMouse&) {}
+  // True when the key was used.
+  virtual bool Key(TEditor&, TEditorKey, TShiftState) { return false; }
+  virtual void Tick(TEditor&) {}
+  // Called with the view mapping applied to the canvas.
+  virtual void PaintOverlay(const TEditor&, Canvas&) const {}
+  // Abandons the gesture in progress; the panel is left as it was before it.
+  virtual void Cancel(TEditor&) {}
+  // A gesture is in progress (undo and redo wait for its end).
+  virtual bool Busy() const { return false; }
+};
+
+// The resting tool of a mode; modes without a tool of their own get one that
+// does nothing. The table of tools by mode lives beside the tools.
+std::unique_ptr<TTool> MakeModeTool(TEditMode m);
+
+class TEditor {
+ public:
+  explicit TEditor(TPlatine* panel = nullptr);
+  ~TEditor();
+  TEditor(const TEditor&) = delete;
+  TEditor& operator=(const TEditor&) = delete;
+
+  TPlatine* Panel() const { return panel_; }
+  // Shows another panel (or none): every gesture is cancelled, the mode stays.
+  void SetPanel(TPlatine* p);
+
+  // ---- input (control pixels) ----
+  void MouseDown(TMouseButton b, TShiftState s, TPoint control);
+  void MouseUp(TMouseButton b, TShiftState s, TPoint control);
+  void MouseMove(TShiftState s, TPoint control);
+  // True when a tool used the key.
+  bool Key(TEditorKey k, TShiftState s);
+  void Tick();
+
+  // Feedback of every tool on the stack, bottom first, over the panel image.
+  // The canvas is the one the panel was painted on (device = visible area).
+  void PaintOverlay(Canvas& c) const;
+
+  // ---- tool stack ----
+  void PushTool(std::unique_ptr<TTool> t);
+  // Pops the active tool unless it is the mode's resting tool. Safe from
+  // inside the tool's own handlers: it is destroyed after the event.
+  void PopTool();
+  TTool& ActiveTool() const { return *stack_.back(); }
+  std::size_t ToolDepth() const { return stack_.size(); }
+  bool Busy() const;
+  // Escape: cancels the active tool's gesture.
+  void Cancel();
+  // The panel's objects were replaced (undo, redo, a file read): every tool
+  // forgets its gesture and the stack goes back to the mode's tool.
+  void Reset();
+
+  // ---- edit mode ----
+  TEditMode EditMode() const { return mode_; }
+  TEditMode PrevEditMode() const { return prevMode_; }
+  // Records the previous mode, clears the selection for the modes that start
+  // from none, chooses the mode's tool, rebuilds the frame, fires OnModeChange.
+  void SetEditMode(TEditMode m);
+
+  // ---- what the tools share ----
+  TEditorCursor Cursor() const { return cursor_; }
+  void SetCursor(TEditorCursor c);
+  // The overlay must be painted again.
+  void OverlayChanged() { OnOverlayChanged(); }
+  // Fills the panel's status lines and tells the window (OnMyClick).
+  void ShowStatus(const std::string& line1, const std::string& line2);
+  void FireMyClick();
+  void FireBtMarkieren();
+  void FirePopupRequest();
+
+  // ---- the view's mapping (one place to follow the view) ----
+  TWorldPoint ClientToWorld(TPoint control) const;
+  TPoint WorldToClient(TWorldPoint w) const;
+  void ApplyViewMapping(Canvas& c) const;
+  double Zoom() const;
+  // A drawing-free canvas with the view mapping, for hit tests.
+  Canvas& MeasureCanvas() const;
+  TEditorMouse MakeMouse(TMouseButton b, TShiftState s, TPoint control) const;
+
+  // ---- events ----
+  TSignal<> OnOverlayChanged;
+  TSignal<> OnModeChange;
+  TSignal<> OnCursorChange;
+
+ private:
+  // Keeps tools popped during an event alive until the event is done.
+  struct Dispatch {
+    explicit Dispatch(TEditor& e) : e_(e) { ++e_.dispatching_; }
+    ~Dispatch();
+    TEditor& e_;
+  };
+  void SetSnap(TShiftState s);
+  void ResetStack();
+
+  TPlatine* panel_ = nullptr;
+  std::vector<std::unique_ptr<TTool>> stack_;  // never empty; [0] is the mode's tool
+  std::vector<std::unique_ptr<TTool>> retired_;
+  int dispatching_ = 0;
+  TEditMode mode_ = emStandard;
+  TEditMode prevMode_ = emStandard;
+  TEditorCursor cursor_ = TEditorCursor::Default;
+  TConnection replaced_;
+};

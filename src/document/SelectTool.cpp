@@ -1,0 +1,311 @@
+#include "document/SelectTool.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/Frontplatte.h"
+
+namespace {
+bool Near(TBauteil& b, TWorldPoint w, Extended grow) {
+  TWorldRect r = b.GetBounds();
+  NormalizeRect(r);
+  return w.X >= r.Left - grow && w.X <= r.Right + grow && w.Y >= r.Top - grow && w.Y <= r.Bottom + grow;
+}
+
+TPoint ToDevice(const TPlatine& p, TPoint control) { return {control.X - p.ScrollX, control.Y - p.ScrollY}; }
+
+// One axis of a length in the panel's unit, as the status line shows it.
+std::string Length(const TPlatine& p, Extended world, bool vertical) {
+  return FormatLength(p.Einheit(), true, world / WorldUnitsPerMm, vertical ? 1 : 0);
+}
+
+// The topmost object under the device point: the selected ones first (last
+// selected first), then every object from the top of the paint order.
+TBauteil* HitSelected(TPlatine& p, TPoint device, Canvas& c) {
+  for (auto it = p.Markierte.rbegin(); it != p.Markierte.rend(); ++it)
+    if ((*it)->HitTest(device, c)) return *it;
+  return nullptr;
+}
+
+TBauteil* HitAny(TPlatine& p, TPoint device, Canvas& c) {
+  for (auto it = p.Bauteile.rbegin(); it != p.Bauteile.rend(); ++it)
+    if ((*it)->HitTest(device, c)) return it->get();
+  return nullptr;
+}
+
+bool NearAny(TPlatine& p, TWorldPoint w) {
+  return std::any_of(p.Bauteile.begin(), p.Bauteile.end(),
+                     [&](const auto& b) { return Near(*b, w, TSelectTool::NearDistance); });
+}
+}  // namespace
+
+// ---- press ---------------------------------------------------------------------
+
+void TSelectTool::MouseDown(TEditor& e, const TEditorMouse& m) {
+  TPlatine& p = *e.Panel();
+  if (m.Button == TMouseButton::mbRight) {
+    if (!Busy()) e.FirePopupRequest();
+    return;
+  }
+  if (m.Button != TMouseButton::mbLeft || Busy()) return;
+
+  if (NearAny(p, m.World)) {
+    Canvas& c = e.MeasureCanvas();
+    const TPoint device = ToDevice(p, m.Control);
+    if (TBauteil* hit = HitSelected(p, device, c)) {
+      if (m.ShiftHeld()) {
+        p.SetSelected(hit, false);
+        p.UpdateSizer();
+        e.FireBtMarkieren();
+        e.OverlayChanged();
+        return;
+      }
+      // A click on the selection switches between sizing and rotating handles.
+      if (e.EditMode() == emStandard) e.SetEditMode(emDrehen);
+      else if (e.EditMode() == emDrehen) e.SetEditMode(emStandard);
+      StartMove(e, m);
+      return;
+    }
+    if (TBauteil* hit = HitAny(p, device, c)) {
+      if (m.ShiftHeld()) {
+        p.SetSelected(hit, !hit->IsMarkiert());
+        p.UpdateSizer();
+        e.FireBtMarkieren();
+        e.OverlayChanged();
+        return;
+      }
+      p.DeselectAll();
+      p.SetSelected(hit, true);
+      p.UpdateSizer();
+      e.FireBtMarkieren();
+      StartMove(e, m);
+      return;
+    }
+  }
+  if (!m.ShiftHeld()) p.DeselectAll();
+  StartBand(e, m);
+}
+
+void TSelectTool::StartMove(TEditor& e, const TEditorMouse& m) {
+  state_ = State::Moving;
+  dragOrigin_ = m.Control;
+  moved_ = {0, 0};
+  images_.clear();
+  e.SetCursor(TEditorCursor::Hidden);
+  e.OverlayChanged();
+}
+
+void TSelectTool::StartBand(TEditor& e, const TEditorMouse& m) {
+  state_ = State::Band;
+  bandStart_ = bandCorner_ = m.Control;
+  e.OverlayChanged();
+}
+
+// ---- move ----------------------------------------------------------------------
+
+void TSelectTool::MouseMove(TEditor& e, const TEditorMouse& m) {
+  TPlatine& p = *e.Panel();
+  switch (state_) {
+    case State::Idle:
+      TrackMouse(e, m);
+      break;
+    case State::Band: {
+      const TPoint corner = e.WorldToClient(m.Snapped);
+      if (corner.X != bandCorner_.X || corner.Y != bandCorner_.Y) {
+        bandCorner_ = corner;
+        e.OverlayChanged();
+      }
+      e.ShowStatus("X = " + Length(p, m.Snapped.X - p.Ursprung.X, false),
+                   "Y = " + Length(p, m.Snapped.Y - p.Ursprung.Y, true));
+      break;
+    }
+    case State::Moving:
+      DragTo(e, m);
+      break;
+  }
+}
+
+void TSelectTool::DragTo(TEditor& e, const TEditorMouse& m) {
+  TPlatine& p = *e.Panel();
+  if (!p.HasSelection()) return;
+  const TWorldPoint from = e.ClientToWorld(dragOrigin_);
+  TWorldPoint d{m.World.X - from.X, m.World.Y - from.Y};
+  if (m.Snapping) {
+    const Extended pitch = p.Fangraster;
+    d = {Round64(d.X / pitch) * pitch, Round64(d.Y / pitch) * pitch};
+  }
+  TWorldPoint step{d.X - moved_.X, d.Y - moved_.Y};
+
+  // Every object keeps within its move range (taken where the objects stand
+  // now, moved_ away from where they lie), and no step exceeds the panel size.
+  TWorldRect range{-p.Breite, -p.Hoehe, p.Breite, p.Hoehe};  // min dx, min dy, max dx, max dy
+  for (TBauteil* b : p.Markierte) {
+    const TWorldRect r = b->GetMoveRange();
+    range.Left = std::max(range.Left, r.Left - moved_.X);
+    range.Top = std::max(range.Top, r.Top - moved_.Y);
+    range.Right = std::min(range.Right, r.Right - moved_.X);
+    range.Bottom = std::min(range.Bottom, r.Bottom - moved_.Y);
+  }
+  step.X = std::min(std::max(step.X, range.Left), range.Right);
+  step.Y = std::min(std::max(step.Y, range.Top), range.Bottom);
+  // The selection's outer bounds stay on the panel.
+  TWorldRect b = p.SelectionBounds(true);
+  b = {b.Left + moved_.X, b.Top + moved_.Y, b.Right + moved_.X, b.Bottom + moved_.Y};
+  if (b.Left + step.X < 0) step.X -= b.Left + step.X;
+  if (b.Top + step.Y < 0) step.Y -= b.Top + step.Y;
+  if (b.Right + step.X > p.Breite) step.X -= b.Right + step.X - p.Breite;
+  if (b.Bottom + step.Y > p.Hoehe) step.Y -= b.Bottom + step.Y - p.Hoehe;
+  if (step.X == 0 && step.Y == 0) return;
+
+  if (images_.empty()) {
+    // The first real step: the selection leaves the panel picture and its XOR
+    // image follows the mouse instead.
+    for (TBauteil* sel : p.Markierte) {
+      std::unique_ptr<TBauteil> img = CloneBauteil(*sel);
+      if (!img) continue;
+      img->SetUmrissFlag(sel->UmrissFlag);
+      img->SetXORFlag(true);
+      images_.push_back(std::move(img));
+    }
+    p.HideSelection();
+  }
+  moved_ = {moved_.X + step.X, moved_.Y + step.Y};
+  e.OverlayChanged();
+  e.ShowStatus("dx = " + Length(p, moved_.X, false), "dy = " + Length(p, moved_.Y, true));
+}
+
+// ---- release --------------------------------------------------------------------
+
+void TSelectTool::MouseUp(TEditor& e, const TEditorMouse& m) {
+  TPlatine& p = *e.Panel();
+  if (m.Button != TMouseButton::mbLeft) return;
+  switch (state_) {
+    case State::Idle:
+      break;
+    case State::Band: {
+      state_ = State::Idle;
+      const TRect r{std::min(bandStart_.X, bandCorner_.X), std::min(bandStart_.Y, bandCorner_.Y),
+                    std::max(bandStart_.X, bandCorner_.X), std::max(bandStart_.Y, bandCorner_.Y)};
+      if (r.Right - r.Left > MinBandPixels && r.Bottom - r.Top > MinBandPixels) p.SelectInRect(r, m.ShiftHeld());
+      e.OverlayChanged();
+      break;
+    }
+    case State::Moving:
+      DragTo(e, m);
+      EndDrag(e);
+      TrackMouse(e, m);
+      break;
+  }
+  p.UpdateSizer();
+}
+
+void TSelectTool::EndDrag(TEditor& e) {
+  TPlatine& p = *e.Panel();
+  state_ = State::Idle;
+  e.SetCursor(TEditorCursor::Default);
+  const bool moved = !images_.empty() && (moved_.X != 0 || moved_.Y != 0);
+  images_.clear();
+  p.ShowSelection();
+  if (moved) {
+    TChangeScope change(p);
+    for (TBauteil* b : p.Markierte) b->MoveBy(moved_);
+  }
+  moved_ = {0, 0};
+  e.OverlayChanged();
+}
+
+void TSelectTool::Cancel(TEditor& e) {
+  if (state_ == State::Idle) return;
+  state_ = State::Idle;
+  images_.clear();
+  moved_ = {0, 0};
+  if (e.Panel()) e.Panel()->ShowSelection();
+  e.SetCursor(TEditorCursor::Default);
+  e.OverlayChanged();
+}
+
+// ---- hover ----------------------------------------------------------------------
+
+void TSelectTool::TrackMouse(TEditor& e, const TEditorMouse& m) {
+  TPlatine& p = *e.Panel();
+  TEditorCursor cursor = TEditorCursor::Default;
+  TBauteil* over = nullptr;
+  if (NearAny(p, m.World)) {
+    Canvas& c = e.MeasureCanvas();
+    const TPoint device = ToDevice(p, m.Control);
+    over = HitSelected(p, device, c);
+    if (over) cursor = TEditorCursor::Hand;
+    else if ((over = HitAny(p, device, c))) cursor = TEditorCursor::Finger;
+  }
+  e.SetCursor(m.ShiftHeld() ? TEditorCursor::Default : cursor);
+  std::string one, two;
+  if (over) {
+    one = over->GetTypeName();
+    two = over->GetInfoText();
+  } else {
+    one = "X = " + Length(p, m.Snapped.X - p.Ursprung.X, false);
+    two = "Y = " + Length(p, m.Snapped.Y - p.Ursprung.Y, true);
+  }
+  if (one != p.StatusZeile1 || two != p.StatusZeile2) e.ShowStatus(one, two);
+}
+
+// ---- overlay --------------------------------------------------------------------
+
+void TSelectTool::PaintOverlay(const TEditor& e, Canvas& c) const {
+  const TPlatine& p = *e.Panel();
+  if (state_ == State::Moving) {
+    const TMapping view = c.Mapping();
+    TMapping shifted = view;
+    // The images lie where the objects are; the window origin carries them
+    // to where the drag has taken them.
+    shifted.WindowOrg.X -= Round(moved_.X);
+    shifted.WindowOrg.Y -= Round(moved_.Y);
+    c.SetMapping(shifted);
+    for (const auto& img : images_) {
+      c.Pen.Mode = TPenMode::Xor;
+      img->Paint(c);
+    }
+    c.Pen.Mode = TPenMode::Copy;
+    c.SetMapping(view);
+    return;
+  }
+  if (state_ == State::Band) {
+    const TPoint scroll{p.ScrollX, p.ScrollY};
+    c.SetMapping(TMapping{});
+    c.Pen = TPen{clBlue, 2, TPenStyle::Solid, TPenMode::NotXor};
+    c.Brush.Style = bsClear;
+    const int l = std::min(bandStart_.X, bandCorner_.X) - scroll.X, t = std::min(bandStart_.Y, bandCorner_.Y) - scroll.Y;
+    const int r = std::max(bandStart_.X, bandCorner_.X) - scroll.X, b = std::max(bandStart_.Y, bandCorner_.Y) - scroll.Y;
+    c.Rectangle(l - 1, t - 1, r + 2, b + 2);
+    c.Pen.Mode = TPenMode::Copy;
+    return;
+  }
+  PaintFrame(e, c);
+}
+
+// The selection frame: eight handles just outside the selection's outer
+// bounds, squares for sizing and circles for rotating.
+void TSelectTool::PaintFrame(const TEditor& e, Canvas& c) const {
+  TPlatine& p = *e.Panel();
+  if (!p.HasSelection() || !p.SelectionShown) return;
+  TWorldRect g = UnionRect(p.SelectionBounds(true), p.SelectionCoreBounds(true));
+  NormalizeRect(g);
+  const TRect r = RoundRect(g);
+  const int hs = std::max(1, Round(350 / e.Zoom()));
+  const int cx = r.Left + (r.Right - r.Left) / 2, cy = r.Top + (r.Bottom - r.Top) / 2, h2 = hs / 2;
+  const TRect handles[8] = {
+      {r.Left - hs, r.Top - hs, r.Left, r.Top},         {r.Right, r.Top - hs, r.Right + hs, r.Top},
+      {r.Right, r.Bottom, r.Right + hs, r.Bottom + hs}, {r.Left - hs, r.Bottom, r.Left, r.Bottom + hs},
+      {cx - h2, r.Top - hs, cx - h2 + hs, r.Top},       {cx - h2, r.Bottom, cx - h2 + hs, r.Bottom + hs},
+      {r.Right, cy - h2, r.Right + hs, cy - h2 + hs},   {r.Left - hs, cy - h2, r.Left, cy - h2 + hs},
+  };
+  const TColor fill = p.MarkerColor();
+  c.Pen = TPen{TColor(fill ^ 0xFFFFFF), 2, TPenStyle::Solid, TPenMode::Xor};
+  c.Brush = TBrush{fill, bsSolid};
+  const bool round = e.EditMode() == emDrehen;
+  for (const TRect& h : handles) {
+    if (round) c.Ellipse(h.Left, h.Top, h.Right, h.Bottom);
+    else c.Rectangle(h.Left, h.Top, h.Right, h.Bottom);
+  }
+  c.Pen.Mode = TPenMode::Copy;
+}

@@ -1,0 +1,56 @@
+// TSelectTool: the resting tool of emStandard and emDrehen. A click selects
+// the topmost object under the mouse (a group through any of its members),
+// Shift+click toggles one object, a press beside the objects opens a rubber
+// band that selects what it touches, and a press on an object drags the
+// selection by whole grid steps.
+//
+// During a drag the objects stay where they are: the panel hides them and the
+// overlay draws XOR images of them at the dragged offset. The release moves
+// them in one step (one undo step); Escape simply forgets the offset.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "document/Editor.h"
+#include "objects/Bauteil.h"
+
+class TSelectTool : public TTool {
+ public:
+  bool Serves(TEditMode m) const override { return m == emStandard || m == emDrehen; }
+  void MouseDown(TEditor& e, const TEditorMouse& m) override;
+  void MouseUp(TEditor& e, const TEditorMouse& m) override;
+  void MouseMove(TEditor& e, const TEditorMouse& m) override;
+  void PaintOverlay(const TEditor& e, Canvas& c) const override;
+  void Cancel(TEditor& e) override;
+  bool Busy() const override { return state_ != State::Idle; }
+
+  // A band narrower or lower than this (pixels) selects nothing.
+  static constexpr int MinBandPixels = 5;
+  // How far from an object's bounds a press still counts as near it (world units).
+  static constexpr Extended NearDistance = 200;
+
+  // The offset the dragged selection has reached (world units).
+  TWorldPoint Moved() const { return moved_; }
+  bool Moving() const { return state_ == State::Moving; }
+  bool Banding() const { return state_ == State::Band; }
+  // Rubber band corners in control pixels.
+  TPoint BandStart() const { return bandStart_; }
+  TPoint BandCorner() const { return bandCorner_; }
+
+ private:
+  enum class State { Idle, Moving, Band };
+  void StartMove(TEditor& e, const TEditorMouse& m);
+  void StartBand(TEditor& e, const TEditorMouse& m);
+  void DragTo(TEditor& e, const TEditorMouse& m);
+  void EndDrag(TEditor& e);
+  void TrackMouse(TEditor& e, const TEditorMouse& m);
+  void PaintFrame(const TEditor& e, Canvas& c) const;
+
+  State state_ = State::Idle;
+  TPoint dragOrigin_{0, 0};  // control pixel of the press
+  TWorldPoint moved_{0, 0};
+  // XOR images of the selection, made when the drag first moves.
+  std::vector<std::unique_ptr<TBauteil>> images_;
+  TPoint bandStart_{0, 0}, bandCorner_{0, 0};
+};

@@ -1,0 +1,448 @@
+// The editor and the select tool driven by synthetic mouse and key events,
+// without a window. At zoom 50 one control pixel is one world unit, so the
+// pixel coordinates below are world coordinates too.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DocTestUtil.h"
+#include "document/Editor.h"
+#include "document/Frontplatte.h"
+#include "document/SelectTool.h"
+#include "foundation/RecordingCanvas.h"
+#include "objects/Bt_Gruppe.h"
+#include "objects/Bt_Polygon.h"
+
+namespace {
+
+TWorldRect Bounds(TBauteil* b) { return b->GetBounds(); }
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    p.SetPanelSize(10000, 10000);
+    p.SetZoom(50);
+    p.SetFangraster(50);
+  }
+
+  // A filled square, hit anywhere inside.
+  TBauteil* Square(Extended l, Extended t, Extended size) {
+    auto q = std::make_unique<TPolygon>();
+    for (TWorldPoint n : {TWorldPoint{l, t}, {l + size, t}, {l + size, t + size}, {l, t + size}}) q->AddNode(n);
+    q->Geschlossen = true;
+    q->BrushStyle = bsSolid;
+    return p.AddObject(std::move(q));
+  }
+
+  void Press(int x, int y, TShiftState s = 0, TMouseButton b = TMouseButton::mbLeft) { e.MouseDown(b, s, {x, y}); }
+  void Move(int x, int y, TShiftState s = 0) { e.MouseMove(s | ssLeft, {x, y}); }
+  void Release(int x, int y, TShiftState s = 0, TMouseButton b = TMouseButton::mbLeft) { e.MouseUp(b, s, {x, y}); }
+  void Click(int x, int y, TShiftState s = 0) {
+    Press(x, y, s);
+    Release(x, y, s);
+  }
+  void Drag(TPoint from, TPoint to, TShiftState s = 0) {
+    Press(from.X, from.Y, s);
+    Move((from.X + to.X) / 2, (from.Y + to.Y) / 2, s);
+    Move(to.X, to.Y, s);
+    Release(to.X, to.Y, s);
+  }
+  TSelectTool& Select() { return dynamic_cast<TSelectTool&>(e.ActiveTool()); }
+
+  TPlatine p;
+  TEditor e{&p};
+};
+
+// ---- click selection -----------------------------------------------------------
+
+TEST_F(EditorTest, ClickSelectsTheTopmostObjectAndNothingBesideThem) {
+  TBauteil* below = Square(1000, 1000, 1000);
+  TBauteil* above = Square(1500, 1500, 1000);
+  int marks = 0;
+  p.OnBtMarkieren.SubscribeForever([&](TPlatine&) { ++marks; });
+
+  Click(1700, 1700);  // where both lie
+  EXPECT_EQ(p.Markierte, (TBauteilList{above}));
+  EXPECT_EQ(p.AktBauteil, above);
+  EXPECT_EQ(marks, 1);
+
+  Click(1200, 1200);  // only the lower one
+  EXPECT_EQ(p.Markierte, (TBauteilList{below}));
+
+  Click(6000, 6000);  // far from everything
+  EXPECT_TRUE(p.Markierte.empty());
+  EXPECT_FALSE(below->IsMarkiert());
+  EXPECT_FALSE(e.Busy());
+}
+
+TEST_F(EditorTest, ClickOnAMemberSelectsItsGroup) {
+  auto g = std::make_unique<TGruppe>();
+  auto member = std::make_unique<TPolygon>();
+  for (TWorldPoint n : {TWorldPoint{3000, 3000}, {4000, 3000}, {4000, 4000}, {3000, 4000}}) member->AddNode(n);
+  member->Geschlossen = true;
+  member->BrushStyle = bsSolid;
+  TBauteil* m = g->AddMember(std::move(member));
+  TBauteil* group = p.AddObject(std::move(g));
+  Square(5000, 5000, 500);
+
+  Click(3500, 3500);
+  EXPECT_EQ(p.Markierte, (TBauteilList{group}));
+  EXPECT_EQ(p.AktBauteil, group);
+  EXPECT_NE(p.AktBauteil, m);
+}
+
+TEST_F(EditorTest, ShiftClickTogglesOneObjectAndStartsNoDrag) {
+  TBauteil* a = Square(1000, 1000, 500);
+  TBauteil* b = Square(3000, 3000, 500);
+  Click(1200, 1200);
+  Click(3200, 3200, ssShift);
+  EXPECT_EQ(p.Markierte, (TBauteilList{a, b}));
+
+  const TWorldRect before = Bounds(a);
+  Press(1200, 1200, ssShift);  // deselects a
+  Move(1700, 1700, ssShift);
+  Release(1700, 1700, ssShift);
+  EXPECT_EQ(p.Markierte, (TBauteilList{b}));
+  EXPECT_EQ(Bounds(a).Left, before.Left);
+  EXPECT_FALSE(p.CanUndo());
+}
+
+TEST_F(EditorTest, ClickOnTheSelectionSwitchesBetweenSizingAndRotating) {
+  Square(1000, 1000, 500);
+  std::vector<TEditMode> changes;
+  TConnection c = e.OnModeChange.Subscribe([&] { changes.push_back(e.EditMode()); });
+  Click(1200, 1200);  // selects: the mode stays
+  EXPECT_EQ(e.EditMode(), emStandard);
+  Click(1200, 1200);
+  EXPECT_EQ(e.EditMode(), emDrehen);
+  EXPECT_EQ(e.PrevEditMode(), emStandard);
+  Click(1200, 1200);
+  EXPECT_EQ(e.EditMode(), emStandard);
+  EXPECT_EQ(changes, (std::vector<TEditMode>{emDrehen, emStandard}));
+  EXPECT_EQ(p.SelectionCount(), 1);
+}
+
+// ---- rubber band ------------------------------------------------------------------
+
+TEST_F(EditorTest, RubberBandSelectsWhatItTouches) {
+  struct Case {
+    const char* name;
+    TPoint from, to;
+    TShiftState shift;
+    std::vector<int> expected;  // indexes of the squares selected afterwards
+  };
+  // Squares 0: (1000..1500), 1: (3000..3500); square 1 is selected first.
+  const Case cases[] = {
+      {"around the first", {800, 800}, {2000, 2000}, 0, {0}},
+      {"over an edge of the second only", {3400, 3400}, {4000, 4000}, 0, {1}},
+      {"dragged up and left", {2000, 2000}, {800, 800}, 0, {0}},
+      {"over both", {500, 500}, {4000, 4000}, 0, {0, 1}},
+      {"between them", {2000, 2000}, {2800, 2800}, 0, {}},
+      {"too small to count", {2000, 2000}, {2004, 2004}, 0, {}},
+      {"with Shift it adds", {800, 800}, {2000, 2000}, ssShift, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPlatine fresh;
+    fresh.SetPanelSize(10000, 10000);
+    fresh.SetZoom(50);
+    fresh.SetFangraster(50);
+    TEditor ed(&fresh);
+    std::vector<TBauteil*> sq;
+    for (Extended at : {1000, 3000}) {
+      auto q = std::make_unique<TPolygon>();
+      for (TWorldPoint n : {TWorldPoint{at, at}, {at + 500, at}, {at + 500, at + 500}, {at, at + 500}}) q->AddNode(n);
+      q->Geschlossen = true;
+      q->BrushStyle = bsSolid;
+      sq.push_back(fresh.AddObject(std::move(q)));
+    }
+    fresh.SetSelected(sq[1], true);
+    ed.MouseDown(TMouseButton::mbLeft, c.shift, c.from);
+    EXPECT_TRUE(ed.Busy());
+    ed.MouseMove(c.shift | ssLeft, c.to);
+    ed.MouseUp(TMouseButton::mbLeft, c.shift, c.to);
+    std::vector<int> got;
+    for (int i = 0; i < 2; ++i)
+      if (sq[i]->IsMarkiert()) got.push_back(i);
+    EXPECT_EQ(got, c.expected);
+    EXPECT_FALSE(ed.Busy());
+  }
+}
+
+TEST_F(EditorTest, RubberBandCornerFollowsTheSnappedPointAndIsDrawnAsXor) {
+  Press(6020, 6020);
+  Move(6230, 6180);
+  ASSERT_TRUE(Select().Banding());
+  EXPECT_EQ(Select().BandStart(), (TPoint{6020, 6020}));
+  EXPECT_EQ(Select().BandCorner(), (TPoint{6250, 6200}));  // on the 50 grid
+  RecordingCanvas c;
+  e.PaintOverlay(c);
+  const DrawCall* r = c.Last(DrawKind::Rectangle);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->Pen.Mode, TPenMode::NotXor);
+  EXPECT_EQ(r->Pen.Color, clBlue);
+  EXPECT_EQ(r->Brush.Style, bsClear);
+  EXPECT_EQ(r->DevicePoints, (std::vector<TPoint>{{6019, 6019}, {6252, 6202}}));
+  Release(6230, 6180);
+  c.Clear();
+  e.PaintOverlay(c);
+  EXPECT_EQ(c.Count(DrawKind::Rectangle), 0);  // gone: nothing to erase
+}
+
+// ---- moving -------------------------------------------------------------------------
+
+TEST_F(EditorTest, DragMovesTheSelectionByWholeGridSteps) {
+  struct Case {
+    const char* name;
+    TShiftState shift;
+    TPoint by;
+    TWorldPoint moved;
+  };
+  const Case cases[] = {
+      {"73 at pitch 50 moves 50", 0, {73, 0}, {50, 0}},
+      {"Shift held while moving: exactly as dragged", ssShift, {73, 0}, {73, 0}},
+      {"rounded per axis", 0, {-24, 126}, {0, 150}},
+      {"stops at the left edge", 0, {-1500, 0}, {-1000, 0}},
+      {"stops at the bottom edge", 0, {0, 9000}, {0, 8500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPlatine fresh;
+    fresh.SetPanelSize(10000, 10000);
+    fresh.SetZoom(50);
+    fresh.SetFangraster(50);
+    TEditor ed(&fresh);
+    auto q = std::make_unique<TPolygon>();
+    for (TWorldPoint n : {TWorldPoint{1000, 1000}, {1500, 1000}, {1500, 1500}, {1000, 1500}}) q->AddNode(n);
+    q->Geschlossen = true;
+    q->BrushStyle = bsSolid;
+    TBauteil* sq = fresh.AddObject(std::move(q));
+    const TWorldRect b0 = sq->GetBounds();  // outer bounds: the pen adds to the nodes
+    const TPoint from{1200, 1200}, to{from.X + c.by.X, from.Y + c.by.Y};
+    ed.MouseDown(TMouseButton::mbLeft, 0, from);  // Shift at the press would toggle instead
+    ed.MouseMove(c.shift | ssLeft, {from.X + c.by.X / 3, from.Y + c.by.Y / 3});
+    ed.MouseMove(c.shift | ssLeft, to);
+    ed.MouseUp(TMouseButton::mbLeft, c.shift, to);
+    TWorldPoint want = c.moved;
+    // At the edges the outer bounds stop, whatever the pen adds to the nodes.
+    if (c.by.X < -1000) want.X = -b0.Left;
+    if (c.by.Y > 8000) want.Y = 10000 - b0.Bottom;
+    const TWorldRect b1 = sq->GetBounds();
+    EXPECT_EQ(b1.Left - b0.Left, want.X);
+    EXPECT_EQ(b1.Top - b0.Top, want.Y);
+    EXPECT_EQ(fresh.UndoStack().UndoCount(), 1u);
+    EXPECT_TRUE(sq->Visible);
+  }
+}
+
+TEST_F(EditorTest, ADragIsOneUndoStepHoldingThePositionsBeforeIt) {
+  TBauteil* a = Square(1000, 1000, 500);
+  TBauteil* b = Square(3000, 3000, 500);
+  Click(1200, 1200);
+  Click(3200, 3200, ssShift);
+  const std::vector<std::uint8_t> before = RecordOf(p);
+  ASSERT_FALSE(p.CanUndo());
+
+  Press(3200, 3200);
+  for (int x = 3210; x <= 3600; x += 10) Move(x, 3200);
+  Release(3600, 3200);
+  EXPECT_EQ(Bounds(a).Left - 1000, Bounds(b).Left - 3000);  // both moved alike
+  EXPECT_GT(Bounds(a).Left, 1000 - 50);
+  ASSERT_EQ(p.UndoStack().UndoCount(), 1u);
+  EXPECT_EQ(p.UndoStack().NewestUndo()->Bytes(), before);  // the state before the drag
+
+  // A press and release on the selection without moving changes nothing.
+  Click(3700, 3200);
+  EXPECT_EQ(p.UndoStack().UndoCount(), 1u);
+}
+
+TEST_F(EditorTest, EscapeDuringADragRestoresAndLeavesNoUndoStep) {
+  TBauteil* a = Square(1000, 1000, 500);
+  const TWorldRect b0 = Bounds(a);
+  Press(1200, 1200);
+  Move(1400, 1300);
+  Move(1600, 1400);
+  ASSERT_TRUE(Select().Moving());
+  EXPECT_EQ(Select().Moved(), (TWorldPoint{400, 200}));
+  EXPECT_FALSE(a->Visible);  // the XOR image stands in for it
+
+  EXPECT_TRUE(e.Key(TEditorKey::Escape, 0));
+  EXPECT_FALSE(e.Busy());
+  EXPECT_TRUE(a->Visible);
+  EXPECT_EQ(Bounds(a).Left, b0.Left);
+  EXPECT_EQ(Bounds(a).Top, b0.Top);
+  // The release that follows the cancelled drag moves nothing either.
+  Move(2000, 2000);
+  Release(2000, 2000);
+  EXPECT_EQ(Bounds(a).Left, b0.Left);
+  EXPECT_FALSE(p.CanUndo());
+  EXPECT_FALSE(p.Geaendert);
+  EXPECT_FALSE(e.Key(TEditorKey::Escape, 0));  // nothing left to cancel
+}
+
+TEST_F(EditorTest, DragFeedbackIsTheXorImageAtTheOffsetAndTheObjectLeavesThePicture) {
+  TBauteil* a = Square(1000, 1000, 500);
+  Press(1200, 1200);
+  Move(1400, 1300);
+  RecordingCanvas overlay;
+  e.PaintOverlay(overlay);
+  const DrawCall* img = overlay.Last(DrawKind::PolyPolygon) ? overlay.Last(DrawKind::PolyPolygon)
+                                                            : overlay.Last(DrawKind::PolyPolyline);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->Pen.Mode, TPenMode::Xor);
+  EXPECT_EQ(img->Brush.Style, bsClear);
+  // Nodes at (1000, 1000) appear 200 right and 100 down.
+  bool found = false;
+  for (TPoint d : img->DevicePoints) found = found || (d == TPoint{1200, 1100});
+  EXPECT_TRUE(found);
+
+  RecordingCanvas picture;
+  p.Paint(picture);
+  EXPECT_EQ(picture.Count(DrawKind::PolyPolygon) + picture.Count(DrawKind::PolyPolyline), 0);
+  Release(1400, 1300);
+  picture.Clear();
+  p.Paint(picture);
+  EXPECT_GT(picture.Count(DrawKind::PolyPolygon) + picture.Count(DrawKind::PolyPolyline), 0);
+  EXPECT_TRUE(a->IsMarkiert());
+}
+
+TEST_F(EditorTest, FrameHandlesSurroundTheSelectionSquareOrRound) {
+  Square(1000, 1000, 500);
+  RecordingCanvas c;
+  e.PaintOverlay(c);
+  EXPECT_EQ(c.Calls.size(), 0u);  // nothing selected: no frame
+  Click(1200, 1200);
+  e.PaintOverlay(c);
+  EXPECT_EQ(c.Count(DrawKind::Rectangle), 8);
+  const DrawCall* h = c.Last(DrawKind::Rectangle);
+  EXPECT_EQ(h->Pen.Mode, TPenMode::Xor);
+  EXPECT_EQ(h->Brush.Color, p.MarkerColor());
+  EXPECT_EQ(h->Points[1].X - h->Points[0].X, 7);  // Round(350 / 50) world units
+  Click(1200, 1200);  // rotating handles
+  c.Clear();
+  e.PaintOverlay(c);
+  EXPECT_EQ(c.Count(DrawKind::Ellipse), 8);
+  EXPECT_EQ(c.Count(DrawKind::Rectangle), 0);
+}
+
+// ---- the tool stack ------------------------------------------------------------------
+
+struct RecordingTool : TTool {
+  std::vector<std::string>* log;
+  explicit RecordingTool(std::vector<std::string>* l) : log(l) {}
+  void Enter(TEditor&) override { log->push_back("enter"); }
+  void Leave(TEditor&) override { log->push_back("leave"); }
+  void MouseDown(TEditor&, const TEditorMouse& m) override {
+    log->push_back("down " + std::to_string(m.Control.X) + " " + std::to_string(Round(m.Snapped.X)));
+  }
+  void MouseUp(TEditor& e, const TEditorMouse&) override {
+    log->push_back("up");
+    e.PopTool();  // as a zoom tool ends itself; it must live to the end of the call
+    log->push_back("still here");
+  }
+  void Tick(TEditor&) override { log->push_back("tick"); }
+};
+
+TEST_F(EditorTest, AToolPushedOverSelectTakesTheEventsAndSelectResumesAfter) {
+  TBauteil* a = Square(1000, 1000, 500);
+  const TWorldRect b0 = Bounds(a);
+  Press(1200, 1200);
+  Move(1500, 1200);  // a drag in progress is abandoned by the push
+  std::vector<std::string> log;
+  e.PushTool(std::make_unique<RecordingTool>(&log));
+  EXPECT_EQ(e.ToolDepth(), 2u);
+  EXPECT_FALSE(e.Busy());
+  EXPECT_EQ(Bounds(a).Left, b0.Left);
+  EXPECT_TRUE(a->Visible);
+  EXPECT_FALSE(p.CanUndo());
+
+  p.DeselectAll();
+  Press(1210, 1200);
+  e.Tick();
+  Release(1210, 1200);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "down 1210 1200", "tick", "up", "leave", "still here"}));
+  EXPECT_FALSE(a->IsMarkiert());  // select saw none of it
+  EXPECT_EQ(e.ToolDepth(), 1u);
+
+  Click(1200, 1200);
+  EXPECT_TRUE(a->IsMarkiert());
+  e.PopTool();  // the mode's own tool stays
+  EXPECT_EQ(e.ToolDepth(), 1u);
+}
+
+TEST_F(EditorTest, ResetAfterThePanelWasReplacedForgetsTheGesture) {
+  Square(1000, 1000, 500);
+  Press(1200, 1200);
+  Move(1600, 1200);
+  std::vector<std::string> log;
+  e.PushTool(std::make_unique<RecordingTool>(&log));
+  e.Reset();
+  EXPECT_EQ(e.ToolDepth(), 1u);
+  EXPECT_FALSE(e.Busy());
+  // The panel's objects are new ones now: the editor holds none of the old.
+  p.ClearObjects();
+  TBauteil* b = Square(2000, 2000, 500);
+  Click(2200, 2200);
+  EXPECT_EQ(p.Markierte, (TBauteilList{b}));
+}
+
+TEST_F(EditorTest, UndoWaitsForTheGestureAndAnUndoResetsTheEditor) {
+  Square(1000, 1000, 500);
+  Drag({1200, 1200}, {1400, 1200});
+  const Extended afterFirst = p.Bauteile[0]->GetBounds().Left;
+  Press(1400, 1200);
+  Move(1600, 1200);
+  EXPECT_TRUE(p.Busy());
+  EXPECT_FALSE(p.Undo());  // refused while dragging
+  Release(1600, 1200);
+  EXPECT_FALSE(p.Busy());
+  ASSERT_EQ(p.UndoStack().UndoCount(), 2u);
+
+  std::vector<std::string> log;
+  e.PushTool(std::make_unique<RecordingTool>(&log));
+  ASSERT_TRUE(p.Undo());  // every object is new now
+  EXPECT_EQ(e.ToolDepth(), 1u);
+  TBauteil* now = p.Bauteile[0].get();
+  EXPECT_EQ(now->GetBounds().Left, afterFirst);
+  Click(1500, 1200);
+  EXPECT_EQ(p.Markierte, (TBauteilList{now}));
+}
+
+TEST_F(EditorTest, ModesStartingFromNoSelectionClearItAndGetTheirOwnTool) {
+  Square(1000, 1000, 500);
+  Click(1200, 1200);
+  e.SetEditMode(emZoom);  // keeps the selection
+  EXPECT_EQ(p.SelectionCount(), 1);
+  Click(3000, 3000);  // no zoom tool yet: nothing happens
+  EXPECT_EQ(p.SelectionCount(), 1);
+  e.SetEditMode(emPoint);
+  EXPECT_EQ(p.SelectionCount(), 0);
+  Click(3020, 2990);
+  EXPECT_EQ(p.Merkpunkt, (TWorldPoint{3000, 3000}));
+  RecordingCanvas c;
+  e.PaintOverlay(c);
+  const DrawCall* disc = c.Last(DrawKind::Ellipse);
+  ASSERT_NE(disc, nullptr);
+  EXPECT_EQ(disc->Brush.Color, clRed);
+  EXPECT_EQ(disc->Points[0], (TPoint{2996, 2996}));  // Round(400 / 50) / 2 around the point
+  e.SetEditMode(emStandard);
+  c.Clear();
+  e.PaintOverlay(c);
+  EXPECT_EQ(c.Count(DrawKind::Ellipse), 0);
+}
+
+TEST_F(EditorTest, RightButtonAsksForTheMenuUnlessDragging) {
+  Square(1000, 1000, 500);
+  int popups = 0;
+  p.OnPopupRequest.SubscribeForever([&](TPlatine&) { ++popups; });
+  Press(3000, 3000, 0, TMouseButton::mbRight);
+  EXPECT_EQ(popups, 1);
+  Press(1200, 1200);
+  Move(1400, 1200);
+  Press(1400, 1200, 0, TMouseButton::mbRight);
+  EXPECT_EQ(popups, 1);
+}
+
+}  // namespace
