@@ -1,6 +1,12 @@
 // The tagged little-endian value stream that every record is stored in:
 // project and library files, undo snapshots, the internal clipboard, glyph caches.
 // Text is UTF-8 inside the program and Windows-1252 in single-byte tags.
+//
+// Files reach the disk only through TFileStream or SafeFile.h: a reader opens
+// with Mode::Read (or ReadRegularFile), which refuses pipes, devices and
+// folders at once; a writer creates with Mode::Create (or TSafeFile) and calls
+// Close, so a failed save leaves the old file whole. Error details for the user
+// come from FileErrorText and Text3 tables, never from strerror.
 // A reader carries the format version of what it reads, so readers of files of
 // different versions can be open side by side.
 #pragma once

@@ -2,6 +2,7 @@
 // pixels, tabs per panel, file errors, zoom, selection and the arrange and
 // contour commands.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <deque>
@@ -255,6 +256,23 @@ TEST_F(MainWindowTest, ReadErrorsAreReportedAndTheWindowKeepsRunning) {
   EXPECT_EQ(prompts.log.size(), 2u);
   EXPECT_GE(w->PanelCount(), 1);
   EXPECT_EQ(w->Tabs()->count(), w->PanelCount());
+}
+
+TEST_F(MainWindowTest, PipeOrFolderIsRefusedAtOnceAndTheProjectStays) {
+  WriteThreePanels(Path("three.fpl"));
+  ASSERT_EQ(mkfifo(Path("pipe.fpl").toLocal8Bit().constData(), 0644), 0);
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.fpl"));
+  for (const char* name : {"pipe.fpl", "folder.fpl"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+    prompts.log.clear();
+    // No writer ever opens the pipe: waiting for one would hang here.
+    EXPECT_FALSE(w->OpenFile(Path(name)));
+    ASSERT_EQ(prompts.log.size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(prompts.log[0].text).contains(name));
+    EXPECT_EQ(w->PanelCount(), 3);
+    EXPECT_TRUE(w->windowTitle().contains("three.fpl"));
+  }
 }
 
 TEST_F(MainWindowTest, ZoomKeepsScrollBarsAndPanelInStep) {
