@@ -9,7 +9,6 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 
 #include "foundation/Texts.h"
 
@@ -247,7 +246,12 @@ int OpenRegularFile(const std::string& path, int& err) {
     err = errno;
     return -1;
   }
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
+    err = errno;
+    close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
     err = S_ISDIR(st.st_mode) ? EISDIR : kErrNotRegularFile;
     close(fd);
     return -1;
