@@ -99,7 +99,28 @@ bool TEditor::Key(TEditorKey k, TShiftState s) {
     Cancel();
     return true;
   }
-  return false;
+  if (Busy()) return false;
+  // Keys of the drawing area whatever the tool: arrows nudge the selection by
+  // the snap pitch (with Shift by 0.1 mm), Delete removes it in the select modes.
+  const Extended step = (s & ssShift) ? 5 : panel_->Fangraster;
+  TWorldPoint by{0, 0};
+  switch (k) {
+    case TEditorKey::Left: by.X = -step; break;
+    case TEditorKey::Right: by.X = step; break;
+    case TEditorKey::Up: by.Y = -step; break;
+    case TEditorKey::Down: by.Y = step; break;
+    case TEditorKey::Delete:
+      if ((mode_ != emStandard && mode_ != emDrehen) || !panel_->CanDeleteSelection()) return false;
+      panel_->DeleteSelected();
+      OverlayChanged();
+      return true;
+    default: return false;
+  }
+  if (!panel_->HasSelection()) return false;
+  panel_->MoveSelection(by);
+  OverlayChanged();
+  FireMyClick();
+  return true;
 }
 
 void TEditor::Tick() {

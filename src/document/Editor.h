@@ -104,7 +104,8 @@ class TEditor {
   void MouseDown(TMouseButton b, TShiftState s, TPoint control);
   void MouseUp(TMouseButton b, TShiftState s, TPoint control);
   void MouseMove(TShiftState s, TPoint control);
-  // True when a tool used the key.
+  // True when the key was used: by the active tool first, then Escape cancels
+  // a gesture, arrows nudge the selection, Delete deletes it.
   bool Key(TEditorKey k, TShiftState s);
   void Tick();
 

@@ -577,6 +577,13 @@ void TPlatine::MirrorSelection(bool vertical) {
   UpdateSizer();
 }
 
+void TPlatine::MoveSelection(TWorldPoint delta) {
+  if (!HasSelection() || (delta.X == 0 && delta.Y == 0)) return;
+  TChangeScope scope(*this);
+  for (TBauteil* b : Markierte) b->MoveBy(delta);
+  UpdateSizer();
+}
+
 void TPlatine::FitSelection(TWorldRect oldR, TWorldRect newR) {
   if (!HasSelection()) return;
   TChangeScope scope(*this);

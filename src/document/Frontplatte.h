@@ -275,6 +275,9 @@ class TPlatine {
   void AlignToCurrent(int kind);                     // 1..6
   void RotateSelection(Extended degrees);
   void MirrorSelection(bool vertical);
+  // Every selected object MoveBy(delta), as one change; unlimited (the drag
+  // and the keys decide how far).
+  void MoveSelection(TWorldPoint delta);
   void FitSelection(TWorldRect oldR, TWorldRect newR);
   void SnapSelectionToGrid(bool horizontal, int which);  // 0 centre, 1 left/top, 2 right/bottom
   // Spreads the selection evenly along one direction. mode: 0 centres, 1 left

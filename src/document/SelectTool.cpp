@@ -206,10 +206,7 @@ void TSelectTool::EndDrag(TEditor& e) {
   const bool moved = !images_.empty() && (moved_.X != 0 || moved_.Y != 0);
   images_.clear();
   p.ShowSelection();
-  if (moved) {
-    TChangeScope change(p);
-    for (TBauteil* b : p.Markierte) b->MoveBy(moved_);
-  }
+  if (moved) p.MoveSelection(moved_);
   moved_ = {0, 0};
   e.OverlayChanged();
 }

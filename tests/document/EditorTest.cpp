@@ -327,6 +327,40 @@ TEST_F(EditorTest, FrameHandlesSurroundTheSelectionSquareOrRound) {
   EXPECT_EQ(c.Count(DrawKind::Rectangle), 0);
 }
 
+TEST_F(EditorTest, ArrowKeysNudgeTheSelectionAndDeleteRemovesIt) {
+  struct Case {
+    TEditorKey key;
+    TShiftState shift;
+    TWorldPoint moved;
+  };
+  const Case cases[] = {
+      {TEditorKey::Left, 0, {-50, 0}},  {TEditorKey::Right, 0, {50, 0}},     {TEditorKey::Up, 0, {0, -50}},
+      {TEditorKey::Down, 0, {0, 50}},   {TEditorKey::Left, ssShift, {-5, 0}}, {TEditorKey::Down, ssShift, {0, 5}},
+  };
+  TBauteil* a = Square(1000, 1000, 500);
+  EXPECT_FALSE(e.Key(TEditorKey::Left, 0));  // nothing selected
+  Click(1200, 1200);
+  std::size_t steps = 0;
+  for (const Case& c : cases) {
+    const TWorldRect b0 = Bounds(a);
+    EXPECT_TRUE(e.Key(c.key, c.shift));
+    EXPECT_EQ(Bounds(a).Left - b0.Left, c.moved.X);
+    EXPECT_EQ(Bounds(a).Top - b0.Top, c.moved.Y);
+    EXPECT_EQ(p.UndoStack().UndoCount(), ++steps);
+  }
+  // Not while a drag runs.
+  Press(1200, 1200);
+  Move(1300, 1200);
+  EXPECT_FALSE(e.Key(TEditorKey::Right, 0));
+  e.Key(TEditorKey::Escape, 0);
+  Release(1300, 1200);
+
+  EXPECT_TRUE(e.Key(TEditorKey::Delete, 0));
+  EXPECT_TRUE(p.Bauteile.empty());
+  EXPECT_EQ(p.UndoStack().UndoCount(), steps + 1);
+  EXPECT_FALSE(e.Key(TEditorKey::Delete, 0));
+}
+
 // ---- the tool stack ------------------------------------------------------------------
 
 struct RecordingTool : TTool {
