@@ -55,7 +55,7 @@ struct TEditorMouse {
 enum class TEditorKey : std::uint8_t { Escape, Left, Up, Right, Down, Delete, Other };
 
 // The mouse pointer the tool asks for; the window maps it to its own shapes.
-enum class TEditorCursor : std::uint8_t { Default, Finger, Hand, Hidden };
+enum class TEditorCursor : std::uint8_t { Default, Finger, Hand, Node, Hidden };
 
 class TEditor;
 

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "document/Frontplatte.h"
+#include "foundation/Texts.h"
 
 namespace {
+constexpr Text3 txDragPoint{"Drag & drop point...", "Drag & drop point...", "Point Drag & drop..."};
+
 bool Near(TBauteil& b, TWorldPoint w, Extended grow) {
   TWorldRect r = b.GetBounds();
   NormalizeRect(r);
@@ -24,6 +27,16 @@ std::string Length(const TPlatine& p, Extended world, bool vertical) {
 TBauteil* HitSelected(TPlatine& p, TPoint device, Canvas& c) {
   for (auto it = p.Markierte.rbegin(); it != p.Markierte.rend(); ++it)
     if ((*it)->HitTest(device, c)) return *it;
+  return nullptr;
+}
+
+// A node of a selected object under the device point (last selected first).
+TKnoten* NodeUnder(TPlatine& p, TPoint device, Canvas& c, TBauteil*& owner) {
+  for (auto it = p.Markierte.rbegin(); it != p.Markierte.rend(); ++it)
+    if (TKnoten* k = (*it)->NodeAt(device, c)) {
+      owner = *it;
+      return k;
+    }
   return nullptr;
 }
 
@@ -49,6 +62,11 @@ void TSelectTool::MouseDown(TEditor& e, const TEditorMouse& m) {
   }
   if (m.Button != TMouseButton::mbLeft || Busy()) return;
 
+  TBauteil* owner = nullptr;
+  if (TKnoten* k = NodeUnder(p, ToDevice(p, m.Control), e.MeasureCanvas(), owner)) {
+    StartNode(e, owner, k);
+    return;
+  }
   if (NearAny(p, m.World)) {
     Canvas& c = e.MeasureCanvas();
     const TPoint device = ToDevice(p, m.Control);
@@ -95,6 +113,16 @@ void TSelectTool::StartMove(TEditor& e, const TEditorMouse& m) {
   e.OverlayChanged();
 }
 
+void TSelectTool::StartNode(TEditor& e, TBauteil* obj, TKnoten* node) {
+  state_ = State::Node;
+  nodeObj_ = obj;
+  node_ = node;
+  nodeAt_ = *node;
+  nodeMoved_ = false;
+  images_.clear();
+  e.ShowStatus(Tr(txDragPoint), "");
+}
+
 void TSelectTool::StartBand(TEditor& e, const TEditorMouse& m) {
   state_ = State::Band;
   bandStart_ = bandCorner_ = m.Control;
@@ -122,7 +150,32 @@ void TSelectTool::MouseMove(TEditor& e, const TEditorMouse& m) {
     case State::Moving:
       DragTo(e, m);
       break;
+    case State::Node:
+      DragNode(e, m);
+      break;
   }
+}
+
+void TSelectTool::MakeImages(TPlatine& p, const TBauteil* except) {
+  for (TBauteil* sel : p.Markierte) {
+    if (sel == except) continue;
+    std::unique_ptr<TBauteil> img = CloneBauteil(*sel);
+    if (!img) continue;
+    img->SetUmrissFlag(sel->UmrissFlag);
+    img->SetXORFlag(true);
+    images_.push_back(std::move(img));
+  }
+  p.HideSelection();
+}
+
+void TSelectTool::DragNode(TEditor& e, const TEditorMouse& m) {
+  if (m.Snapped.X == nodeAt_.X && m.Snapped.Y == nodeAt_.Y) return;
+  // The first change: the selection leaves the picture; the other selected
+  // objects show as XOR images, the dragged one with its node at the mouse.
+  if (!nodeMoved_) MakeImages(*e.Panel(), nodeObj_);
+  nodeMoved_ = true;
+  nodeAt_ = m.Snapped;
+  e.OverlayChanged();
 }
 
 void TSelectTool::DragTo(TEditor& e, const TEditorMouse& m) {
@@ -157,18 +210,9 @@ void TSelectTool::DragTo(TEditor& e, const TEditorMouse& m) {
   if (b.Bottom + step.Y > p.Hoehe) step.Y -= b.Bottom + step.Y - p.Hoehe;
   if (step.X == 0 && step.Y == 0) return;
 
-  if (images_.empty()) {
-    // The first real step: the selection leaves the panel picture and its XOR
-    // image follows the mouse instead.
-    for (TBauteil* sel : p.Markierte) {
-      std::unique_ptr<TBauteil> img = CloneBauteil(*sel);
-      if (!img) continue;
-      img->SetUmrissFlag(sel->UmrissFlag);
-      img->SetXORFlag(true);
-      images_.push_back(std::move(img));
-    }
-    p.HideSelection();
-  }
+  // The first real step: the selection leaves the panel picture and its XOR
+  // image follows the mouse instead.
+  if (images_.empty()) MakeImages(p, nullptr);
   moved_ = {moved_.X + step.X, moved_.Y + step.Y};
   e.OverlayChanged();
   e.ShowStatus("dx = " + Length(p, moved_.X, false), "dy = " + Length(p, moved_.Y, true));
@@ -195,6 +239,21 @@ void TSelectTool::MouseUp(TEditor& e, const TEditorMouse& m) {
       EndDrag(e);
       TrackMouse(e, m);
       break;
+    case State::Node: {
+      DragNode(e, m);
+      state_ = State::Idle;
+      images_.clear();
+      p.ShowSelection();
+      if (nodeMoved_) {
+        TChangeScope change(p);
+        *node_ = nodeAt_;
+      }
+      nodeObj_ = nullptr;
+      node_ = nullptr;
+      e.OverlayChanged();
+      TrackMouse(e, m);
+      break;
+    }
   }
   p.UpdateSizer();
 }
@@ -216,6 +275,8 @@ void TSelectTool::Cancel(TEditor& e) {
   state_ = State::Idle;
   images_.clear();
   moved_ = {0, 0};
+  nodeObj_ = nullptr;
+  node_ = nullptr;
   if (e.Panel()) e.Panel()->ShowSelection();
   e.SetCursor(TEditorCursor::Default);
   e.OverlayChanged();
@@ -227,6 +288,11 @@ void TSelectTool::TrackMouse(TEditor& e, const TEditorMouse& m) {
   TPlatine& p = *e.Panel();
   TEditorCursor cursor = TEditorCursor::Default;
   TBauteil* over = nullptr;
+  TBauteil* owner = nullptr;
+  if (NodeUnder(p, ToDevice(p, m.Control), e.MeasureCanvas(), owner)) {
+    e.SetCursor(TEditorCursor::Node);
+    return;
+  }
   if (NearAny(p, m.World)) {
     Canvas& c = e.MeasureCanvas();
     const TPoint device = ToDevice(p, m.Control);
@@ -264,6 +330,15 @@ void TSelectTool::PaintOverlay(const TEditor& e, Canvas& c) const {
     }
     c.Pen.Mode = TPenMode::Copy;
     c.SetMapping(view);
+    return;
+  }
+  if (state_ == State::Node) {
+    for (const auto& img : images_) {
+      c.Pen.Mode = TPenMode::Xor;
+      img->Paint(c);
+    }
+    if (nodeMoved_) nodeObj_->PaintDragFeedback(c, node_, nodeAt_);
+    c.Pen.Mode = TPenMode::Copy;
     return;
   }
   if (state_ == State::Band) {

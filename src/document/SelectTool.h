@@ -1,12 +1,14 @@
 // TSelectTool: the resting tool of emStandard and emDrehen. A click selects
 // the topmost object under the mouse (a group through any of its members),
 // Shift+click toggles one object, a press beside the objects opens a rubber
-// band that selects what it touches, and a press on an object drags the
-// selection by whole grid steps.
+// band that selects what it touches, a press on an object drags the
+// selection by whole grid steps, and a press on a node of a selected line or
+// polygon drags that node to the snapped mouse point.
 //
 // During a drag the objects stay where they are: the panel hides them and the
-// overlay draws XOR images of them at the dragged offset. The release moves
-// them in one step (one undo step); Escape simply forgets the offset.
+// overlay draws XOR images of them at the dragged offset (or the object with
+// its dragged node where the mouse is). The release moves them in one step
+// (one undo step); Escape simply forgets the offset.
 #pragma once
 
 #include <memory>
@@ -34,14 +36,18 @@ class TSelectTool : public TTool {
   TWorldPoint Moved() const { return moved_; }
   bool Moving() const { return state_ == State::Moving; }
   bool Banding() const { return state_ == State::Band; }
+  bool DraggingNode() const { return state_ == State::Node; }
   // Rubber band corners in control pixels.
   TPoint BandStart() const { return bandStart_; }
   TPoint BandCorner() const { return bandCorner_; }
 
  private:
-  enum class State { Idle, Moving, Band };
+  enum class State { Idle, Moving, Band, Node };
   void StartMove(TEditor& e, const TEditorMouse& m);
   void StartBand(TEditor& e, const TEditorMouse& m);
+  void StartNode(TEditor& e, TBauteil* obj, TKnoten* node);
+  void DragNode(TEditor& e, const TEditorMouse& m);
+  void MakeImages(TPlatine& p, const TBauteil* except);
   void DragTo(TEditor& e, const TEditorMouse& m);
   void EndDrag(TEditor& e);
   void TrackMouse(TEditor& e, const TEditorMouse& m);
@@ -53,4 +59,9 @@ class TSelectTool : public TTool {
   // XOR images of the selection, made when the drag first moves.
   std::vector<std::unique_ptr<TBauteil>> images_;
   TPoint bandStart_{0, 0}, bandCorner_{0, 0};
+  // Node drag: the selected object, its node and where the node is dragged to.
+  TBauteil* nodeObj_ = nullptr;
+  TKnoten* node_ = nullptr;
+  TWorldPoint nodeAt_{0, 0};
+  bool nodeMoved_ = false;
 };

@@ -152,6 +152,7 @@ void PanelView::FollowCursor() {
     case TEditorCursor::Default: unsetCursor(); break;
     case TEditorCursor::Finger: setCursor(Qt::PointingHandCursor); break;
     case TEditorCursor::Hand: setCursor(Qt::OpenHandCursor); break;
+    case TEditorCursor::Node: setCursor(Qt::CrossCursor); break;
     case TEditorCursor::Hidden: setCursor(Qt::BlankCursor); break;
   }
 }

@@ -308,6 +308,44 @@ TEST_F(EditorTest, DragFeedbackIsTheXorImageAtTheOffsetAndTheObjectLeavesThePict
   EXPECT_TRUE(a->IsMarkiert());
 }
 
+TEST_F(EditorTest, NodeOfASelectedPolygonFollowsTheSnappedPoint) {
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "cancelled" : "dropped");
+    TPlatine fresh;
+    fresh.SetPanelSize(10000, 10000);
+    fresh.SetZoom(50);
+    fresh.SetFangraster(50);
+    TEditor ed(&fresh);
+    auto q = std::make_unique<TPolygon>();
+    for (TWorldPoint n : {TWorldPoint{1000, 1000}, {1500, 1000}, {1500, 1500}, {1000, 1500}}) q->AddNode(n);
+    q->Geschlossen = true;
+    q->BrushStyle = bsSolid;
+    auto* poly = static_cast<TPolygon*>(fresh.AddObject(std::move(q)));
+    ed.MouseDown(TMouseButton::mbLeft, 0, {1200, 1200});
+    ed.MouseUp(TMouseButton::mbLeft, 0, {1200, 1200});
+
+    ed.MouseDown(TMouseButton::mbLeft, 0, {1002, 1003});  // within the node's mark
+    auto& sel = dynamic_cast<TSelectTool&>(ed.ActiveTool());
+    ASSERT_TRUE(sel.DraggingNode());
+    EXPECT_EQ(fresh.StatusZeile1, "Drag & drop point...");
+    ed.MouseMove(ssLeft, {1273, 990});
+    RecordingCanvas c;
+    ed.PaintOverlay(c);
+    const DrawCall* fb = c.Last(DrawKind::Polyline);
+    ASSERT_NE(fb, nullptr);
+    EXPECT_EQ(fb->Points[0], (TPoint{1250, 1000}));  // snapped, the others where they are
+    EXPECT_EQ(fb->Points[1], (TPoint{1500, 1000}));
+    EXPECT_EQ(poly->Node(0), (TWorldPoint{1000, 1000}));  // not moved before the release
+
+    if (escape) EXPECT_TRUE(ed.Key(TEditorKey::Escape, 0));
+    ed.MouseUp(TMouseButton::mbLeft, 0, {1273, 990});
+    EXPECT_EQ(poly->Node(0), (escape ? TWorldPoint{1000, 1000} : TWorldPoint{1250, 1000}));
+    EXPECT_EQ(fresh.UndoStack().UndoCount(), escape ? 0u : 1u);
+    EXPECT_TRUE(poly->Visible);
+    EXPECT_TRUE(poly->IsMarkiert());
+  }
+}
+
 TEST_F(EditorTest, FrameHandlesSurroundTheSelectionSquareOrRound) {
   Square(1000, 1000, 500);
   RecordingCanvas c;
