@@ -24,9 +24,9 @@ std::string BenchFile() {
   return (std::filesystem::temp_directory_path() / "tafel_bench_project.fpl").string();
 }
 
-TProjekt& BigProject() {
-  static TProjekt p = [] {
-    TProjekt pr;
+TProjektInhalt& BigProject() {
+  static TProjektInhalt p = [] {
+    TProjektInhalt pr;
     auto panel = NewPanel();
     panel->SetPanelSize(30000, 30000);
     for (int i = 0; i < kObjects; ++i) {
@@ -45,7 +45,7 @@ TProjekt& BigProject() {
 }
 
 void BM_WriteProject(benchmark::State& state) {
-  TProjekt& p = BigProject();
+  TProjektInhalt& p = BigProject();
   const std::string file = BenchFile();
   for (auto _ : state) {
     const TSaveResult r = SaveProject(file, PanelPointers(p), {});

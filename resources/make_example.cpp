@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_example OUT.fpl\n");
     return 2;
   }
-  TProjekt project;
+  TProjektInhalt project;
   project.Platinen.push_back(Messgeraet());
   project.Platinen.push_back(Rueckwand());
   TAnsicht whole;

@@ -15,17 +15,6 @@ constexpr Text3 txLimitsText{"Die Abmessungen einer Frontplatte liegen zwischen\
 
 double ToMm(double v, TLaengenmass unit) { return unit == lmINCH ? v * 25.4 : v; }
 bool InLimits(double mm) { return mm >= MinPanelMm - 1e-9 && mm <= MaxPanelMm + 1e-9; }
-
-// First `n` characters of UTF-8 text.
-std::string CutUtf8(const std::string& s, std::size_t n) {
-  std::size_t i = 0, count = 0;
-  while (i < s.size() && count < n) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    ++count;
-  }
-  return s.substr(0, i);
-}
 }  // namespace
 
 TPlatinenFields PlatinenFieldsFromPanel(const TPlatine& p) {

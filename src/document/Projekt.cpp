@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
-#include "foundation/Texts.h"
+#include "document/Gruppieren.h"
+#include "objects/AutoPolygon.h"
 
 namespace {
 constexpr Text3 txReadCaption{"Fehler beim Lesen", "Read error", "Erreur de lecture"};
@@ -20,6 +23,17 @@ constexpr Text3 txBadPanels{"Ungültige Anzahl Frontplatten", "Invalid number of
                             "Nombre de faces avant invalide"};
 constexpr Text3 txEndOfFile{"Dateiende vor der letzten Frontplatte", "End of file before the last front panel",
                             "Fin du fichier avant la dernière face avant"};
+constexpr Text3 txNotProject{"Die Datei ist keine Projekt- oder Bibliotheksdatei.",
+                             "The file is not a project or library file.",
+                             "Le fichier n'est pas un fichier de projet ou de bibliothèque."};
+constexpr Text3 txCopyOf{"Kopie von ", " (copy)", " (copie)"};
+constexpr Text3 txPolygonCorners{"Ein Vieleck hat 3 bis 999 Ecken.", "A polygon has 3 to 999 corners.",
+                                 "Un polygone a de 3 à 999 sommets."};
+constexpr Text3 txPolygonRadius{"Der Radius muss eine Zahl größer als 0 sein.",
+                                "The radius must be a number greater than 0.",
+                                "Le rayon doit être un nombre supérieur à 0."};
+constexpr Text3 txPolygonAngle{"Der Startwinkel muss eine Zahl sein.", "The start angle must be a number.",
+                               "L'angle de départ doit être un nombre."};
 constexpr Text3 txNotSaved{"konnte nicht gespeichert werden", "could not be saved", "n'a pas pu être enregistré"};
 
 // Bytes one stored view takes at least: 40 + 4 raw bytes and an empty string.
@@ -61,7 +75,7 @@ bool IsLibraryFileName(const std::string& path) {
   return ext == ".LIB";
 }
 
-std::vector<TPlatine*> PanelPointers(const TProjekt& p) {
+std::vector<TPlatine*> PanelPointers(const TProjektInhalt& p) {
   std::vector<TPlatine*> v;
   for (auto& pl : p.Platinen) v.push_back(pl.get());
   return v;
@@ -138,12 +152,32 @@ void WriteLibrary(TStream& s, TPlatine& panel) {
 
 // ---- reading ----------------------------------------------------------------------
 
+bool LooksLikePanelHeader(const std::uint8_t* b, std::size_t n) {
+  if (n < 41 || b[0] > 40) return false;
+  if (b[37] == 0) return true;
+  auto digit = [](std::uint8_t c) { return c >= '0' && c <= '9'; };
+  return digit(b[37]) && b[38] == ',' && digit(b[39]) && digit(b[40]);
+}
+
 TLoadResult ReadProject(TStream& s, bool library, const TPanelFactory& factory) {
   TLoadResult res;
   if (s.Size() - std::min(s.Size(), s.Position()) < 2) {
     res.Caption = Tr(txReadCaption);
     res.Message = Tr(txEmpty);
     return res;
+  }
+  {
+    // A foreign file is told as such before any of it is taken for a panel.
+    const std::uint64_t start = s.Position();
+    std::uint8_t head[41];
+    const std::size_t got = s.Read(head, sizeof head);
+    s.Seek(start);
+    if (!LooksLikePanelHeader(head, got)) {
+      res.NotProjectFile = true;
+      res.Caption = Tr(txReadCaption);
+      res.Message = Tr(txNotProject);
+      return res;
+    }
   }
   TReader r(s, 2000);
   int panel = 0;
@@ -245,3 +279,233 @@ TSaveResult SaveProject(const std::string& path, const std::vector<TPlatine*>& p
 TSaveResult SaveLibrary(const std::string& path, TPlatine& panel) {
   return SaveWith(path, [&](TStream& s) { WriteLibrary(s, panel); });
 }
+
+// ---- the view list and names ---------------------------------------------------------
+
+void RemovePanelFromViews(std::vector<TAnsicht>& views, int index) {
+  std::erase_if(views, [index](const TAnsicht& v) { return v.Panel == index; });
+  for (TAnsicht& v : views)
+    if (v.Panel > index) --v.Panel;
+}
+
+void MovePanelInViews(std::vector<TAnsicht>& views, int from, int to) {
+  for (TAnsicht& v : views) {
+    if (v.Panel == from) v.Panel = to;
+    else if (from < to && v.Panel > from && v.Panel <= to) --v.Panel;
+    else if (to < from && v.Panel >= to && v.Panel < from) ++v.Panel;
+  }
+}
+
+std::string DuplicatePanelName(const std::string& name) {
+  // German puts its word before the name, English and French their words after it.
+  const std::string copy = Sprache == 0 ? Tr(txCopyOf) + name : name + Tr(txCopyOf);
+  return CutUtf8(copy, 40);
+}
+
+// ---- the regular polygon -------------------------------------------------------------
+
+std::string CheckAutoPolygon(const TAutoPolygonSettings& s) {
+  if (s.Count < AutoPolygonMinCorners || s.Count > AutoPolygonMaxCorners) return Tr(txPolygonCorners);
+  if (!std::isfinite(double(s.RadiusMm)) || s.RadiusMm <= 0) return Tr(txPolygonRadius);
+  if (!std::isfinite(double(s.AngleDeg))) return Tr(txPolygonAngle);
+  return {};
+}
+
+// ---- the project ---------------------------------------------------------------------
+
+TProjekt::TProjekt() = default;
+TProjekt::~TProjekt() = default;
+
+TPlatine* TProjekt::PanelAt(int i) const {
+  return i >= 0 && i < PanelCount() ? panels_[std::size_t(i)].get() : nullptr;
+}
+
+std::vector<TPlatine*> TProjekt::Panels() const {
+  std::vector<TPlatine*> v;
+  for (const auto& p : panels_) v.push_back(p.get());
+  return v;
+}
+
+int TProjekt::IndexOf(const TPlatine* p) const {
+  for (int i = 0; i < PanelCount(); ++i)
+    if (panels_[std::size_t(i)].get() == p) return i;
+  return -1;
+}
+
+void TProjekt::SetCurrent(int i) {
+  if (i < 0 || i >= PanelCount() || i == current_) return;
+  current_ = i;
+  CurrentChanged(i);
+}
+
+void TProjekt::SetFileName(const std::string& path) {
+  if (path == fileName_) return;
+  fileName_ = path;
+  FileNameChanged();
+}
+
+bool TProjekt::HasDefaultName() const {
+  return std::filesystem::path(fileName_).filename().string() == Tr(txNewProjectName);
+}
+
+bool TProjekt::Modified() const {
+  if (modified_) return true;
+  for (const auto& p : panels_)
+    if (p->Geaendert) return true;
+  return false;
+}
+
+void TProjekt::SetModified(bool on) {
+  modified_ = on;
+  if (!on)
+    for (auto& p : panels_) p->Geaendert = false;
+  NoteModified();
+}
+
+void TProjekt::NoteModified() {
+  const bool now = Modified();
+  if (now == lastModified_) return;
+  lastModified_ = now;
+  ModifiedChanged(now);
+}
+
+std::unique_ptr<TPlatine> TProjekt::MakePanel() {
+  auto p = NewPanel(BohrDurchmesser);
+  Adopt(*p);
+  if (SetupPanel) SetupPanel(*p);
+  return p;
+}
+
+void TProjekt::Adopt(TPlatine& p) {
+  // A recorded change of a panel is a change of the project. The panel lives
+  // no longer than the project, so the subscription needs no keeping.
+  p.OnModified.SubscribeForever([this](TPlatine&) { NoteModified(); });
+}
+
+TPlatine* TProjekt::Append(std::unique_ptr<TPlatine> p) {
+  TPlatine* raw = p.get();
+  panels_.push_back(std::move(p));
+  const int at = PanelCount() - 1;
+  PanelAdded(at);
+  current_ = at;
+  CurrentChanged(at);
+  return raw;
+}
+
+void TProjekt::Reset() {
+  std::string folder = std::filesystem::path(fileName_).parent_path().string();
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  TProjektInhalt fresh;
+  fresh.Platinen.push_back(MakePanel());
+  Install(std::move(fresh));
+  modified_ = false;
+  SetFileName(folder + Tr(txNewProjectName));
+  NoteModified();
+}
+
+TPlatine* TProjekt::AddPanel() { return Append(MakePanel()); }
+
+TPlatine* TProjekt::DuplicateCurrent() {
+  TPlatine* src = Current();
+  if (!src) return nullptr;
+  // Through the panel record of a file, so the trailer (size, grid, colours,
+  // print settings) comes along and the copy starts unselected.
+  TFileImageStream s;
+  {
+    TWriter w(s);
+    src->WriteToStream(s, w, false);
+  }
+  auto copy = MakePanel();
+  s.Seek(0);
+  {
+    TReader r(s);
+    copy->ReadFromStream(s, r);
+  }
+  copy->Plattenname = DuplicatePanelName(src->Plattenname);
+  copy->DeselectAll();
+  copy->ZoomToPanel();
+  return Append(std::move(copy));
+}
+
+bool TProjekt::DeleteCurrent() {
+  if (PanelCount() < 2 || !Current()) return false;
+  const int at = current_;
+  // The panel lives until every listener has let go of it.
+  std::unique_ptr<TPlatine> gone = std::move(panels_[std::size_t(at)]);
+  panels_.erase(panels_.begin() + at);
+  RemovePanelFromViews(views_, at);
+  current_ = std::min(at, PanelCount() - 1);
+  PanelRemoved(at);
+  ViewsChanged();
+  CurrentChanged(current_);
+  return true;
+}
+
+bool TProjekt::MoveCurrent(int to) {
+  const int from = current_;
+  if (from < 0 || to < 0 || to >= PanelCount() || to == from) return false;
+  auto moved = std::move(panels_[std::size_t(from)]);
+  panels_.erase(panels_.begin() + from);
+  panels_.insert(panels_.begin() + to, std::move(moved));
+  MovePanelInViews(views_, from, to);
+  current_ = to;
+  PanelMoved(from, to);
+  ViewsChanged();
+  CurrentChanged(to);
+  return true;
+}
+
+TBauteil* TProjekt::InsertRegularPolygon(const TAutoPolygonSettings& s, std::string* refused) {
+  TPlatine* p = Current();
+  if (!p) return nullptr;
+  if (std::string why = CheckAutoPolygon(s); !why.empty()) {
+    if (refused) *refused = why;
+    return nullptr;
+  }
+  return InsertAutoPolygon(*p, s);
+}
+
+void TProjekt::Install(TProjektInhalt&& inhalt) {
+  // The old panels live until every listener has moved to the new ones.
+  std::vector<std::unique_ptr<TPlatine>> old = std::move(panels_);
+  panels_ = std::move(inhalt.Platinen);
+  views_ = std::move(inhalt.Ansichten);
+  for (auto& p : panels_) {
+    Adopt(*p);
+    p->DeselectAll();
+    p->ZoomToPanel();
+  }
+  current_ = panels_.empty() ? -1 : 0;
+  Replaced();
+  ViewsChanged();
+  CurrentChanged(current_);
+}
+
+TLoadResult TProjekt::Open(const std::string& path) {
+  TLoadResult res = OpenProject(path, [this] { return MakePanel(); });
+  if (!res.Usable() || res.Projekt.Platinen.empty()) return res;
+  const std::filesystem::path full = std::filesystem::absolute(path);
+  Install(std::move(res.Projekt));
+  res.Projekt = {};
+  if (res.Status == TLoadStatus::Ok) {
+    modified_ = false;
+    for (auto& p : panels_) p->Geaendert = false;
+    SetFileName(full.string());
+  } else {
+    // What a broken file gave is no longer that file: Save has to ask where.
+    SetFileName((full.parent_path() / Tr(txNewProjectName)).string());
+    modified_ = true;
+  }
+  NoteModified();
+  return res;
+}
+
+TSaveResult TProjekt::Save(const std::string& path) {
+  TSaveResult res = WriteCopy(path);
+  if (!res.Ok) return res;
+  SetFileName(std::filesystem::absolute(path).string());
+  SetModified(false);
+  return res;
+}
+
+TSaveResult TProjekt::WriteCopy(const std::string& path) const { return SaveProject(path, Panels(), views_); }

@@ -17,6 +17,11 @@ class Prompts {
   virtual TAnswer Question(const std::string& caption, const std::string& text, bool cancel = false) = 0;
   // The short warning sound of a refused action (e.g. a node beyond the limit).
   virtual void Beep() {}
+  // File choice: a name to save under (starting at `proposed`) or an existing
+  // file to open (starting in `folder`); empty when cancelled. `filter` lists
+  // "Caption (*.ext)" entries separated by ";;".
+  virtual std::string SaveFileName(const std::string& proposed, const std::string& filter) { return {}; }
+  virtual std::string OpenFileName(const std::string& folder, const std::string& filter) { return {}; }
 };
 
 // Records every prompt and answers questions from a queue (default No).
@@ -34,9 +39,32 @@ class ScriptedPrompts : public Prompts {
     return a;
   }
   void Beep() override { ++beeps; }
+  // File choices are logged with what they started from and answered from
+  // `files` (default cancelled).
+  std::string SaveFileName(const std::string& proposed, const std::string&) override { return Choose(proposed); }
+  std::string OpenFileName(const std::string& folder, const std::string&) override { return Choose(folder); }
   std::vector<Entry> log;
   std::deque<TAnswer> answers;
+  std::vector<std::string> fileChoices;
+  std::deque<std::string> files;
   int beeps = 0;
+
+ private:
+  std::string Choose(const std::string& start) {
+    fileChoices.push_back(start);
+    if (files.empty()) return {};
+    std::string f = files.front();
+    files.pop_front();
+    return f;
+  }
+};
+
+// For runs nobody watches (a screenshot, a batch job): messages go to standard
+// error, every question is answered No, so nothing waits and nothing is saved.
+class UnattendedPrompts : public Prompts {
+ public:
+  void Message(const std::string& caption, const std::string& text, TPromptKind kind) override;
+  TAnswer Question(const std::string& caption, const std::string& text, bool cancel = false) override;
 };
 
 // The program's prompts; the shell installs its own, the default records nothing

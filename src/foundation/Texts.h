@@ -18,5 +18,16 @@ struct Text3 {
 
 inline const char* Tr(const Text3& t) { return t.Get(); }
 
+// The first `n` characters of UTF-8 text (a cut never splits a character).
+inline std::string CutUtf8(const std::string& s, std::size_t n) {
+  std::size_t i = 0, count = 0;
+  while (i < s.size() && count < n) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    ++count;
+  }
+  return s.substr(0, i);
+}
+
 // Message box caption used everywhere.
 inline constexpr Text3 txProgramCaption{"Tafelschmiede 3.0", "Tafelschmiede 3.0", "Tafelschmiede 3.0"};

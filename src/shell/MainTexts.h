@@ -64,7 +64,6 @@ inline constexpr Text3 AddPanel{"Frontplatte &hinzufügen...", "&Add front panel
 inline constexpr Text3 DuplicatePanel{"Frontplatte &duplizieren", "&Duplicate front panel", "&Dupliquer la face avant"};
 inline constexpr Text3 PanelToLeft{"Nach &links", "To &left", "À &gauche"};
 inline constexpr Text3 PanelToRight{"Nach &rechts", "To &right", "À &droite"};
-inline constexpr Text3 CopyOf{"Kopie von ", " (copy)", " (copie)"};
 inline constexpr Text3 DeletePanel{"Frontplatte &löschen", "&Delete front panel", "&Effacer la face avant"};
 
 inline constexpr Text3 GridDialog{"&Raster...", "&Grid...", "&Grille..."};
@@ -92,8 +91,6 @@ inline constexpr Text3 SmoothAmount{"Betrag (mm)", "Amount (mm)", "Valeur (mm)"}
 // ---- file dialogs ----
 inline constexpr Text3 FilterFpl{"Frontplatte (*.fpl)", "Front panel (*.fpl)", "Face avant (*.fpl)"};
 inline constexpr Text3 FilterLib{"Bibliothek (*.lib)", "Library (*.lib)", "Bibliothèque (*.lib)"};
-inline constexpr Text3 NewProjectName{"Neues_Tafelschmiede_Projekt.FPL", "New_Tafelschmiede_project.FPL",
-                                      "Nouveau_projet_Tafelschmiede.FPL"};
 
 // ---- messages ----
 inline constexpr Text3 ReadErrorCaption{"Lesefehler", "Read error", "Erreur de lecture"};

@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -104,14 +103,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
   auto* dock = new QDockWidget(QTr(maintx::ViewBox), this);
   dock->setObjectName("Ansichtbox");
-  viewBox_ = new AnsichtBox(views_, dock);
+  viewBox_ = new AnsichtBox(projekt_.Views(), dock);
   dock->setWidget(viewBox_);
   addDockWidget(Qt::RightDockWidgetArea, dock);
   // The side panel's width.
   resizeDocks({dock}, {183}, Qt::Horizontal);
   viewBox_->CaptureView = [this] {
     view_->UpdateParentSize();
-    return CurrentPanel()->CaptureView(current_);
+    return CurrentPanel()->CaptureView(CurrentIndex());
   };
   viewBox_->ApplyView = [this](const TAnsicht& v) {
     if (v.Panel < 0 || v.Panel >= PanelCount()) {
@@ -124,7 +123,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   };
 
   connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
-    if (i >= 0 && i != current_) SetCurrentPanel(i);
+    if (i >= 0 && i != CurrentIndex()) SetCurrentPanel(i);
   });
   connect(view_, &PanelView::SelectionChanged, this, &MainWindow::UpdateCommands);
   connect(view_, &PanelView::WorldMouseMoved, this, [this](double x, double y) {
@@ -138,12 +137,31 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
   // New panels start in the library colour and with the last drill size.
   TPlatine::StartFarbe = TColor(Settings().ReadInteger(kProductSection, "LibColour", int(clSilver)));
-  bohrDM_ = Settings().ReadFloat(kProductSection, "BohrDM", 150.0L);
+  projekt_.BohrDurchmesser = Settings().ReadFloat(kProductSection, "BohrDM", 150.0L);
+
+  // The tabs, the title, the view box and the drawing area follow the project.
+  projekt_.SetupPanel = [this](TPlatine& p) { SetupPanel(p); };
+  projektEvents_.push_back(projekt_.PanelAdded.Subscribe([this](int i) {
+    const QSignalBlocker block(tabs_);
+    tabs_->insertTab(i, TabCaption(*PanelAt(i)));
+  }));
+  projektEvents_.push_back(projekt_.PanelRemoved.Subscribe([this](int i) {
+    const QSignalBlocker block(tabs_);
+    tabs_->removeTab(i);
+  }));
+  projektEvents_.push_back(projekt_.PanelMoved.Subscribe([this](int from, int to) {
+    const QSignalBlocker block(tabs_);
+    tabs_->moveTab(from, to);
+  }));
+  projektEvents_.push_back(projekt_.Replaced.Subscribe([this] { RebuildTabs(); }));
+  projektEvents_.push_back(projekt_.CurrentChanged.Subscribe([this](int) { ShowCurrentPanel(); }));
+  projektEvents_.push_back(projekt_.ViewsChanged.Subscribe([this] { viewBox_->Reload(); }));
+  projektEvents_.push_back(projekt_.FileNameChanged.Subscribe([this] { UpdateTitle(); }));
 
   // A new project lives in the writable per-user folder: the program's own
   // folder is read-only once installed.
-  projectFileName_ = QString::fromStdString(UserDir()) + QTr(maintx::NewProjectName);
-  ResetProject();
+  projekt_.SetFileName(UserDir() + Tr(txNewProjectName));
+  projekt_.Reset();
 
   autosave_.Load(Settings());
   autosaveTimer_ = new QTimer(this);
@@ -152,7 +170,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   autosaveTimer_->start();
 }
 
-MainWindow::~MainWindow() { view_->SetPanel(nullptr); }
+MainWindow::~MainWindow() {
+  view_->SetPanel(nullptr);
+  projektEvents_.clear();
+}
 
 QAction* MainWindow::MakeAction(const char* name, const char* caption, const QKeySequence& key) {
   auto* a = new QAction(QString::fromUtf8(caption), this);
@@ -193,7 +214,7 @@ void MainWindow::BuildMenus() {
   exp->setObjectName("menuExport");
   QAction* hpgl = MakeAction("actExportHpgl", Tr(maintx::ExportHpgl));
   connect(hpgl, &QAction::triggered, this, [this] {
-    if (TPlatine* p = CurrentPanel()) RunExportFraesenDialog(this, *p, projectFileName_.toStdString());
+    if (TPlatine* p = CurrentPanel()) RunExportFraesenDialog(this, *p, projekt_.FileName());
   });
   exp->addAction(hpgl);
   // Export needs something to export.
@@ -303,7 +324,17 @@ void MainWindow::BuildMenus() {
   arrange->addSeparator();
   QAction* polygon = MakeAction("actPolygon", Tr(maintx::RegularPolygon));
   connect(polygon, &QAction::triggered, this, [this] {
-    if (TPlatine* p = CurrentPanel(); p && RunVieleckDlg(this, *p)) UpdateCommands();
+    TPlatine* p = CurrentPanel();
+    if (!p) return;
+    const std::optional<TAutoPolygonSettings> s = RunVieleckDlg(this, p->Einheit());
+    if (!s) return;
+    std::string refused;
+    if (!projekt_.InsertRegularPolygon(*s, &refused)) {
+      AppPrompts().Message(Tr(txProgramCaption), refused, TPromptKind::Warning);
+      return;
+    }
+    StoreAutoPolygonSettings(Settings(), *s);
+    UpdateCommands();
   });
   arrange->addAction(polygon);
   connect(arrange, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
@@ -318,7 +349,7 @@ void MainWindow::BuildMenus() {
   QAction* addPanel = MakeAction("actAddPanel", Tr(maintx::AddPanel), Qt::Key_F5);
   // A panel added by hand opens its properties at once (no undo step: it is new).
   connect(addPanel, &QAction::triggered, this, [this] {
-    AddPanel();
+    projekt_.AddPanel();
     EditPanelProperties(false);
   });
   QAction* delPanel = MakeAction("actDeletePanel", Tr(maintx::DeletePanel), Qt::Key_F7);
@@ -490,10 +521,6 @@ void MainWindow::BuildToolBars() {
 // ---------------------------------------------------------------------------
 // Panels
 
-TPlatine* MainWindow::CurrentPanel() const {
-  return current_ >= 0 && current_ < PanelCount() ? panels_[std::size_t(current_)].get() : nullptr;
-}
-
 QString MainWindow::TabCaption(const TPlatine& p) const {
   // A '&' in a name is a character, not a mnemonic.
   return " " + QString::fromStdString(p.Plattenname).replace('&', "&&") + " ";
@@ -525,25 +552,22 @@ void MainWindow::WirePanel(TPlatine& p) {
   }));
 }
 
-TPlatine* MainWindow::AddPanel() {
-  std::unique_ptr<TPlatine> p = MakePanel();
-  p->ClearObjects();
-  TPlatine* raw = p.get();
-  panels_.push_back(std::move(p));
-  {
-    QSignalBlocker block(tabs_);
-    tabs_->addTab(TabCaption(*raw));
-  }
-  SetCurrentPanel(PanelCount() - 1);
-  raw->ZoomToPanel();
-  view_->ApplyPanelScroll();
-  return raw;
+void MainWindow::SetupPanel(TPlatine& p) {
+  p.ParentClientWidth = area_->maximumViewportSize().width();
+  p.ParentClientHeight = area_->maximumViewportSize().height();
+  WirePanel(p);
+  // Filters of a new panel follow the tool bar.
+  p.SetMitBemassung(Action("actMasse")->isChecked());
+  p.SetMitBohren(Action("actBohren")->isChecked());
+  p.SetMitSymbolen(Action("actSymbole")->isChecked());
+  p.SetMitGravur(Action("actGravur")->isChecked());
+  p.ZoomToPanel();
 }
 
-void RemovePanelFromViews(std::vector<TAnsicht>& views, int index) {
-  std::erase_if(views, [index](const TAnsicht& v) { return v.Panel == index; });
-  for (TAnsicht& v : views)
-    if (v.Panel > index) --v.Panel;
+void MainWindow::RebuildTabs() {
+  const QSignalBlocker block(tabs_);
+  while (tabs_->count() > 0) tabs_->removeTab(0);
+  for (TPlatine* p : projekt_.Panels()) tabs_->addTab(TabCaption(*p));
 }
 
 std::string CursorPositionText(const TPlatine& panel, double x, double y) {
@@ -564,7 +588,7 @@ void MainWindow::EditPanelProperties(bool snapshot) {
   if (!p) return;
   // The panel's properties are edited from the resting mode.
   view_->Editor().SetEditMode(emStandard);
-  if (RunPlatinenDlg(this, *p, snapshot)) tabs_->setTabText(current_, TabCaption(*p));
+  if (RunPlatinenDlg(this, *p, snapshot)) tabs_->setTabText(CurrentIndex(), TabCaption(*p));
   // OK or Cancel: the view fits the panel again.
   ZoomToPanel();
   view_->Refresh();
@@ -572,102 +596,35 @@ void MainWindow::EditPanelProperties(bool snapshot) {
   UpdateCommands();
 }
 
-void MovePanelInViews(std::vector<TAnsicht>& views, int from, int to) {
-  for (TAnsicht& v : views) {
-    if (v.Panel == from) v.Panel = to;
-    else if (from < to && v.Panel > from && v.Panel <= to) --v.Panel;
-    else if (to < from && v.Panel >= to && v.Panel < from) ++v.Panel;
-  }
-}
-
-std::string DuplicatePanelName(const std::string& name) {
-  const QString q = QString::fromStdString(name);
-  // German puts its word before the name, English and French their words after it.
-  const QString copy = Sprache == 0 ? QTr(maintx::CopyOf) + q : q + QTr(maintx::CopyOf);
-  return copy.left(40).toStdString();
-}
-
 void MainWindow::DuplicateCurrentPanel() {
-  TPlatine* src = CurrentPanel();
-  if (!src) return;
-  // Through the panel record of a file, so the trailer (size, grid, colours,
-  // print settings) comes along and the copy starts unselected.
-  TFileImageStream s;
-  {
-    TWriter w(s);
-    src->WriteToStream(s, w, false);
-  }
-  const std::string name = DuplicatePanelName(src->Plattenname);
-  TPlatine* copy = AddPanel();
-  s.Seek(0);
   try {
-    TReader r(s);
-    copy->ReadFromStream(s, r);
+    projekt_.DuplicateCurrent();
   } catch (const ReadError& e) {
     AppPrompts().Message(Tr(maintx::ReadErrorCaption), e.what(), TPromptKind::Error);
+    return;
   }
-  copy->Plattenname = name;
-  tabs_->setTabText(current_, TabCaption(*copy));
-  copy->DeselectAll();
   ZoomToPanel();
   view_->Refresh();
   UpdateCommands();
 }
 
-void MainWindow::MoveCurrentPanel(int to) {
-  const int from = current_;
-  if (from < 0 || to < 0 || to >= PanelCount() || to == from) return;
-  auto moved = std::move(panels_[std::size_t(from)]);
-  panels_.erase(panels_.begin() + from);
-  panels_.insert(panels_.begin() + to, std::move(moved));
-  MovePanelInViews(views_, from, to);
-  viewBox_->Reload();
-  {
-    QSignalBlocker block(tabs_);
-    tabs_->moveTab(from, to);
-  }
-  current_ = -1;
-  SetCurrentPanel(to);
-}
+void MainWindow::MoveCurrentPanel(int to) { projekt_.MoveCurrent(to); }
 
 void MainWindow::DeleteCurrentPanel() {
-  if (PanelCount() < 2) return;
   TPlatine* p = CurrentPanel();
+  if (PanelCount() < 2 || !p) return;
   if (AppPrompts().Question(Tr(maintx::DeletePanelCaption), DeletePanelQuestion(p->Plattenname)) != TAnswer::Yes)
     return;
-  const int at = current_;
-  view_->SetPanel(nullptr);
-  panels_.erase(panels_.begin() + at);
-  RemovePanelFromViews(views_, at);
-  viewBox_->Reload();
-  {
-    QSignalBlocker block(tabs_);
-    tabs_->removeTab(at);
-  }
-  current_ = -1;
-  SetCurrentPanel(std::min(at, PanelCount() - 1));
+  projekt_.DeleteCurrent();
 }
 
-void MainWindow::ResetProject() {
-  view_->SetPanel(nullptr);
-  panels_.clear();
-  current_ = -1;
-  {
-    QSignalBlocker block(tabs_);
-    while (tabs_->count() > 0) tabs_->removeTab(0);
-  }
-  AddPanel();
-  UpdateTitle();
-}
-
-void MainWindow::SetCurrentPanel(int i) {
-  if (i < 0 || i >= PanelCount()) return;
-  current_ = i;
-  {
-    QSignalBlocker block(tabs_);
-    tabs_->setCurrentIndex(i);
-  }
+void MainWindow::ShowCurrentPanel() {
   TPlatine* p = CurrentPanel();
+  if (!p) return;
+  {
+    const QSignalBlocker block(tabs_);
+    tabs_->setCurrentIndex(CurrentIndex());
+  }
   view_->SetPanel(p);
   view_->ApplyPanelScroll();
   // The view tool bar shows the state of this panel.
@@ -684,7 +641,7 @@ void MainWindow::SetCurrentPanel(int i) {
 }
 
 void MainWindow::UpdateTitle() {
-  setWindowTitle(QTr(txProgramCaption) + " - [" + projectFileName_ + "]");
+  setWindowTitle(QTr(txProgramCaption) + " - [" + ProjectFileName() + "]");
 }
 
 void MainWindow::UpdateStatus() {
@@ -830,9 +787,9 @@ void MainWindow::ApplySmoothing(int style) {
 void MainWindow::StartProject(const QStringList& args) {
   const QString chosen = StartProjectFile(args);
   if (chosen.isEmpty() || !OpenFile(chosen)) return;
-  if (chosen == args.join(' ')) AddRecent(chosen);
+  if (chosen == args.join(' ') && !unattended_) AddRecent(chosen);
   // The project's first saved view, if any, is where work resumes.
-  if (!views_.empty()) {
+  if (!projekt_.Views().empty()) {
     viewBox_->Ansichtliste->setCurrentRow(0);
     viewBox_->ApplyRow(0);
   }
@@ -851,7 +808,7 @@ QString MainWindow::StartProjectFile(const QStringList& args) {
   }
   lastFileName_ = last;
   if (!QFileInfo(last).isFile()) {
-    lastFileName_ = QFileInfo(last).absolutePath() + "/" + QTr(maintx::NewProjectName);
+    lastFileName_ = QFileInfo(last).absolutePath() + "/" + QTr(txNewProjectName);
     return {};
   }
   QString question = QTr(maintx::LoadLast) + " \"" + QFileInfo(last).fileName() + "\" ?";
@@ -859,38 +816,30 @@ QString MainWindow::StartProjectFile(const QStringList& args) {
   return {};
 }
 
-bool MainWindow::ProjectModified() const {
-  for (const auto& p : panels_)
-    if (p->Geaendert) return true;
-  return false;
-}
+bool MainWindow::ProjectModified() const { return projekt_.Modified(); }
 
-void MainWindow::MarkSaved() {
-  for (auto& p : panels_) p->Geaendert = false;
+void MainWindow::SetUnattended(bool on) {
+  unattended_ = on;
+  if (on) autosaveTimer_->stop();
+  else autosaveTimer_->start();
 }
 
 bool MainWindow::AskSaveChanges() {
   if (!ProjectModified()) return true;
+  // Nobody is there to answer: nothing is saved and nothing kept back.
+  if (unattended_) return true;
   switch (AppPrompts().Question(Tr(txProgramCaption), Tr(maintx::SaveChanges), true)) {
     case TAnswer::Cancel: return false;
     case TAnswer::Yes:
       // A failed or cancelled save keeps the project open rather than losing it.
-      return IsDefaultName() ? SaveAsDialog() : SaveFile(projectFileName_);
+      return projekt_.HasDefaultName() ? SaveAsDialog() : SaveFile(ProjectFileName());
     default: return true;
   }
 }
 
-bool MainWindow::IsDefaultName() const {
-  return QFileInfo(projectFileName_).fileName() == QTr(maintx::NewProjectName);
-}
-
 bool MainWindow::NewProject() {
   if (!AskSaveChanges()) return false;
-  projectFileName_ = QFileInfo(projectFileName_).absolutePath() + "/" + QTr(maintx::NewProjectName);
-  views_.clear();
-  viewBox_->Reload();
-  ResetProject();
-  MarkSaved();
+  projekt_.Reset();
   ZoomToPanel();
   return true;
 }
@@ -900,6 +849,10 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  if (unattended_) {
+    e->accept();
+    return;
+  }
   if (!lastFileName_.isEmpty()) Settings().WriteString(kProductSection, "Editfile", lastFileName_.toStdString());
   autosave_.Store(Settings());
   e->accept();
@@ -907,9 +860,9 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 
 void MainWindow::OpenDialog() {
   if (!AskSaveChanges()) return;
-  QString dir = QFileInfo(projectFileName_).absolutePath();
+  QString dir = QFileInfo(ProjectFileName()).absolutePath();
   QString filter = QTr(maintx::FilterFpl) + ";;" + QTr(maintx::FilterLib);
-  QString name = QFileDialog::getOpenFileName(this, QString(), dir, filter);
+  QString name = QString::fromStdString(AppPrompts().OpenFileName(dir.toStdString(), filter.toStdString()));
   if (!name.isEmpty() && OpenFile(name)) AddRecent(name);
 }
 
@@ -941,14 +894,14 @@ void MainWindow::RebuildRecentMenu() {
 }
 
 void MainWindow::Save() {
-  if (IsDefaultName())
+  if (projekt_.HasDefaultName())
     SaveAsDialog();
   else
-    SaveFile(projectFileName_);
+    SaveFile(ProjectFileName());
 }
 
 bool MainWindow::SaveAsDialog() {
-  QString name = QFileDialog::getSaveFileName(this, QString(), projectFileName_, QTr(maintx::FilterFpl));
+  QString name = QString::fromStdString(AppPrompts().SaveFileName(projekt_.FileName(), Tr(maintx::FilterFpl)));
   if (name.isEmpty()) return false;
   if (QFileInfo(name).suffix().isEmpty()) name += ".fpl";
   if (!SaveFile(name)) return false;
@@ -956,53 +909,23 @@ bool MainWindow::SaveAsDialog() {
   return true;
 }
 
-std::unique_ptr<TPlatine> MainWindow::MakePanel() {
-  auto p = NewPanel(bohrDM_);
-  p->ParentClientWidth = area_->maximumViewportSize().width();
-  p->ParentClientHeight = area_->maximumViewportSize().height();
-  WirePanel(*p);
-  // Filters of a new panel follow the tool bar.
-  p->SetMitBemassung(Action("actMasse")->isChecked());
-  p->SetMitBohren(Action("actBohren")->isChecked());
-  p->SetMitSymbolen(Action("actSymbole")->isChecked());
-  p->SetMitGravur(Action("actGravur")->isChecked());
-  return p;
-}
-
-void MainWindow::InstallProject(TProjekt&& projekt) {
-  view_->SetPanel(nullptr);
-  panels_ = std::move(projekt.Platinen);
-  views_ = std::move(projekt.Ansichten);
-  current_ = -1;
-  QSignalBlocker block(tabs_);
-  while (tabs_->count() > 0) tabs_->removeTab(0);
-  for (auto& p : panels_) {
-    WirePanel(*p);
-    p->DeselectAll();
-    p->ZoomToPanel();
-    tabs_->addTab(TabCaption(*p));
-  }
-  SetCurrentPanel(0);
-  viewBox_->Reload();
-}
-
 bool MainWindow::OpenFile(const QString& path) {
-  TLoadResult res = OpenProject(path.toStdString(), [this] { return MakePanel(); });
-  if (res.Usable() && !res.Projekt.Platinen.empty()) {
-    InstallProject(std::move(res.Projekt));
-    MarkSaved();
-    projectFileName_ = QFileInfo(path).absoluteFilePath();
-    lastFileName_ = projectFileName_;
-    UpdateTitle();
-    view_->Refresh();
+  const TLoadResult res = projekt_.Open(path.toStdString());
+  if (res.Usable()) view_->Refresh();
+  if (res.Status == TLoadStatus::Ok) {
+    lastFileName_ = ProjectFileName();
+    return true;
   }
-  if (res.Status == TLoadStatus::Ok) return true;
-  // A damaged or foreign file never ends the program: what was read is shown,
-  // or the open project stays as it was.
+  // A damaged or foreign file never ends the program: what was read is shown
+  // under the default name, or the open project stays as it was.
   std::string caption = res.Caption.empty() ? Tr(maintx::ReadErrorCaption) : res.Caption;
-  std::string text = res.VersionConflict
-                         ? res.Message
-                         : QTr(maintx::ReadErrorText).arg(path, QString::fromStdString(res.Message)).toStdString();
+  std::string text;
+  if (res.VersionConflict)
+    text = res.Message;
+  else if (res.NotProjectFile)
+    text = ("\"" + path + "\"\n").toStdString() + res.Message;
+  else
+    text = QTr(maintx::ReadErrorText).arg(path, QString::fromStdString(res.Message)).toStdString();
   AppPrompts().Message(caption, text, TPromptKind::Error);
   return false;
 }
@@ -1010,11 +933,9 @@ bool MainWindow::OpenFile(const QString& path) {
 void MainWindow::AutosaveTick() {
   if (!autosave_.Tick()) return;
   // Written whether or not anything changed; the modified state stays.
-  std::vector<TPlatine*> list;
-  for (auto& p : panels_) list.push_back(p.get());
-  const std::string backup = BackupFileName(projectFileName_.toStdString());
-  lastFileName_ = projectFileName_;
-  TSaveResult res = SaveProject(backup, list, views_);
+  const std::string backup = BackupFileName(projekt_.FileName());
+  lastFileName_ = ProjectFileName();
+  TSaveResult res = projekt_.WriteCopy(backup);
   // A failing backup is told once, not every few minutes, until one succeeds.
   const bool tell = !res.Ok && !backupFailed_;
   backupFailed_ = !res.Ok;
@@ -1027,14 +948,9 @@ void MainWindow::AutosaveTick() {
 }
 
 bool MainWindow::SaveFile(const QString& path) {
-  std::vector<TPlatine*> list;
-  for (auto& p : panels_) list.push_back(p.get());
-  TSaveResult res = SaveProject(path.toStdString(), list, views_);
+  TSaveResult res = projekt_.Save(path.toStdString());
   if (res.Ok) {
-    projectFileName_ = QFileInfo(path).absoluteFilePath();
-    lastFileName_ = projectFileName_;
-    MarkSaved();
-    UpdateTitle();
+    lastFileName_ = ProjectFileName();
     return true;
   }
   AppPrompts().Message(Tr(maintx::WriteErrorCaption),

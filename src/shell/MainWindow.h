@@ -1,6 +1,7 @@
 // The main window: menus, the view and contour tool bars, the scrolling drawing
-// area with one tab per panel along its bottom, and the status bar. It owns the
-// panels of the project; the drawing area shows the current one.
+// area with one tab per panel along its bottom, and the status bar. It holds one
+// TProjekt and translates: the project's events into tabs, title and view box,
+// the user's commands into the project's operations.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "document/Frontplatte.h"
 #include "document/Autosave.h"
+#include "document/Projekt.h"
 #include "document/RecentFiles.h"
 #include "foundation/Signal.h"
 
@@ -27,14 +29,7 @@ class QToolButton;
 class Lineal;
 class AnsichtBox;
 class PanelView;
-struct TProjekt;
 
-// Views of a deleted panel go; those of later panels move down one place.
-void RemovePanelFromViews(std::vector<TAnsicht>& views, int index);
-// Views follow a panel moved from one tab position to another.
-void MovePanelInViews(std::vector<TAnsicht>& views, int from, int to);
-// The name of a duplicated panel, at most 40 characters.
-std::string DuplicatePanelName(const std::string& name);
 // The mouse position in the status bar: in the panel's unit, relative to its
 // origin, with the signs the rulers show. `x`, `y` are world units.
 std::string CursorPositionText(const TPlatine& panel, double x, double y);
@@ -48,21 +43,23 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // Opens a project or library file in place of the current project. On a read
-  // error the message goes through AppPrompts() and what was read stays shown.
+  // error the message goes through AppPrompts(); what was read of a damaged
+  // file is shown without the file's name, a foreign file changes nothing.
   // Returns whether the whole file was read.
   bool OpenFile(const QString& path);
   // Writes the project; a failure is reported and returns false.
   bool SaveFile(const QString& path);
 
-  int PanelCount() const { return int(panels_.size()); }
-  int CurrentIndex() const { return current_; }
-  TPlatine* CurrentPanel() const;
-  TPlatine* PanelAt(int i) const { return panels_[std::size_t(i)].get(); }
-  void SetCurrentPanel(int i);
+  TProjekt& Projekt() { return projekt_; }
+  int PanelCount() const { return projekt_.PanelCount(); }
+  int CurrentIndex() const { return projekt_.CurrentIndex(); }
+  TPlatine* CurrentPanel() const { return projekt_.Current(); }
+  TPlatine* PanelAt(int i) const { return projekt_.PanelAt(i); }
+  void SetCurrentPanel(int i) { projekt_.SetCurrent(i); }
   PanelView* View() const { return view_; }
   QTabBar* Tabs() const { return tabs_; }
   QScrollArea* Area() const { return area_; }
-  const QString& ProjectFileName() const { return projectFileName_; }
+  QString ProjectFileName() const { return QString::fromStdString(projekt_.FileName()); }
   // Action by object name ("actOpen", "actZoomIn", ...), for tests and tool bars.
   QAction* Action(const char* name) const;
 
@@ -86,7 +83,7 @@ class MainWindow : public QMainWindow {
   void MoveCurrentPanel(int to);
   // Asks, then removes the current panel; the project keeps at least one.
   void DeleteCurrentPanel();
-  const std::vector<TAnsicht>& Views() const { return views_; }
+  const std::vector<TAnsicht>& Views() const { return projekt_.Views(); }
   AnsichtBox* ViewBox() const { return viewBox_; }
   // One minute of the autosave timer.
   void AutosaveTick();
@@ -94,6 +91,11 @@ class MainWindow : public QMainWindow {
 
   // Menus and tool bars follow the selection of the current panel.
   void UpdateCommands();
+
+  // A run that nobody watches (a screenshot): no question is asked, nothing is
+  // saved (no settings, recent files or backups) when the window closes.
+  void SetUnattended(bool on);
+  bool Unattended() const { return unattended_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -106,10 +108,9 @@ class MainWindow : public QMainWindow {
   QAction* MakeAction(const char* name, const char* caption, const QKeySequence& key = {});
   // An action whose caption is a tool-bar hint: its text is shown as typed.
   QAction* MakeHintAction(const char* name, const char* hint);
-  void ResetProject();
-  TPlatine* AddPanel();
-  std::unique_ptr<TPlatine> MakePanel();
-  void InstallProject(TProjekt&& projekt);
+  void SetupPanel(TPlatine& p);
+  void ShowCurrentPanel();
+  void RebuildTabs();
   void WirePanel(TPlatine& p);
   void UpdateTitle();
   void UpdateStatus();
@@ -122,8 +123,6 @@ class MainWindow : public QMainWindow {
   void OpenDialog();
   void Save();
   bool SaveAsDialog();
-  bool IsDefaultName() const;
-  void MarkSaved();
   void ZoomToPanel();
   void ZoomStep(bool in);
   void ZoomToObjects(bool selectedOnly);
@@ -132,12 +131,10 @@ class MainWindow : public QMainWindow {
   void Arrange(void (*op)(TPlatine&));
   void UndoRedo(bool redo);
 
-  std::vector<std::unique_ptr<TPlatine>> panels_;
+  TProjekt projekt_;
+  std::vector<TConnection> projektEvents_;
   // Subscriptions to the panels' events; those of a deleted panel lapse by themselves.
   std::vector<TConnection> panelConnections_;
-  std::vector<TAnsicht> views_;
-  int current_ = -1;
-  QString projectFileName_;
   QString lastFileName_;  // persisted as "Editfile"
   QScrollArea* area_ = nullptr;
   PanelView* view_ = nullptr;
@@ -159,5 +156,5 @@ class MainWindow : public QMainWindow {
   std::vector<QAction*> recentActions_;
   QActionGroup* smoothGroup_ = nullptr;
   bool firstShow_ = true;
-  Extended bohrDM_ = 150;  // drill size of new panels
+  bool unattended_ = false;
 };

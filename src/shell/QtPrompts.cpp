@@ -1,6 +1,7 @@
 #include "shell/QtPrompts.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
 
@@ -41,3 +42,11 @@ TAnswer QtPrompts::Question(const std::string& caption, const std::string& text,
 }
 
 void QtPrompts::Beep() { QApplication::beep(); }
+
+std::string QtPrompts::SaveFileName(const std::string& proposed, const std::string& filter) {
+  return QFileDialog::getSaveFileName(parent_, QString(), FromCore(proposed), FromCore(filter)).toStdString();
+}
+
+std::string QtPrompts::OpenFileName(const std::string& folder, const std::string& filter) {
+  return QFileDialog::getOpenFileName(parent_, QString(), FromCore(folder), FromCore(filter)).toStdString();
+}

@@ -12,6 +12,8 @@ class QtPrompts : public Prompts {
   void Message(const std::string& caption, const std::string& text, TPromptKind kind) override;
   TAnswer Question(const std::string& caption, const std::string& text, bool cancel = false) override;
   void Beep() override;
+  std::string SaveFileName(const std::string& proposed, const std::string& filter) override;
+  std::string OpenFileName(const std::string& folder, const std::string& filter) override;
 
  private:
   QWidget* parent_;

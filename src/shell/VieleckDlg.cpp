@@ -9,8 +9,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "document/Frontplatte.h"
-#include "document/Gruppieren.h"
 #include "foundation/IniFile.h"
 #include "foundation/Paths.h"
 #include "foundation/Texts.h"
@@ -70,11 +68,9 @@ TVieleckFields VieleckDlg::Fields() const {
   return f;
 }
 
-TBauteil* RunVieleckDlg(QWidget* parent, TPlatine& p) {
+std::optional<TAutoPolygonSettings> RunVieleckDlg(QWidget* parent, TLaengenmass unit) {
   VieleckDlg dlg(parent);
-  dlg.SetFields(VieleckFieldsFromSettings(LoadAutoPolygonSettings(Settings()), p.Einheit()));
-  if (dlg.exec() != QDialog::Accepted) return nullptr;
-  const TAutoPolygonSettings s = VieleckSettingsFromFields(dlg.Fields(), p.Einheit());
-  StoreAutoPolygonSettings(Settings(), s);
-  return InsertAutoPolygon(p, s);
+  dlg.SetFields(VieleckFieldsFromSettings(LoadAutoPolygonSettings(Settings()), unit));
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  return VieleckSettingsFromFields(dlg.Fields(), unit);
 }

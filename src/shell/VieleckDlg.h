@@ -1,5 +1,8 @@
-// The regular polygon dialog: maps its fields to the core's polygon command.
+// The regular polygon dialog: maps its fields to the core's polygon settings.
+// Checking and inserting the polygon are the project's.
 #pragma once
+
+#include <optional>
 
 #include <QDialog>
 
@@ -9,7 +12,6 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
-class TPlatine;
 
 class VieleckDlg : public QDialog {
   Q_OBJECT
@@ -26,6 +28,6 @@ class VieleckDlg : public QDialog {
   QLineEdit* Winkel_Edit = nullptr;
 };
 
-// Opens the dialog for the panel; OK stores the settings and inserts the polygon.
-// Returns the new polygon, or null when cancelled.
-TBauteil* RunVieleckDlg(QWidget* parent, TPlatine& p);
+// Opens the dialog with the stored settings, lengths in the panel's unit; the
+// settings of OK, or nothing when cancelled.
+std::optional<TAutoPolygonSettings> RunVieleckDlg(QWidget* parent, TLaengenmass unit);

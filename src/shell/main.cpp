@@ -19,13 +19,6 @@ int main(int argc, char** argv) {
   if (Sprache >= 0 && Sprache <= 2 &&
       qtTexts.load(QString("qtbase_") + qtLanguage[Sprache], QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTexts);
-  QtPrompts prompts;
-  SetAppPrompts(&prompts);
-
-  MainWindow w;
-  prompts.SetParent(&w);
-  w.show();
-
   // All arguments joined with blanks name the start project (a path with blanks
   // given without quotes is rebuilt this way).
   QStringList args = QApplication::arguments();
@@ -37,6 +30,18 @@ int main(int argc, char** argv) {
     shot = args[at + 1];
     args.remove(at, 2);
   }
+  // A screenshot run has nobody to answer a question: it asks none and saves nothing.
+  QtPrompts prompts;
+  UnattendedPrompts unattended;
+  if (shot.isEmpty())
+    SetAppPrompts(&prompts);
+  else
+    SetAppPrompts(&unattended);
+
+  MainWindow w;
+  prompts.SetParent(&w);
+  w.SetUnattended(!shot.isEmpty());
+  w.show();
   w.StartProject(args);
   if (!shot.isEmpty()) {
     QTimer::singleShot(300, &w, [&w, shot] {

@@ -66,7 +66,7 @@ class Cli : public ::testing::Test {
 
   // Two panels: lines, a rectangle and a group on the first; a view on each.
   fs::path WriteSample(const std::string& name = "sample.fpl") {
-    TProjekt p;
+    TProjektInhalt p;
     auto a = NewPanel();
     a->Plattenname = "Vorne";
     a->SetPanelSize(8000, 4000);
@@ -101,7 +101,7 @@ class Cli : public ::testing::Test {
   }
 
   fs::path dir_;
-  TProjekt sample_;
+  TProjektInhalt sample_;
 };
 
 TEST_F(Cli, DumpDescribesPanelsObjectsGroupsAndViews) {

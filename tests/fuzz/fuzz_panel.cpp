@@ -40,7 +40,7 @@ class CountingCanvas : public Canvas {
   void DrawLine(TPoint, TPoint) override { ++calls; }
 };
 
-std::vector<std::uint8_t> Written(const TProjekt& p, bool library) {
+std::vector<std::uint8_t> Written(const TProjektInhalt& p, bool library) {
   TFileImageStream s;
   if (library) WriteLibrary(s, *p.Platinen[0]);
   else WriteProject(s, PanelPointers(p), p.Ansichten);

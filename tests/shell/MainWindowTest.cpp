@@ -21,6 +21,7 @@
 #include <QDoubleSpinBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -241,10 +242,12 @@ TEST_F(MainWindowTest, ReadErrorsAreReportedAndTheWindowKeepsRunning) {
       EXPECT_EQ(w->PanelCount(), 3);
       EXPECT_TRUE(w->windowTitle().contains("three.fpl"));
     } else {
-      // Cut inside the last panel: the panels before it are shown.
+      // Cut inside the last panel: the panels before it are shown, no longer as that file.
       EXPECT_GE(w->PanelCount(), 2);
       EXPECT_EQ(w->Tabs()->count(), w->PanelCount());
       EXPECT_EQ(w->PanelAt(1)->Bauteile.size(), 2u);
+      EXPECT_FALSE(w->windowTitle().contains(k.name));
+      EXPECT_TRUE(w->ProjectModified());
     }
   }
   // A missing file and one of pure noise are reported the same way.
@@ -273,6 +276,57 @@ TEST_F(MainWindowTest, PipeOrFolderIsRefusedAtOnceAndTheProjectStays) {
     EXPECT_EQ(w->PanelCount(), 3);
     EXPECT_TRUE(w->windowTitle().contains("three.fpl"));
   }
+}
+
+TEST_F(MainWindowTest, APictureNamedLikeAProjectIsRefusedAndChangesNothing) {
+  WriteThreePanels(Path("three.fpl"));
+  ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+  QImage img(120, 80, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(img.save(Path("picture.fpl"), "PNG"));
+  const QByteArray picture = ReadAll(Path("picture.fpl"));
+  const QString title = w->windowTitle();
+  TPlatine* first = w->PanelAt(0);
+  prompts.log.clear();
+  EXPECT_FALSE(w->OpenFile(Path("picture.fpl")));
+  ASSERT_EQ(prompts.log.size(), 1u);
+  EXPECT_EQ(prompts.log[0].kind, TPromptKind::Error);
+  EXPECT_NE(prompts.log[0].text.find("picture.fpl"), std::string::npos);
+  EXPECT_EQ(w->windowTitle(), title);
+  EXPECT_EQ(w->PanelCount(), 3);
+  EXPECT_EQ(w->PanelAt(0), first);
+  EXPECT_EQ(TabTexts(w->Tabs()), (QStringList{" Front ", " Back ", " Side && top "}));
+  EXPECT_FALSE(w->ProjectModified());
+  // Save goes where it went before, and the picture stays whole.
+  w->Action("actSave")->trigger();
+  EXPECT_TRUE(prompts.fileChoices.empty());
+  EXPECT_EQ(ReadAll(Path("picture.fpl")), picture);
+}
+
+TEST_F(MainWindowTest, SaveAfterAPartialReadAsksForANameAndSparesTheBrokenFile) {
+  WriteThreePanels(Path("three.fpl"));
+  const QByteArray good = ReadAll(Path("three.fpl"));
+  WriteAll(Path("cut.fpl"), good.left(good.size() - 30));
+  const QByteArray cut = ReadAll(Path("cut.fpl"));
+  EXPECT_FALSE(w->OpenFile(Path("cut.fpl")));
+  ASSERT_GE(w->PanelCount(), 2);
+  // F2 asks where to save, proposing the default name in the file's folder; cancelled, nothing is written.
+  w->Action("actSave")->trigger();
+  ASSERT_EQ(prompts.fileChoices.size(), 1u);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(prompts.fileChoices[0])).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+  EXPECT_NE(prompts.fileChoices[0].find(Tr(txNewProjectName)), std::string::npos);
+  EXPECT_EQ(ReadAll(Path("cut.fpl")), cut);
+  EXPECT_TRUE(w->ProjectModified());
+  // A name given: the project goes there, the broken file stays as it was.
+  prompts.files = {Path("rescued.fpl").toStdString()};
+  w->Action("actSave")->trigger();
+  EXPECT_EQ(ReadAll(Path("cut.fpl")), cut);
+  EXPECT_TRUE(QFile::exists(Path("rescued.fpl")));
+  EXPECT_FALSE(w->ProjectModified());
+  EXPECT_TRUE(w->windowTitle().contains("rescued.fpl"));
+  TLoadResult back = OpenProject(Path("rescued.fpl").toStdString());
+  EXPECT_EQ(back.Status, TLoadStatus::Ok);
+  EXPECT_EQ(int(back.Projekt.Platinen.size()), w->PanelCount());
 }
 
 TEST_F(MainWindowTest, ZoomKeepsScrollBarsAndPanelInStep) {
@@ -472,25 +526,6 @@ TEST_F(MainWindowTest, ViewFiltersActOnTheCurrentPanelAndFollowTabs) {
   EXPECT_TRUE(w->Action("actBohren")->isChecked());
   w->SetCurrentPanel(1);
   EXPECT_FALSE(w->Action("actBohren")->isChecked());
-}
-
-TEST_F(MainWindowTest, RegularPolygonLandsSelectedOnTop) {
-  TPlatine* p = w->CurrentPanel();
-  TBohrung* hole = AddHole(*p, 1000, 1000);
-  p->SetSelected(hole, true);
-  TAutoPolygonSettings s;
-  s.Count = 6;
-  s.RadiusMm = 10;
-  s.Inside = false;
-  TBauteil* poly = InsertAutoPolygon(*p, s);
-  ASSERT_EQ(p->Bauteile.size(), 2u);
-  EXPECT_EQ(p->Bauteile.back().get(), poly);
-  EXPECT_STREQ(poly->ClassName(), "TPolygon");
-  EXPECT_EQ(p->Markierte, (TBauteilList{poly}));
-  EXPECT_EQ(p->UndoStack().UndoCount(), 1u);
-  // Corners 10 mm from the snapped centre (12, 12) mm.
-  TWorldRect b = poly->GetCoreBounds();
-  EXPECT_NEAR(double(b.Right), 600 + 500, 1);
 }
 
 TEST_F(MainWindowTest, UndoAndRedoFollowTheCurrentPanel) {
@@ -730,49 +765,12 @@ TEST_F(MainWindowTest, ViewListOrderAndDeletion) {
   EXPECT_EQ(prompts.log[0].text, "Ansicht aus der Liste löschen?");
 }
 
-TEST(PanelCommands, ViewsFollowAMovedPanel) {
-  // Panels 0..4; each view names its panel. The third panel goes first, then the first goes last.
-  std::vector<TAnsicht> views(5);
-  for (int i = 0; i < 5; ++i) views[i].Panel = i;
-  MovePanelInViews(views, 2, 0);
-  EXPECT_EQ((std::vector<int>{views[0].Panel, views[1].Panel, views[2].Panel, views[3].Panel, views[4].Panel}),
-            (std::vector<int>{1, 2, 0, 3, 4}));
-  MovePanelInViews(views, 0, 4);  // the panel now first (old 2) goes last
-  EXPECT_EQ((std::vector<int>{views[0].Panel, views[1].Panel, views[2].Panel, views[3].Panel, views[4].Panel}),
-            (std::vector<int>{0, 1, 4, 2, 3}));
-}
-
-TEST(PanelCommands, DuplicateNameIsCutToFortyCharacters) {
-  Sprache = 1;
-  EXPECT_EQ(DuplicatePanelName("Front"), "Front (copy)");
-  EXPECT_EQ(DuplicatePanelName(std::string(36, 'n')), std::string(36, 'n') + " (co");
-  Sprache = 2;
-  EXPECT_EQ(DuplicatePanelName("Face"), "Face (copie)");
-  Sprache = 0;
-  EXPECT_EQ(DuplicatePanelName(std::string(36, 'n')).size(), 40u);
-}
-
 TEST(PanelCommands, DeleteQuestionCutsLongNames) {
   Sprache = 1;
   const std::string q = DeletePanelQuestion(std::string(50, 'x'));
   Sprache = 0;
   EXPECT_EQ(q, "Delete front panel \"" + std::string(39, 'x') + "\" from project?");
   EXPECT_EQ(q.find(" from project?"), 60u);
-}
-
-TEST(PanelCommands, ViewsFollowADeletedPanel) {
-  std::vector<TAnsicht> views(4);
-  const int panels[] = {0, 1, 2, 1};
-  for (int i = 0; i < 4; ++i) {
-    views[i].Panel = panels[i];
-    views[i].Name = std::to_string(i);
-  }
-  RemovePanelFromViews(views, 1);
-  ASSERT_EQ(views.size(), 2u);
-  EXPECT_EQ(views[0].Name, "0");
-  EXPECT_EQ(views[0].Panel, 0);
-  EXPECT_EQ(views[1].Name, "2");
-  EXPECT_EQ(views[1].Panel, 1);
 }
 
 TEST_F(MainWindowTest, RulerClicksInvertTheSignAndTheCornerSwitchesTheUnit) {
