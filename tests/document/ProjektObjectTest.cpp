@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <set>
+#include <unistd.h>
 
 #include "DocTestUtil.h"
 #include "document/Undo.h"
@@ -44,6 +45,14 @@ struct EventLog {
 };
 
 using Events = std::vector<std::string>;
+
+// A fresh folder of this process: runs in several work trees stay apart.
+fs::path TempDir(const std::string& name) {
+  const fs::path d = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
 
 // A project of `n` panels named "0", "1", ...; one view per panel, named like it.
 void FillProject(TProjekt& p, int n) {
@@ -194,9 +203,7 @@ TEST(Projekt, DuplicateNameIsCutToFortyCharacters) {
 }
 
 TEST(Projekt, ModifiedBySnapshotsNotByPanelCommandsAndClearedBySaveAndReset) {
-  const fs::path dir = fs::temp_directory_path() / "tafel_projekt_modified";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = TempDir("tafel_projekt_modified");
   TProjekt p;
   FillProject(p, 2);
   EventLog log(p);
@@ -240,9 +247,7 @@ TEST(Projekt, ModifiedBySnapshotsNotByPanelCommandsAndClearedBySaveAndReset) {
 class ProjektOpen : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / "tafel_projekt_open";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = TempDir("tafel_projekt_open");
     // The open project: two panels, saved as open.fpl.
     FillProject(p, 2);
     ASSERT_TRUE(p.Save((dir / "open.fpl").string()).Ok);

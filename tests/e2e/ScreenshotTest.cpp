@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "document/Projekt.h"
 #include "objects/Bt_Linie.h"
@@ -32,7 +33,8 @@ std::map<std::string, std::string> Tree(const fs::path& dir) {
 }
 
 TEST(Screenshot, SavesThePictureAndQuitsWithoutAQuestionOrASave) {
-  const fs::path root = fs::temp_directory_path() / "tafel_screenshot";
+  // The process id keeps runs of several work trees out of each other's folders.
+  const fs::path root = fs::temp_directory_path() / ("tafel_screenshot_" + std::to_string(::getpid()));
   fs::remove_all(root);
   const fs::path user = root / "user", work = root / "work", out = root / "out";
   for (const fs::path& d : {user / "Settings", work, out}) fs::create_directories(d);
