@@ -152,7 +152,6 @@ void TPlatine::SetPanelSize(Extended w, Extended h) {
 
 TBauteil* TPlatine::AddObject(std::unique_ptr<TBauteil> obj) {
   obj->SetUmrissFlag(UmrissModus_);
-  if (obj->canvas == nullptr) obj->canvas = &MeasureCanvas();
   Bauteile.push_back(std::move(obj));
   return Bauteile.back().get();
 }
@@ -199,8 +198,6 @@ Canvas& TPlatine::MeasureCanvas() {
 
 void TPlatine::SetMeasureCanvas(Canvas* c) {
   lentCanvas_ = c;
-  Canvas& now = MeasureCanvas();
-  for (auto& b : Bauteile) b->canvas = &now;
 }
 
 // ---- mapping ------------------------------------------------------------
@@ -1056,7 +1053,6 @@ void TPlatine::ReadObjects(TReader& r, TStreamKind kind) {
       const Text3& t = IsKnownClassName(cls) ? txClassNotBuilt : txUnknownClass;
       throw ObjectReadError(where(std::string(Tr(t)) + " \"" + cls + "\""), at, cls, i);
     }
-    if (IsClass(*obj, "TTextLabel") || obj->IsGroup()) obj->canvas = &MeasureCanvas();
     try {
       obj->ReadRecord(r);
     } catch (const ReadError& e) {

@@ -337,6 +337,5 @@ std::unique_ptr<TBauteil> CloneBauteil(TBauteil& src) {
   ms.Seek(0);
   TReader r(ms);
   copy->ReadRecord(r);
-  copy->canvas = src.canvas;
   return copy;
 }

@@ -1,5 +1,8 @@
 // TBauteil: the base of every object placed on a panel. The panel calls objects
 // only through these virtual operations; subclasses override what differs.
+// Objects keep no pointers into their surroundings: they paint onto the Canvas
+// they are given, emit tool paths into a sink, read by their reader's file
+// version, and measure text through the font engine.
 #pragma once
 
 #include <cstdint>
@@ -215,7 +218,6 @@ class TBauteil {
   int LibX = 0, LibY = 0;
   double LibScale = 1.0;
   std::string Beschreibung;  // at most 40 characters when stored
-  Canvas* canvas = nullptr;  // not owned; text measures with it
   bool Dimensionsteil = false;
 
   // Integer polylines of one paint, region or plot pass (logical units).

@@ -202,7 +202,6 @@ void TGruppe::ReadRecord(TReader& r) {
       std::string name = r.ReadString().substr(0, 255);
       auto obj = CreateBauteil(name);
       if (!obj) r.Fail(std::string(Tr(txClassNotFound)) + name);
-      if (obj->IsGroup() || name == "TTextLabel") obj->canvas = canvas;
       TBauteil* m = AddMember(std::move(obj));
       m->ReadRecord(r);
     }
