@@ -11,7 +11,6 @@
 #include "objects/Bt_Gruppe.h"
 #include "objects/ClassTable.h"
 
-bool TextTakesPenFill = true;
 TColor TPlatine::StartFarbe = 0xC0C0C0;
 
 namespace {
@@ -432,55 +431,24 @@ bool TPlatine::CanDeleteSelection() const {
 
 // ---- attributes and transformations ------------------------------------
 
-void TPlatine::ApplyAttribute(int kind) {
+void TPlatine::ApplyAttributes(const TAttributeChange& change) {
   if (!HasSelection()) {
     UpdateSizer();
     return;
   }
   TChangeScope scope(*this);
-  TextTakesPenFill = OnlyTextSelected() || (kind >= 5 && kind <= 10) || kind == 13 || kind == 14;
+  TAttributeChange c = change;
+  if (OnlyTextSelected()) c.TextTakesPenFill = true;
   for (TBauteil* b : Markierte) {
     InvalidateObject(b);
-    switch (kind) {
-      case 0: b->SetStiftBreite(StiftParams.Breite); break;
-      case 1: b->SetStiftFarbe(StiftParams.Farbe); break;
-      case 2:
-        b->SetBrushFarbe(FuellParams.Farbe);
-        b->SetVerlaufFarbe(FuellParams.VerlaufFarbe);
-        break;
-      case 3: b->SetStiftPattern(TStiftPattern(std::min<int>(StiftParams.Pattern, ptClear))); break;
-      case 4:
-      case 12:
-        b->SetBrushStyle(TBrushStyle(std::min<int>(FuellParams.Style, bsDiagCross)));
-        b->SetVerlaufStyle(TFarbStil(std::min<int>(FuellParams.VerlaufStyle, fsDiagonal2)));
-        break;
-      case 5: b->SetFontName(FontParams.FontName); break;
-      case 6: b->SetFontHoehe(FontParams.FontHoehe); break;
-      case 7: b->SetFontFarbe(FontParams.Stift.Farbe); break;
-      case 8: b->SetFontStyle(FontParams.FontStyle); break;
-      case 9: b->SetFontSHX(FontParams.FontSHX); break;
-      case 10: b->SetSHXFontname(FontParams.SHXFontname); break;
-      case 11: b->SetVerlaufFarbe(FuellParams.VerlaufFarbe); break;
-      case 13: b->SetStiftTool(TStiftTool(std::min<int>(StiftParams.Tool, stGravierer))); break;
-      case 14: b->ApplyFontParams(FontParams); break;
-      case 15:
-        b->SetStiftBreite(StiftParams.Breite);
-        b->SetStiftFarbe(StiftParams.Farbe);
-        b->SetStiftPattern(TStiftPattern(std::min<int>(StiftParams.Pattern, ptClear)));
-        b->SetStiftTool(TStiftTool(std::min<int>(StiftParams.Tool, stGravierer)));
-        break;
-      case 16:
-        b->SetBrushFarbe(FuellParams.Farbe);
-        b->SetBrushStyle(TBrushStyle(std::min<int>(FuellParams.Style, bsDiagCross)));
-        b->SetVerlaufFarbe(FuellParams.VerlaufFarbe);
-        b->SetVerlaufStyle(TFarbStil(std::min<int>(FuellParams.VerlaufStyle, fsDiagonal2)));
-        break;
-      default: break;
-    }
+    b->ApplyAttributeChange(c);
     InvalidateObject(b);
   }
-  TextTakesPenFill = true;
   UpdateSizer();
+}
+
+TAttributeChange TPlatine::AttributeChangeOf(std::uint32_t which) const {
+  return TAttributeChange::Of(which, StiftParams, FuellParams, FontParams);
 }
 
 void TPlatine::HideSelection() {

@@ -1,7 +1,8 @@
 // TPlatine: one front panel of a project. It owns the panel's objects in paint
 // order, the selection, the view (zoom, scroll, filters, outline mode), the
 // panel and print settings that are stored with it, and the attribute sets new
-// objects receive.
+// objects receive. Pen, fill and font changes reach the selection as one
+// TAttributeChange value (objects/AttributeChange.h).
 //
 // The class is Qt-free. The window that shows a panel talks to it through
 // plain callbacks: it sets the parent client size and scroll position, paints
@@ -33,11 +34,8 @@
 #include "foundation/Geometry.h"
 #include "foundation/Signal.h"
 #include "foundation/Stream.h"
+#include "objects/AttributeChange.h"
 #include "objects/Bauteil.h"
-
-// While false, text labels ignore pen and fill setters, so a mixed selection
-// gives its pen and fill to the other objects only. True outside ApplyAttribute.
-extern bool TextTakesPenFill;
 
 // A saved view of the project's view list.
 struct TAnsicht {
@@ -269,7 +267,11 @@ class TPlatine {
   bool CanDeleteSelection() const;
 
   // ---- attributes and transformations of the selection ----
-  void ApplyAttribute(int kind);
+  // Every selected object takes the change; a selection of texts alone takes
+  // pen and fill too. One undo step; nothing when nothing is selected.
+  void ApplyAttributes(const TAttributeChange& change);
+  // The `which` attributes (TAttribut bits) at the values of the panel's sets.
+  TAttributeChange AttributeChangeOf(std::uint32_t which) const;
   void SetMachining(int kind);                       // 0 none, 1 milled, 2 engraved
   void SetSmoothing(int style, Extended amount);     // 0 off, 1 spline, 2 chamfer, 3 rounding
   void AlignToCurrent(int kind);                     // 1..6

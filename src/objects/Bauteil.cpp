@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/Texts.h"
+#include "objects/AttributeChange.h"
 #include "objects/ClassTable.h"
 
 namespace {
@@ -291,6 +292,24 @@ void TBauteil::PatternLineTo(Canvas& c, int x, int y, int period, TStiftPattern 
   }
   // The next segment of a polyline starts at this end point.
   c.MoveTo(x, y);
+}
+
+void TBauteil::ApplyAttributeChange(const TAttributeChange& c) {
+  if (c.Sets(atStiftBreite)) SetStiftBreite(c.Stift.Breite);
+  if (c.Sets(atStiftFarbe)) SetStiftFarbe(c.Stift.Farbe);
+  if (c.Sets(atStiftPattern)) SetStiftPattern(c.Pattern());
+  if (c.Sets(atStiftTool)) SetStiftTool(c.Tool());
+  if (c.Sets(atBrushFarbe)) SetBrushFarbe(c.Fuellung.Farbe);
+  if (c.Sets(atBrushStyle)) SetBrushStyle(c.BrushStyle());
+  if (c.Sets(atVerlaufFarbe)) SetVerlaufFarbe(c.Fuellung.VerlaufFarbe);
+  if (c.Sets(atVerlaufStyle)) SetVerlaufStyle(c.VerlaufStyle());
+  if (c.Sets(atFontName)) SetFontName(c.Font.FontName);
+  if (c.Sets(atFontHoehe)) SetFontHoehe(c.Font.FontHoehe);
+  if (c.Sets(atFontFarbe)) SetFontFarbe(c.Font.Stift.Farbe);
+  if (c.Sets(atFontStyle)) SetFontStyle(c.Font.FontStyle);
+  if (c.Sets(atFontSHX)) SetFontSHX(c.Font.FontSHX);
+  if (c.Sets(atSHXFontname)) SetSHXFontname(c.Font.SHXFontname);
+  if (c.Sets(atFontParams)) ApplyFontParams(c.Font);
 }
 
 void TBauteil::ApplyStiftParams(const TStiftParams& p) {

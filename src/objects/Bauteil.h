@@ -16,6 +16,7 @@
 #include "foundation/Stream.h"
 
 class TToolPathSink;
+struct TAttributeChange;
 
 enum TStiftPattern : std::uint8_t { ptDurchgezogen, ptPunkt, ptStrich, ptPunktStrich, ptClear };
 enum TStiftTool : std::uint8_t { stStift, stFraeser, stGravierer };
@@ -164,6 +165,9 @@ class TBauteil {
   void ApplyFuellparams(const TFuellparams& p);
   TFuellparams GetFuellparams() const;
   virtual void ApplyFontParams(const TFontParams& p) {}
+  // Sets the change's attributes through the setters: pen (width, colour,
+  // pattern, tool), fill (colour, style, gradient colour, gradient style), font.
+  virtual void ApplyAttributeChange(const TAttributeChange& c);
   virtual void StoreFontParams(TFontParams& p) {}
   virtual void CollectFonts(std::vector<std::string>& list) {}
   virtual bool CanCombine() { return false; }

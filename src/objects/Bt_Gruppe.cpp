@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Texts.h"
+#include "objects/AttributeChange.h"
 #include "objects/ClassTable.h"
 
 namespace {
@@ -272,6 +273,23 @@ TAFEL_FORWARD_ONLY(CollectFonts, std::vector<std::string>&)
 TAFEL_FORWARD_ONLY(CollectAll, TBauteilList&)
 TAFEL_FORWARD_ONLY(Plot, TToolPathSink&)
 #undef TAFEL_FORWARD_ONLY
+
+// The group's own pen and fill as its setters keep them, then every member
+// takes the change itself (a text member decides about pen and fill).
+void TGruppe::ApplyAttributeChange(const TAttributeChange& c) {
+  if (c.Sets(atStiftBreite)) TBauteil::SetStiftBreite(c.Stift.Breite);
+  if (c.Sets(atStiftFarbe)) TBauteil::SetStiftFarbe(c.Stift.Farbe);
+  if (c.Sets(atStiftPattern)) TBauteil::SetStiftPattern(c.Pattern());
+  if (c.Sets(atStiftTool)) {
+    TBauteil::SetFraesen(c.Tool() == stFraeser);
+    TBauteil::SetGravieren(c.Tool() == stGravierer);
+  }
+  if (c.Sets(atBrushFarbe)) TBauteil::SetBrushFarbe(c.Fuellung.Farbe);
+  if (c.Sets(atBrushStyle)) TBauteil::SetBrushStyle(c.BrushStyle());
+  if (c.Sets(atVerlaufFarbe)) TBauteil::SetVerlaufFarbe(c.Fuellung.VerlaufFarbe);
+  if (c.Sets(atVerlaufStyle)) TBauteil::SetVerlaufStyle(c.VerlaufStyle());
+  for (auto& m : Mitglieder) m->ApplyAttributeChange(c);
+}
 
 // A group never shows its members' nodes.
 void TGruppe::SetWillsteKnoten(bool) {

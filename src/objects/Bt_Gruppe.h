@@ -91,6 +91,7 @@ class TGruppe : public TBauteil {
   void CollectAll(TBauteilList& list) override;
   void Plot(TToolPathSink& f) override;
   void ApplyFontParams(const TFontParams& p) override;
+  void ApplyAttributeChange(const TAttributeChange& c) override;
   void StoreFontParams(TFontParams& p) override;
   void CollectFonts(std::vector<std::string>& list) override;
   bool CanCombine() override { return false; }

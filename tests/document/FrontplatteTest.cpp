@@ -371,14 +371,13 @@ TEST_F(PanelObjects, ApplyAttributeGivesThePanelSets) {
   p.StiftParams.Tool = stFraeser;
   p.FuellParams.Farbe = 0x0000AA;
   p.FuellParams.VerlaufFarbe = 0x00BB00;
-  p.ApplyAttribute(15);
-  p.ApplyAttribute(2);
+  p.ApplyAttributes(p.AttributeChangeOf(atStift));
+  p.ApplyAttributes(p.AttributeChangeOf(atBrushFarbe | atVerlaufFarbe));
   EXPECT_EQ(a->StiftBreite, 35);
   EXPECT_EQ(a->StiftFarbe, 0x112233u);
   EXPECT_TRUE(a->Fraesen);
   EXPECT_EQ(a->BrushFarbe, 0x0000AAu);
   EXPECT_EQ(a->VerlaufFarbe, 0x00BB00u);
-  EXPECT_TRUE(TextTakesPenFill);  // restored after the call
 }
 
 // Names the attribute setters called on it.
@@ -404,25 +403,24 @@ struct SetterProbe : CountingObject {
 
 TEST(PanelAttributes, EachKindSetsItsAttributes) {
   using S = std::set<std::string>;
-  const std::pair<int, S> cases[] = {
-      {0, {"width"}},
-      {1, {"pen colour"}},
-      {2, {"fill colour", "gradient colour"}},
-      {3, {"pattern"}},
-      {4, {"fill style", "gradient style"}},
-      {5, {"font name"}},
-      {6, {"font height"}},
-      {7, {"font colour"}},
-      {8, {"font style"}},
-      {9, {"shx"}},
-      {10, {"shx name"}},
-      {11, {"gradient colour"}},
-      {12, {"fill style", "gradient style"}},
-      {13, {"tool"}},
-      {14, {"font set"}},
-      {15, {"width", "pen colour", "pattern", "tool"}},
-      {16, {"fill colour", "fill style", "gradient colour", "gradient style"}},
-      {17, {}},
+  const std::pair<std::uint32_t, S> cases[] = {
+      {atStiftBreite, {"width"}},
+      {atStiftFarbe, {"pen colour"}},
+      {atBrushFarbe | atVerlaufFarbe, {"fill colour", "gradient colour"}},
+      {atStiftPattern, {"pattern"}},
+      {atBrushStyle | atVerlaufStyle, {"fill style", "gradient style"}},
+      {atFontName, {"font name"}},
+      {atFontHoehe, {"font height"}},
+      {atFontFarbe, {"font colour"}},
+      {atFontStyle, {"font style"}},
+      {atFontSHX, {"shx"}},
+      {atSHXFontname, {"shx name"}},
+      {atVerlaufFarbe, {"gradient colour"}},
+      {atStiftTool, {"tool"}},
+      {atFontParams, {"font set"}},
+      {atStift, {"width", "pen colour", "pattern", "tool"}},
+      {atFuellung, {"fill colour", "fill style", "gradient colour", "gradient style"}},
+      {0, {}},
   };
   for (const auto& [kind, want] : cases) {
     TPlatine p;
@@ -431,35 +429,36 @@ TEST(PanelAttributes, EachKindSetsItsAttributes) {
     auto* untouched = static_cast<SetterProbe*>(p.AddObject(std::make_unique<SetterProbe>()));
     p.SetSelected(a, true);
     p.SetSelected(b, true);
-    p.ApplyAttribute(kind);
+    p.ApplyAttributes(p.AttributeChangeOf(kind));
     EXPECT_EQ(a->calls, want) << "kind " << kind;
     EXPECT_EQ(b->calls, want) << "kind " << kind;
     EXPECT_TRUE(untouched->calls.empty()) << "kind " << kind;
   }
 }
 
-// Records the global flag as the setters see it; can pose as a text label.
+// Records whether texts take pen and fill, as the change reaches it; can pose as a text label.
 struct FlagProbe : CountingObject {
   explicit FlagProbe(bool text) : text(text) {}
   const char* ClassName() const override { return text ? "TTextLabel" : "TBauteil"; }
-  void SetStiftBreite(Extended) override { seen.push_back(TextTakesPenFill); }
-  void SetFontName(const std::string&) override { seen.push_back(TextTakesPenFill); }
+  void ApplyAttributeChange(const TAttributeChange& c) override { seen.push_back(c.TextTakesPenFill); }
   bool text;
   std::vector<bool> seen;
 };
 
 TEST_F(PanelObjects, MixedSelectionKeepsPenAndFillOffTextLabels) {
-  struct Case { bool withOther; int kind; bool flag; };
-  const Case cases[] = {{true, 0, false}, {true, 5, true}, {false, 0, true}, {false, 5, true}};
+  struct Case { bool withOther; std::uint32_t kind; bool flag; };
+  const Case cases[] = {{true, atStiftBreite, false},
+                        {true, atFontName, true},
+                        {false, atStiftBreite, true},
+                        {false, atFontName, true}};
   for (const auto& k : cases) {
     TPlatine q;
     auto* text = static_cast<FlagProbe*>(q.AddObject(std::make_unique<FlagProbe>(true)));
     q.SetSelected(text, true);
     if (k.withOther) q.SetSelected(q.AddObject(std::make_unique<FlagProbe>(false)), true);
-    q.ApplyAttribute(k.kind);
+    q.ApplyAttributes(q.AttributeChangeOf(k.kind));
     ASSERT_EQ(text->seen.size(), 1u);
     EXPECT_EQ(text->seen[0], k.flag) << "kind " << k.kind << " mixed " << k.withOther;
-    EXPECT_TRUE(TextTakesPenFill);
   }
 }
 
