@@ -191,3 +191,23 @@ QIcon MakeIcon(TIcon which) {
   p.end();
   return QIcon(pm);
 }
+
+QIcon MakeIcon(const std::string& name) {
+  // The command table names its pictures; unknown names have none.
+  static const std::pair<const char*, TIcon> names[] = {
+      {"zoom-panel", TIcon::ZoomPanel},       {"zoom-in", TIcon::ZoomIn},
+      {"zoom-out", TIcon::ZoomOut},           {"grid", TIcon::Grid},
+      {"outline", TIcon::Outline},            {"measures", TIcon::Measures},
+      {"drillings", TIcon::Drillings},        {"symbols", TIcon::Symbols},
+      {"engravings", TIcon::Engravings},      {"smooth-none", TIcon::SmoothNone},
+      {"smooth-spline", TIcon::SmoothSpline}, {"smooth-chamfer", TIcon::SmoothChamfer},
+      {"smooth-rounding", TIcon::SmoothRounding}, {"open", TIcon::Open},
+      {"save", TIcon::Save},                  {"group", TIcon::Group},
+      {"ungroup", TIcon::Ungroup},            {"to-front", TIcon::ToFront},
+      {"to-back", TIcon::ToBack},             {"mirror-top-bottom", TIcon::MirrorTopBottom},
+      {"mirror-left-right", TIcon::MirrorLeftRight}, {"rotate-left", TIcon::RotateLeft},
+      {"rotate-right", TIcon::RotateRight}};
+  for (const auto& [n, icon] : names)
+    if (name == n) return MakeIcon(icon);
+  return {};
+}

@@ -1,6 +1,8 @@
 // The tool bar pictures, drawn here so the program needs no image files.
 #pragma once
 
+#include <string>
+
 #include <QIcon>
 
 enum class TIcon {
@@ -10,3 +12,5 @@ enum class TIcon {
 };
 
 QIcon MakeIcon(TIcon which);
+// By the icon name of a command ("open", "zoom-in", ...); a null icon for an unknown name.
+QIcon MakeIcon(const std::string& name);

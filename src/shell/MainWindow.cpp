@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "document/Frontplatte.h"
+#include "document/Commands.h"
 #include "document/Gruppieren.h"
 #include "document/Projekt.h"
 #include "foundation/IniFile.h"
@@ -98,6 +99,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   statusBar()->addPermanentWidget(statusPos_);
   statusBar()->addPermanentWidget(statusZoom_);
 
+  BuildCommands();
   BuildMenus();
   BuildToolBars();
 
@@ -175,155 +177,52 @@ MainWindow::~MainWindow() {
   projektEvents_.clear();
 }
 
-QAction* MainWindow::MakeAction(const char* name, const char* caption, const QKeySequence& key) {
-  auto* a = new QAction(QString::fromUtf8(caption), this);
-  a->setObjectName(name);
-  if (!key.isEmpty()) a->setShortcut(key);
-  return a;
-}
-
-QAction* MainWindow::MakeHintAction(const char* name, const char* hint) {
-  // A hint is plain text: its '&' is a character, not a mnemonic marker.
-  QAction* a = MakeAction(name, "");
-  a->setText(QString::fromUtf8(hint).replace('&', "&&"));
-  return a;
-}
-
 QAction* MainWindow::Action(const char* name) const { return findChild<QAction*>(name); }
 
-void MainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(QTr(maintx::File));
-  file->setObjectName("menuFile");
-  QAction* neu = MakeAction("actNew", Tr(maintx::New), Qt::CTRL | Qt::Key_N);
+void MainWindow::BuildCommands() {
+  AddStandardCommands(commands_, projekt_);
+  // The commands that need the window: dialogs, the view, the tool bars' values.
+  auto set = [this](const char* name, std::function<void()> run) { commands_.SetHandler(name, std::move(run)); };
   // Only the New command itself asks for the new panel's properties.
-  connect(neu, &QAction::triggered, this, [this] {
+  set("actNew", [this] {
     if (NewProject()) EditPanelProperties(false);
   });
-  file->addAction(neu);
-  QAction* open = MakeAction("actOpen", Tr(maintx::Open), Qt::Key_F3);
-  connect(open, &QAction::triggered, this, &MainWindow::OpenDialog);
-  QAction* save = MakeAction("actSave", Tr(maintx::Save), Qt::Key_F2);
-  connect(save, &QAction::triggered, this, &MainWindow::Save);
-  QAction* saveAs = MakeAction("actSaveAs", Tr(maintx::SaveAs), Qt::Key_F4);
-  connect(saveAs, &QAction::triggered, this, &MainWindow::SaveAsDialog);
-  file->addAction(open);
-  file->addAction(save);
-  file->addAction(saveAs);
-  file->addSeparator();
-  QMenu* exp = file->addMenu(QTr(maintx::Export));
-  exp->setObjectName("menuExport");
-  QAction* hpgl = MakeAction("actExportHpgl", Tr(maintx::ExportHpgl));
-  connect(hpgl, &QAction::triggered, this, [this] {
+  set("actOpen", [this] { OpenDialog(); });
+  set("actSave", [this] { Save(); });
+  set("actSaveAs", [this] { SaveAsDialog(); });
+  set("actExportHpgl", [this] {
     if (TPlatine* p = CurrentPanel()) RunExportFraesenDialog(this, *p, projekt_.FileName());
   });
-  exp->addAction(hpgl);
-  // Export needs something to export.
-  connect(file, &QMenu::aboutToShow, this, [this, exp] {
-    TPlatine* p = CurrentPanel();
-    exp->setEnabled(p && !p->Bauteile.empty());
-  });
-  file->addSeparator();
-  QAction* autosave = MakeAction("actAutosave", Tr(maintx::Autosave), Qt::CTRL | Qt::Key_B);
-  connect(autosave, &QAction::triggered, this, [this] {
+  set("actAutosave", [this] {
     BackupDlg dlg(this);
     dlg.SetValues(autosave_);
     if (dlg.exec() == QDialog::Accepted) autosave_ = dlg.Values(autosave_);
   });
-  file->insertAction(exp->menuAction(), autosave);
-  QAction* quit = MakeAction("actExit", Tr(maintx::Exit));
-  connect(quit, &QAction::triggered, this, &QWidget::close);
-  file->addAction(quit);
-  // The recent files follow the Exit item.
-  recentSeparator_ = file->addSeparator();
-  recent_.Load(Settings());
-  RebuildRecentMenu();
-
-  QMenu* edit = menuBar()->addMenu(QTr(maintx::Edit));
-  edit->setObjectName("menuEdit");
-  QAction* undo = MakeAction("actUndo", Tr(maintx::Undo), Qt::CTRL | Qt::Key_Z);
-  undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
-  connect(undo, &QAction::triggered, this, [this] { UndoRedo(false); });
-  QAction* redo = MakeAction("actRedo", Tr(maintx::Redo), Qt::CTRL | Qt::Key_Y);
-  connect(redo, &QAction::triggered, this, [this] { UndoRedo(true); });
-  edit->addAction(undo);
-  edit->addAction(redo);
-  connect(edit, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
-
-  QMenu* view = menuBar()->addMenu(QTr(maintx::View));
-  view->setObjectName("menuView");
-  QAction* zp = MakeAction("actZoomPanel", Tr(maintx::ZoomPanel), Qt::CTRL | Qt::Key_0);
-  connect(zp, &QAction::triggered, this, &MainWindow::ZoomToPanel);
-  QAction* zi = MakeAction("actZoomIn", Tr(maintx::ZoomIn), QKeySequence::ZoomIn);
-  connect(zi, &QAction::triggered, this, [this] { ZoomStep(true); });
-  QAction* zo = MakeAction("actZoomOut", Tr(maintx::ZoomOut), QKeySequence::ZoomOut);
-  connect(zo, &QAction::triggered, this, [this] { ZoomStep(false); });
-  QAction* zs = MakeAction("actZoomMarked", Tr(maintx::ZoomMarked));
-  connect(zs, &QAction::triggered, this, [this] { ZoomToObjects(true); });
-  QAction* za = MakeAction("actZoomAll", Tr(maintx::ZoomAll));
-  connect(za, &QAction::triggered, this, [this] { ZoomToObjects(false); });
-  view->addAction(zp);
-  view->addAction(zi);
-  view->addAction(zo);
-  view->addAction(zs);
-  view->addAction(za);
-  view->addSeparator();
-  QAction* grid = MakeHintAction("actGrid", Tr(maintx::ShowGrid));
-  grid->setCheckable(true);
-  connect(grid, &QAction::toggled, this, [this](bool on) {
-    if (TPlatine* p = CurrentPanel()) {
-      p->RasterSichtbar = on;
-      view_->Refresh();
-    }
+  set("actExit", [this] { close(); });
+  set("actZoomPanel", [this] { ZoomToPanel(); });
+  set("actZoomIn", [this] { ZoomStep(true); });
+  set("actZoomOut", [this] { ZoomStep(false); });
+  set("actZoomMarked", [this] { ZoomToObjects(true); });
+  set("actZoomAll", [this] { ZoomToObjects(false); });
+  set("actGrid", [this] {
+    if (TPlatine* p = CurrentPanel()) p->RasterSichtbar = !p->RasterSichtbar;
   });
-  QAction* outline = MakeHintAction("actOutline", Tr(maintx::Outline));
-  outline->setCheckable(true);
-  connect(outline, &QAction::toggled, this, [this](bool on) { ToggleFilter(0, on); });
-  view->addAction(grid);
-  view->addAction(outline);
-  // The four filters start on: everything is shown.
-  const std::pair<const char*, const Text3*> filters[] = {{"actMasse", &maintx::ShowMeasures},
-                                                          {"actBohren", &maintx::ShowMillings},
-                                                          {"actSymbole", &maintx::ShowSymbols},
-                                                          {"actGravur", &maintx::ShowEngravings}};
-  int which = 1;
-  for (const auto& [name, text] : filters) {
-    QAction* a = MakeHintAction(name, Tr(*text));
-    a->setCheckable(true);
-    a->setChecked(true);
-    connect(a, &QAction::toggled, this, [this, which](bool on) { ToggleFilter(which, on); });
-    view->addAction(a);
-    ++which;
-  }
-
-  QMenu* arrange = menuBar()->addMenu(QTr(maintx::Arrange));
-  arrange->setObjectName("menuArrange");
-  QAction* front = MakeAction("actToFront", Tr(maintx::ToFront), Qt::SHIFT | Qt::Key_PageUp);
-  connect(front, &QAction::triggered, this, [this] { Arrange([](TPlatine& p) { p.BringToFront(); }); });
-  QAction* back = MakeAction("actToBack", Tr(maintx::ToBack), Qt::SHIFT | Qt::Key_PageDown);
-  connect(back, &QAction::triggered, this, [this] { Arrange([](TPlatine& p) { p.SendToBack(); }); });
-  arrange->addAction(front);
-  arrange->addAction(back);
-  arrange->addSeparator();
-  // The two mirror commands live on the tool bar only.
-  QAction* mirrorV = MakeAction("actMirrorTopBottom", Tr(maintx::MirrorTopBottom));
-  connect(mirrorV, &QAction::triggered, this, [this] { Arrange([](TPlatine& p) { p.MirrorSelection(true); }); });
-  QAction* mirrorH = MakeAction("actMirrorLeftRight", Tr(maintx::MirrorLeftRight));
-  connect(mirrorH, &QAction::triggered, this, [this] { Arrange([](TPlatine& p) { p.MirrorSelection(false); }); });
-  QAction* group = MakeAction("actGroup", Tr(maintx::BuildGroup), Qt::CTRL | Qt::Key_G);
-  connect(group, &QAction::triggered, this, [this] { Arrange(&GroupSelection); });
-  QAction* ungroup = MakeAction("actUngroup", Tr(maintx::SplitGroup), Qt::CTRL | Qt::Key_U);
-  connect(ungroup, &QAction::triggered, this, [this] { Arrange(&Ungroup); });
-  QAction* combine = MakeAction("actCombine", Tr(maintx::BuildCombination), Qt::CTRL | Qt::Key_K);
-  connect(combine, &QAction::triggered, this, [this] { Arrange(&CombineSelection); });
-  QAction* uncombine = MakeAction("actUncombine", Tr(maintx::SplitCombination), Qt::CTRL | Qt::Key_L);
-  connect(uncombine, &QAction::triggered, this, [this] { Arrange(&Uncombine); });
-  arrange->addAction(group);
-  arrange->addAction(ungroup);
-  arrange->addAction(combine);
-  arrange->addAction(uncombine);
-  arrange->addSeparator();
-  QAction* polygon = MakeAction("actPolygon", Tr(maintx::RegularPolygon));
-  connect(polygon, &QAction::triggered, this, [this] {
+  set("actOutline", [this] {
+    if (TPlatine* p = CurrentPanel()) ToggleFilter(0, !p->UmrissModus());
+  });
+  set("actMasse", [this] {
+    if (TPlatine* p = CurrentPanel()) ToggleFilter(1, !p->MitBemassung());
+  });
+  set("actBohren", [this] {
+    if (TPlatine* p = CurrentPanel()) ToggleFilter(2, !p->MitBohren());
+  });
+  set("actSymbole", [this] {
+    if (TPlatine* p = CurrentPanel()) ToggleFilter(3, !p->MitSymbolen());
+  });
+  set("actGravur", [this] {
+    if (TPlatine* p = CurrentPanel()) ToggleFilter(4, !p->MitGravur());
+  });
+  set("actPolygon", [this] {
     TPlatine* p = CurrentPanel();
     if (!p) return;
     const std::optional<TAutoPolygonSettings> s = RunVieleckDlg(this, p->Einheit());
@@ -334,74 +233,126 @@ void MainWindow::BuildMenus() {
       return;
     }
     StoreAutoPolygonSettings(Settings(), *s);
-    UpdateCommands();
   });
-  arrange->addAction(polygon);
-  connect(arrange, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
-
-  QMenu* panel = menuBar()->addMenu(QTr(maintx::PanelMenu));
-  panel->setObjectName("menuPanel");
-  QAction* props = MakeAction("actPanelProps", Tr(maintx::PanelProps), Qt::CTRL | Qt::Key_F);
-  connect(props, &QAction::triggered, this, [this] { EditPanelProperties(true); });
-  QAction* rename = MakeAction("actPanelRename", Tr(maintx::PanelRename));
-  connect(rename, &QAction::triggered, this, [this] { EditPanelProperties(true); });
-  panel->addAction(props);
-  QAction* addPanel = MakeAction("actAddPanel", Tr(maintx::AddPanel), Qt::Key_F5);
+  for (bool anticlockwise : {true, false})
+    set(anticlockwise ? "actRotateLeft" : "actRotateRight", [this, anticlockwise] {
+      TPlatine* p = CurrentPanel();
+      if (!p) return;
+      const Extended deg = std::fabs(Extended(angle_->value()));
+      p->RotateSelection(anticlockwise ? deg : -deg);
+    });
+  int style = 0;
+  for (const char* name : {"actSmoothNone", "actSmoothSpline", "actSmoothChamfer", "actSmoothRounding"})
+    set(name, [this, tag = style++] { ApplySmoothing(tag); });
+  set("actPanelProps", [this] { EditPanelProperties(true); });
+  set("actPanelRename", [this] { EditPanelProperties(true); });
   // A panel added by hand opens its properties at once (no undo step: it is new).
-  connect(addPanel, &QAction::triggered, this, [this] {
+  set("actAddPanel", [this] {
     projekt_.AddPanel();
     EditPanelProperties(false);
   });
-  QAction* delPanel = MakeAction("actDeletePanel", Tr(maintx::DeletePanel), Qt::Key_F7);
-  connect(delPanel, &QAction::triggered, this, &MainWindow::DeleteCurrentPanel);
-  QAction* dupPanel = MakeAction("actDuplicatePanel", Tr(maintx::DuplicatePanel), Qt::Key_F6);
-  connect(dupPanel, &QAction::triggered, this, &MainWindow::DuplicateCurrentPanel);
-  QAction* toLeft = MakeAction("actPanelToLeft", Tr(maintx::PanelToLeft));
-  connect(toLeft, &QAction::triggered, this, [this] { MoveCurrentPanel(0); });
-  QAction* toRight = MakeAction("actPanelToRight", Tr(maintx::PanelToRight));
-  connect(toRight, &QAction::triggered, this, [this] { MoveCurrentPanel(PanelCount() - 1); });
-  panel->addAction(addPanel);
-  panel->addAction(dupPanel);
-  panel->addAction(delPanel);
-  panel->addAction(toLeft);
-  panel->addAction(toRight);
-  // The last panel cannot go: a project always has one.
-  auto enablePanelMenu = [this, delPanel, toLeft, toRight] {
-    for (QAction* a : {delPanel, toLeft, toRight}) a->setEnabled(PanelCount() > 1);
-  };
-  connect(panel, &QMenu::aboutToShow, this, enablePanelMenu);
+  set("actDuplicatePanel", [this] { DuplicateCurrentPanel(); });
+  set("actDeletePanel", [this] { DeleteCurrentPanel(); });
+  set("actGridDlg", [this] {
+    if (TPlatine* p = CurrentPanel(); p && RunRasterDlg(this, *p)) UpdateRulers();
+  });
+  set("actPanelCut", [this] {
+    if (TPlatine* p = CurrentPanel()) RunSchalttafelDialog(this, *p);
+  });
+  set("actInfo", [] {
+    AppPrompts().Message(Tr(txProgramCaption), Tr(txProgramCaption), TPromptKind::Information);
+  });
+
+  for (const TCommand& c : commands_.All()) {
+    auto* a = new QAction(this);
+    a->setObjectName(QString::fromStdString(c.Name));
+    // A hint is plain text: its '&' is a character, not a mnemonic marker.
+    a->setText(c.Hint ? QTr(c.Caption).replace('&', "&&") : QTr(c.Caption));
+    QList<QKeySequence> keys;
+    for (const std::string& k : c.Shortcuts)
+      keys << QKeySequence::fromString(QString::fromStdString(k), QKeySequence::PortableText);
+    a->setShortcuts(keys);
+    a->setCheckable(c.Checkable);
+    if (!c.Icon.empty()) {
+      a->setIcon(MakeIcon(c.Icon));
+      // Menu captions carry accelerators ("&&" is a plain '&'); the button hint should not.
+      a->setToolTip(a->iconText());
+    }
+    const std::string name = c.Name;
+    if (c.Checkable)
+      // Checked by the user (or a test): the core's state follows, unless it already is so.
+      connect(a, &QAction::toggled, this, [this, name](bool on) {
+        const TCommand* cmd = commands_.Find(name);
+        if (cmd && commands_.IsChecked(*cmd) != on) RunCommand(name);
+      });
+    else
+      connect(a, &QAction::triggered, this, [this, name] { RunCommand(name); });
+  }
+}
+
+void MainWindow::RunCommand(const std::string& name) {
+  commands_.Execute(name);
+  // One place for what follows every command: the picture and the commands' states.
+  view_->Refresh();
+  UpdateCommands();
+}
+
+QMenu* MainWindow::AddMenu(QMenu* menu, std::initializer_list<const char*> names) {
+  for (const char* n : names) {
+    if (std::string_view(n) == "-") menu->addSeparator();
+    else menu->addAction(Action(n));
+  }
+  // Rules are evaluated again whenever a menu opens.
+  connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands, Qt::UniqueConnection);
+  return menu;
+}
+
+void MainWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(QTr(maintx::File));
+  file->setObjectName("menuFile");
+  AddMenu(file, {"actNew", "actOpen", "actSave", "actSaveAs", "-", "actAutosave"});
+  QMenu* exp = file->addMenu(QTr(maintx::Export));
+  exp->setObjectName("menuExport");
+  AddMenu(exp, {"actExportHpgl"});
+  // Export needs something to export.
+  connect(file, &QMenu::aboutToShow, this, [this, exp] { exp->setEnabled(Action("actExportHpgl")->isEnabled()); });
+  AddMenu(file, {"-", "actExit"});
+  // The recent files follow the Exit item.
+  recentSeparator_ = file->addSeparator();
+  recent_.Load(Settings());
+  RebuildRecentMenu();
+
+  QMenu* edit = menuBar()->addMenu(QTr(maintx::Edit));
+  edit->setObjectName("menuEdit");
+  AddMenu(edit, {"actUndo", "actRedo"});
+
+  QMenu* view = menuBar()->addMenu(QTr(maintx::View));
+  view->setObjectName("menuView");
+  AddMenu(view, {"actZoomPanel", "actZoomIn", "actZoomOut", "actZoomMarked", "actZoomAll", "-", "actGrid",
+                 "actOutline", "actMasse", "actBohren", "actSymbole", "actGravur"});
+
+  QMenu* arrange = menuBar()->addMenu(QTr(maintx::Arrange));
+  arrange->setObjectName("menuArrange");
+  // The two mirror commands live on the tool bar only.
+  AddMenu(arrange, {"actToFront", "actToBack", "-", "actGroup", "actUngroup", "actCombine", "actUncombine", "-",
+                    "actPolygon"});
+
+  QMenu* panel = menuBar()->addMenu(QTr(maintx::PanelMenu));
+  panel->setObjectName("menuPanel");
+  AddMenu(panel, {"actPanelProps", "actAddPanel", "actDuplicatePanel", "actDeletePanel", "actPanelToLeft",
+                  "actPanelToRight"});
   tabs_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(tabs_, &QWidget::customContextMenuRequested, this,
-          [this, addPanel, dupPanel, delPanel, rename, toLeft, toRight, enablePanelMenu](QPoint at) {
-    enablePanelMenu();
+  connect(tabs_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
     QMenu menu(this);
-    for (QAction* a : {addPanel, dupPanel, delPanel, rename, toLeft, toRight}) menu.addAction(a);
+    AddMenu(&menu, {"actAddPanel", "actDuplicatePanel", "actDeletePanel", "actPanelRename", "actPanelToLeft",
+                    "actPanelToRight"});
+    UpdateCommands();
     menu.exec(tabs_->mapToGlobal(at));
   });
 
   QMenu* options = menuBar()->addMenu(QTr(maintx::Options));
   options->setObjectName("menuOptions");
-  QAction* gridDlg = MakeAction("actGridDlg", Tr(maintx::GridDialog), Qt::CTRL | Qt::Key_R);
-  connect(gridDlg, &QAction::triggered, this, [this] {
-    TPlatine* p = CurrentPanel();
-    if (!p || !RunRasterDlg(this, *p)) return;
-    QAction* grid = Action("actGrid");
-    const QSignalBlocker block(grid);
-    grid->setChecked(p->RasterSichtbar);
-    view_->Refresh();
-    UpdateRulers();
-    UpdateCommands();
-  });
-  options->addAction(gridDlg);
-  QAction* cut = MakeAction("actPanelCut", Tr(maintx::PanelCut), Qt::CTRL | Qt::Key_T);
-  connect(cut, &QAction::triggered, this, [this] {
-    if (TPlatine* p = CurrentPanel(); p && RunSchalttafelDialog(this, *p)) {
-      view_->Refresh();
-      UpdateCommands();
-    }
-  });
-  options->addAction(cut);
-  options->addSeparator();
+  AddMenu(options, {"actGridDlg", "actPanelCut", "-"});
   // One entry per tool bar and tool window, checked while it shows.
   QMenu* tools = options->addMenu(QTr(maintx::ShowTools));
   tools->setObjectName("menuShowTools");
@@ -419,70 +370,23 @@ void MainWindow::BuildMenus() {
 
   QMenu* help = menuBar()->addMenu(QTr(maintx::Help));
   help->setObjectName("menuHelp");
-  QAction* info = MakeAction("actInfo", Tr(maintx::Info), Qt::Key_F10);
-  connect(info, &QAction::triggered, this, [this] {
-    AppPrompts().Message(Tr(txProgramCaption), Tr(txProgramCaption), TPromptKind::Information);
-  });
-  help->addAction(info);
+  AddMenu(help, {"actInfo"});
 }
 
 void MainWindow::BuildToolBars() {
-  const std::pair<const char*, TIcon> icons[] = {
-      {"actOpen", TIcon::Open},           {"actSave", TIcon::Save},
-      {"actZoomPanel", TIcon::ZoomPanel}, {"actZoomIn", TIcon::ZoomIn},
-      {"actZoomOut", TIcon::ZoomOut},     {"actGrid", TIcon::Grid},
-      {"actOutline", TIcon::Outline},     {"actMasse", TIcon::Measures},
-      {"actBohren", TIcon::Drillings},    {"actSymbole", TIcon::Symbols},
-      {"actGravur", TIcon::Engravings}};
-  for (const auto& [name, icon] : icons) {
-    QAction* a = Action(name);
-    a->setIcon(MakeIcon(icon));
-    // Menu captions carry accelerators ("&&" is a plain '&'); the button hint should not.
-    a->setToolTip(a->iconText());
-  }
-  QToolBar* fileBar = addToolBar(QTr(maintx::FileToolbar));
-  fileBar->setObjectName("ToolBar_Datei");
-  fileBar->addAction(Action("actOpen"));
-  fileBar->addAction(Action("actSave"));
-  QToolBar* viewBar = addToolBar(QTr(maintx::ViewToolbar));
-  viewBar->setObjectName("Toolbar_Ansicht");
-  for (const char* n : {"actZoomPanel", "actZoomIn", "actZoomOut", "actGrid", "actOutline", "actMasse",
-                        "actBohren", "actSymbole", "actGravur"})
-    viewBar->addAction(Action(n));
-
-  QToolBar* arrangeBar = addToolBar(QTr(maintx::ArrangeToolbar));
-  arrangeBar->setObjectName("ToolBar_Anordnen");
-  const std::pair<const char*, TIcon> arrangeIcons[] = {
-      {"actGroup", TIcon::Group},     {"actUngroup", TIcon::Ungroup},
-      {"actToFront", TIcon::ToFront}, {"actToBack", TIcon::ToBack},
-      {"actMirrorTopBottom", TIcon::MirrorTopBottom}, {"actMirrorLeftRight", TIcon::MirrorLeftRight}};
-  for (const auto& [name, icon] : arrangeIcons) {
-    QAction* a = Action(name);
-    a->setIcon(MakeIcon(icon));
-    a->setToolTip(a->iconText());
-    arrangeBar->addAction(a);
-  }
-  QToolBar* contour = addToolBar(QTr(maintx::ContourToolbar));
-  contour->setObjectName("Kontur_Panel");
-  smoothGroup_ = new QActionGroup(this);
-  struct Style {
-    const char* name;
-    const Text3* text;
-    TIcon icon;
+  auto bar = [this](const Text3& title, const char* objectName, std::initializer_list<const char*> names) {
+    QToolBar* b = addToolBar(QTr(title));
+    b->setObjectName(objectName);
+    for (const char* n : names) b->addAction(Action(n));
+    return b;
   };
-  const Style styles[] = {{"actSmoothNone", &maintx::SmoothNone, TIcon::SmoothNone},
-                          {"actSmoothSpline", &maintx::SmoothSpline, TIcon::SmoothSpline},
-                          {"actSmoothChamfer", &maintx::SmoothChamfer, TIcon::SmoothChamfer},
-                          {"actSmoothRounding", &maintx::SmoothRounding, TIcon::SmoothRounding}};
-  int tag = 0;
-  for (const auto& [name, text, icon] : styles) {
-    QAction* a = MakeAction(name, Tr(*text));
-    a->setIcon(MakeIcon(icon));
-    smoothGroup_->addAction(a);
-    connect(a, &QAction::triggered, this, [this, tag] { ApplySmoothing(tag); });
-    contour->addAction(a);
-    ++tag;
-  }
+  bar(maintx::FileToolbar, "ToolBar_Datei", {"actOpen", "actSave"});
+  bar(maintx::ViewToolbar, "Toolbar_Ansicht", {"actZoomPanel", "actZoomIn", "actZoomOut", "actGrid", "actOutline",
+                                               "actMasse", "actBohren", "actSymbole", "actGravur"});
+  bar(maintx::ArrangeToolbar, "ToolBar_Anordnen", {"actGroup", "actUngroup", "actToFront", "actToBack",
+                                                   "actMirrorTopBottom", "actMirrorLeftRight"});
+  QToolBar* contour = bar(maintx::ContourToolbar, "Kontur_Panel",
+                          {"actSmoothNone", "actSmoothSpline", "actSmoothChamfer", "actSmoothRounding"});
   smoothAmount_ = new QDoubleSpinBox(contour);
   smoothAmount_->setObjectName("L_Edit");
   smoothAmount_->setToolTip(QTr(maintx::SmoothAmount));
@@ -492,8 +396,7 @@ void MainWindow::BuildToolBars() {
   smoothAmount_->setValue(2.0);
   contour->addWidget(smoothAmount_);
 
-  QToolBar* rotate = addToolBar(QTr(maintx::RotateToolbar));
-  rotate->setObjectName("Drehen_Panel");
+  QToolBar* rotate = bar(maintx::RotateToolbar, "Drehen_Panel", {"actRotateLeft", "actRotateRight"});
   // The angle is held to 1 ... 180 degrees and shown with one decimal.
   angle_ = new QDoubleSpinBox(rotate);
   angle_->setObjectName("Winkel_Edit");
@@ -501,20 +404,6 @@ void MainWindow::BuildToolBars() {
   angle_->setDecimals(1);
   angle_->setRange(1, 180);
   angle_->setValue(45.0);
-  for (bool anticlockwise : {true, false}) {
-    QAction* a = MakeAction(anticlockwise ? "actRotateLeft" : "actRotateRight",
-                            Tr(anticlockwise ? maintx::RotateAnticlockwise : maintx::RotateClockwise));
-    a->setIcon(MakeIcon(anticlockwise ? TIcon::RotateLeft : TIcon::RotateRight));
-    connect(a, &QAction::triggered, this, [this, anticlockwise] {
-      TPlatine* p = CurrentPanel();
-      if (!p) return;
-      const Extended deg = std::fabs(Extended(angle_->value()));
-      p->RotateSelection(anticlockwise ? deg : -deg);
-      view_->Refresh();
-      UpdateCommands();
-    });
-    rotate->addAction(a);
-  }
   rotate->insertWidget(Action("actRotateLeft"), angle_);
 }
 
@@ -556,11 +445,13 @@ void MainWindow::SetupPanel(TPlatine& p) {
   p.ParentClientWidth = area_->maximumViewportSize().width();
   p.ParentClientHeight = area_->maximumViewportSize().height();
   WirePanel(p);
-  // Filters of a new panel follow the tool bar.
-  p.SetMitBemassung(Action("actMasse")->isChecked());
-  p.SetMitBohren(Action("actBohren")->isChecked());
-  p.SetMitSymbolen(Action("actSymbole")->isChecked());
-  p.SetMitGravur(Action("actGravur")->isChecked());
+  // Filters of a new panel follow the tool bar, which shows the current panel's
+  // (everything shown before there is one).
+  const TPlatine* shown = CurrentPanel();
+  p.SetMitBemassung(!shown || shown->MitBemassung());
+  p.SetMitBohren(!shown || shown->MitBohren());
+  p.SetMitSymbolen(!shown || shown->MitSymbolen());
+  p.SetMitGravur(!shown || shown->MitGravur());
   p.ZoomToPanel();
 }
 
@@ -627,16 +518,8 @@ void MainWindow::ShowCurrentPanel() {
   }
   view_->SetPanel(p);
   view_->ApplyPanelScroll();
-  // The view tool bar shows the state of this panel.
-  const std::pair<const char*, bool> states[] = {
-      {"actGrid", p->RasterSichtbar}, {"actOutline", p->UmrissModus()}, {"actMasse", p->MitBemassung()},
-      {"actBohren", p->MitBohren()},  {"actSymbole", p->MitSymbolen()}, {"actGravur", p->MitGravur()}};
-  for (const auto& [name, on] : states) {
-    QAction* a = Action(name);
-    QSignalBlocker block(a);
-    a->setChecked(on);
-  }
   UpdateRulers();
+  // The view tool bar shows the state of this panel among the commands' states.
   UpdateCommands();
 }
 
@@ -672,24 +555,17 @@ void MainWindow::UpdateRulers() {
 }
 
 void MainWindow::UpdateCommands() {
-  TPlatine* p = CurrentPanel();
-  if (!p) return;
-  int n = p->SelectionCount();
-  Action("actZoomMarked")->setEnabled(n > 0);
-  Action("actZoomAll")->setEnabled(!p->Bauteile.empty());
-  Action("actToFront")->setEnabled(p->CanDeleteSelection());
-  Action("actToBack")->setEnabled(p->CanDeleteSelection());
-  Action("actMirrorTopBottom")->setEnabled(n > 0);
-  Action("actRotateLeft")->setEnabled(n > 0);
-  Action("actRotateRight")->setEnabled(n > 0);
-  Action("actMirrorLeftRight")->setEnabled(n > 0);
-  Action("actGroup")->setEnabled(n > 1);
-  Action("actUngroup")->setEnabled(CanUngroup(*p));
-  Action("actCombine")->setEnabled(CanCombineSelection(*p));
-  Action("actUncombine")->setEnabled(IsCombinationSelected(*p));
-  for (QAction* a : smoothGroup_->actions()) a->setEnabled(n > 0);
-  Action("actUndo")->setEnabled(p->CanUndo());
-  Action("actRedo")->setEnabled(p->CanRedo());
+  if (!CurrentPanel()) return;
+  // Every command's rule, evaluated in one place; the actions show the result.
+  for (const TCommandTable::TState& st : commands_.Evaluate()) {
+    QAction* a = Action(st.Command->Name.c_str());
+    if (!a) continue;
+    a->setEnabled(st.Enabled);
+    if (st.Command->Checkable && a->isChecked() != st.Checked) {
+      const QSignalBlocker block(a);
+      a->setChecked(st.Checked);
+    }
+  }
   UpdateStatus();
 }
 
@@ -756,22 +632,6 @@ void MainWindow::ToggleFilter(int which, bool on) {
 
 // ---------------------------------------------------------------------------
 // Arrange and contour
-
-void MainWindow::Arrange(void (*op)(TPlatine&)) {
-  TPlatine* p = CurrentPanel();
-  if (!p) return;
-  op(*p);
-  view_->Refresh();
-  UpdateCommands();
-}
-
-void MainWindow::UndoRedo(bool redo) {
-  TPlatine* p = CurrentPanel();
-  if (!p) return;
-  // The panel's own events repaint, move the rulers and enable the commands.
-  if (redo) p->Redo();
-  else p->Undo();
-}
 
 void MainWindow::ApplySmoothing(int style) {
   TPlatine* p = CurrentPanel();

@@ -14,12 +14,13 @@
 
 #include "document/Frontplatte.h"
 #include "document/Autosave.h"
+#include "document/Commands.h"
 #include "document/Projekt.h"
 #include "document/RecentFiles.h"
 #include "foundation/Signal.h"
 
 class QAction;
-class QActionGroup;
+class QMenu;
 class QDoubleSpinBox;
 class QLabel;
 class QScrollArea;
@@ -60,6 +61,7 @@ class MainWindow : public QMainWindow {
   QTabBar* Tabs() const { return tabs_; }
   QScrollArea* Area() const { return area_; }
   QString ProjectFileName() const { return QString::fromStdString(projekt_.FileName()); }
+  const TCommandTable& Commands() const { return commands_; }
   // Action by object name ("actOpen", "actZoomIn", ...), for tests and tool bars.
   QAction* Action(const char* name) const;
 
@@ -103,11 +105,13 @@ class MainWindow : public QMainWindow {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // One action per command of the table; the menus and tool bars list them.
+  void BuildCommands();
   void BuildMenus();
   void BuildToolBars();
-  QAction* MakeAction(const char* name, const char* caption, const QKeySequence& key = {});
-  // An action whose caption is a tool-bar hint: its text is shown as typed.
-  QAction* MakeHintAction(const char* name, const char* hint);
+  QMenu* AddMenu(QMenu* menu, std::initializer_list<const char*> names);  // "-" is a separator
+  // Runs a command when its rule allows, then repaints and evaluates every rule again.
+  void RunCommand(const std::string& name);
   void SetupPanel(TPlatine& p);
   void ShowCurrentPanel();
   void RebuildTabs();
@@ -128,10 +132,9 @@ class MainWindow : public QMainWindow {
   void ZoomToObjects(bool selectedOnly);
   void ToggleFilter(int which, bool on);
   void ApplySmoothing(int style);
-  void Arrange(void (*op)(TPlatine&));
-  void UndoRedo(bool redo);
 
   TProjekt projekt_;
+  TCommandTable commands_;
   std::vector<TConnection> projektEvents_;
   // Subscriptions to the panels' events; those of a deleted panel lapse by themselves.
   std::vector<TConnection> panelConnections_;
@@ -154,7 +157,6 @@ class MainWindow : public QMainWindow {
   bool backupFailed_ = false;
   QAction* recentSeparator_ = nullptr;
   std::vector<QAction*> recentActions_;
-  QActionGroup* smoothGroup_ = nullptr;
   bool firstShow_ = true;
   bool unattended_ = false;
 };

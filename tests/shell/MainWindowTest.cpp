@@ -26,7 +26,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWidgetAction>
 
+#include <set>
+
+#include "document/Commands.h"
 #include "document/Frontplatte.h"
 #include "document/Gruppieren.h"
 #include "document/Projekt.h"
@@ -143,6 +147,47 @@ TEST_F(MainWindowTest, MenusCarryTheCaptionsOfTheLanguage) {
     EXPECT_TRUE(a->toolTip().contains(" & ")) << name;
     EXPECT_EQ(a->iconText(), a->toolTip()) << name;
   }
+}
+
+TEST_F(MainWindowTest, MenusAndToolBarsHoldTheCommandsOfTheTable) {
+  std::set<QString> names;
+  for (const TCommand& c : w->Commands().All()) {
+    SCOPED_TRACE(c.Name);
+    const QString name = QString::fromStdString(c.Name);
+    names.insert(name);
+    ASSERT_EQ(w->findChildren<QAction*>(name).size(), 1);
+    QAction* a = w->Action(c.Name.c_str());
+    QList<QKeySequence> keys;
+    for (const std::string& k : c.Shortcuts) keys << QKeySequence::fromString(QString::fromStdString(k));
+    EXPECT_EQ(a->shortcuts(), keys);
+    EXPECT_EQ(a->isCheckable(), c.Checkable);
+    if (!c.Hint) EXPECT_EQ(a->text(), QString::fromUtf8(c.Caption.De));
+  }
+  // Whatever a menu or a tool bar offers comes from the table (recent files and tool windows aside).
+  std::vector<QWidget*> holders;
+  for (QMenu* m : w->findChildren<QMenu*>()) holders.push_back(m);
+  for (QToolBar* b : w->findChildren<QToolBar*>()) holders.push_back(b);
+  for (QWidget* holder : holders)
+    for (QAction* a : holder->actions()) {
+      if (a->isSeparator() || a->menu() || a->objectName().startsWith("actRecent") ||
+          holder->objectName() == "menuShowTools" || qobject_cast<QWidgetAction*>(a))
+        continue;
+      EXPECT_TRUE(names.count(a->objectName())) << holder->objectName().toStdString() << ": "
+                                                << a->text().toStdString();
+    }
+  // Delete, To left and To right need a second panel; opening the menu evaluates them.
+  auto* panelMenu = w->findChild<QMenu*>("menuPanel");
+  ASSERT_NE(panelMenu, nullptr);
+  emit panelMenu->aboutToShow();
+  EXPECT_FALSE(w->Action("actDeletePanel")->isEnabled());
+  EXPECT_FALSE(w->Action("actPanelToLeft")->isEnabled());
+  w->Projekt().AddPanel();
+  emit panelMenu->aboutToShow();
+  EXPECT_TRUE(w->Action("actDeletePanel")->isEnabled());
+  EXPECT_TRUE(w->Action("actPanelToLeft")->isEnabled());
+  w->Action("actPanelToLeft")->trigger();
+  EXPECT_EQ(w->CurrentIndex(), 0);
+  EXPECT_EQ(w->Tabs()->currentIndex(), 0);
 }
 
 TEST_F(MainWindowTest, ExportNeedsObjectsAndTheOtherDialogsAreOn) {
