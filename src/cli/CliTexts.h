@@ -29,6 +29,17 @@ inline constexpr Text3 txCliTooLarge{"Bild zu groß; kleinere --dpi wählen:", "
                                      "image trop grande ; choisir un --dpi plus petit :"};
 inline constexpr Text3 txCliNotWritten{"konnte nicht geschrieben werden", "could not be written",
                                        "n'a pas pu être écrit"};
+inline constexpr Text3 txCliFont{"Text oder Zeichentabelle einer Shape-Schrift als PNG-Bild zeichnen",
+                                 "Draw a text, or the table of all glyphs, in a shape font into a PNG file",
+                                 "Dessiner un texte, ou la table des glyphes, d'une police de formes dans un PNG"};
+inline constexpr Text3 txCliFontFile{"Shape-Schrift (*.shx oder *.shp)", "Shape font (*.shx or *.shp)",
+                                     "Police de formes (*.shx ou *.shp)"};
+inline constexpr Text3 txCliFontText{"Zu zeichnender Text (sonst die Zeichentabelle)",
+                                     "Text to draw (else the table of all glyphs)",
+                                     "Texte à dessiner (sinon la table des glyphes)"};
+inline constexpr Text3 txCliFontHeight{"Schrifthöhe in Pixeln", "Font height in pixels", "Hauteur de police en pixels"};
+inline constexpr Text3 txCliNoShapeFont{"keine lesbare Shape-Schrift", "not a readable shape font",
+                                        "pas une police de formes lisible"};
 
 // Sets Sprache from the environment.
 void ChooseCliLanguage();

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   AddDumpCommand(app, exitCode);
   AddConvertCommand(app, exitCode);
   AddRenderCommand(app, exitCode);
+  AddFontCommand(app, exitCode);
   AddPlotCommand(app, exitCode);
   try {
     app.parse(argc, argv);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "document/Projekt.h"
+#include "fonts/SHXFont.h"
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Linie.h"
 #include "objects/Bt_Rechteck.h"
@@ -294,17 +295,54 @@ TEST_F(Cli, WrongArgumentsExitWithTwoAndHelpWithZero) {
       "", "frobnicate", "dump", "dump a b", "convert " + f.string(), "render " + f.string(),
       "render " + f.string() + " -o " + png + " --panel 2", "render " + f.string() + " -o " + png + " --dpi 5000",
       "render " + f.string() + " -o " + png + " --panel -1", "render " + f.string() + " -o " + png + " --dpi x",
+      "font", "font " + f.string(),
   };
   for (const auto& args : wrong) {
     const RunResult r = Run(args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_FALSE(r.err.empty()) << args;
   }
-  for (const char* args : {"--help", "dump --help", "convert --help", "render --help"}) {
+  for (const char* args : {"--help", "dump --help", "convert --help", "render --help", "font --help"}) {
     const RunResult r = Run(args);
     EXPECT_EQ(r.code, 0) << args;
     EXPECT_NE(r.out.find("Usage"), std::string::npos) << args;
   }
+}
+
+TEST_F(Cli, FontDrawsATextOrTheGlyphTable) {
+  const std::string shp = std::string(TAFEL_SOURCE_DIR) + "/resources/Font.def";
+  fs::copy_file(shp, Path("DIN.SHP"));
+  fs::copy_file(std::string(TAFEL_SOURCE_DIR) + "/tests/fonts/data/DIN1451.SHX", Path("DIN.SHX"));
+  const fs::path png = Path("t.png");
+  TSHXFont font("DIN.SHP", Slurp(shp));
+  font.SetHeight(50);
+  for (const char* file : {"DIN.SHP", "DIN.SHX"}) {
+    RunResult r = Run("font " + Path(file).string() + " --text 'Ä°Ω' --height 50 -o " + png.string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    QImage img(QString::fromStdString(png.string()));
+    EXPECT_EQ(img.width(), font.TextWidth("Ä°Ω") + 50);
+    EXPECT_EQ(img.height(), 50 + 50);
+    // Strokes in the text's columns, none in the margins.
+    int inked = 0, outside = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (qGray(img.pixel(x, y)) < 128) (x < 20 || x >= img.width() - 20 ? outside : inked)++;
+    EXPECT_GT(inked, 100) << file;
+    EXPECT_EQ(outside, 0) << file;
+    fs::remove(png);
+
+    r = Run("font " + Path(file).string() + " -o " + png.string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    img.load(QString::fromStdString(png.string()));
+    EXPECT_EQ(img.width(), 16 * 64 + 1);
+  }
+  // Checking a font leaves no cache beside it.
+  EXPECT_FALSE(fs::exists(Path("DIN.FHX")));
+  std::ofstream(Path("bad.shp")) << "*0,4,bad\n10\n";
+  const RunResult bad = Run("font " + Path("bad.shp").string() + " -o " + png.string());
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.err.find("not a readable shape font"), std::string::npos) << bad.err;
+  EXPECT_EQ(Run("font " + Path("missing.shx").string() + " -o " + png.string()).code, 1);
 }
 
 }  // namespace
