@@ -305,8 +305,9 @@ bool IniFile::Save() {
   for (const Line& l : lines_) text += l.text + eol;
   if (cp1252_) {
     const std::string single = Utf8ToCp1252(text);
-    // Text that Windows-1252 cannot hold moves the file to UTF-8 rather than losing it.
-    if (Cp1252ToUtf8(single) == text) text = single;
+    // Text that Windows-1252 cannot hold moves the file to UTF-8 rather than losing it;
+    // so do single bytes that the next read would take for UTF-8 (other characters).
+    if (Cp1252ToUtf8(single) == text && (single == text || !IsValidUtf8(single))) text = single;
     else cp1252_ = false;
   }
   if (bom_) text.insert(0, Bom);

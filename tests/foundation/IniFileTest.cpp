@@ -125,6 +125,12 @@ TEST_F(IniFileTest, Cp1252FilesAreReadAndWrittenAsCp1252) {
   IniFile again(path_);
   EXPECT_EQ(again.ReadString("Stifte", "Name", ""), "Gr\xC3\xBCn \xE2\x82\xAC");
   EXPECT_EQ(again.ReadString("Stifte", "Name3", ""), "\xE6\x97\xA5");
+  // So do single bytes that would read back as UTF-8 ("\xC3\xA4" once the "\xFC" is
+  // gone): no other value may change its characters.
+  Put("[S]\r\nA=\xC3\xA4\r\nB=\xFC\r\n");
+  IniFile mixed(path_);
+  ASSERT_TRUE(mixed.WriteString("S", "B", "x"));
+  EXPECT_EQ(IniFile(path_).ReadString("S", "A", ""), "\xC3\x83\xC2\xA4");
 }
 
 TEST_F(IniFileTest, UnstorableInputCannotBreakTheFile) {
