@@ -1,8 +1,8 @@
-// Reads arbitrary bytes as the record of a circle, arc, group, combination or
-// cut-out (the first byte picks the class and whether the bytes come from an
-// old file), then paints, hit-tests and re-stores what was read. Every failure
-// must be a ReadError; a record that was read must store back to bytes that
-// read to the same record.
+// Reads arbitrary bytes as the record of a circle, arc, group, combination,
+// cut-out or drill hole (the first byte picks the class and whether the bytes
+// come from an old file), then paints, hit-tests and re-stores what was read.
+// Every failure must be a ReadError; a record that was read must store back to
+// bytes that read to the same record.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +16,7 @@
 #include "objects/Bauteil.h"
 
 namespace {
-const char* const kClasses[] = {"TKreis", "TBogen", "TGruppe", "TKombination", "TSchalttafel"};
+const char* const kClasses[] = {"TKreis", "TBogen", "TGruppe", "TKombination", "TSchalttafel", "TBohrung"};
 
 // Bytes as a project file would hand them over (old-version rules apply).
 class FileLikeStream : public TMemoryStream {
@@ -30,7 +30,7 @@ class FileLikeStream : public TMemoryStream {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t pick = data[0];
-  const char* cls = kClasses[pick % 5];
+  const char* cls = kClasses[pick % 6];
   const bool oldFile = pick & 8;
   auto obj = CreateBauteil(cls);
   std::vector<std::uint8_t> bytes(data + 1, data + size);

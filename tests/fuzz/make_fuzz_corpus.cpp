@@ -1,0 +1,249 @@
+// Writes the seed inputs of the fuzz targets, one folder per target, from the
+// example project and the core's own writers, so the seeds follow the current
+// formats: make_fuzz_corpus Beispiel.fpl OUTDIR (scripts/make-fuzz-corpus.sh).
+// The seed layouts (a leading byte that picks the class or the mode) must match
+// the targets' LLVMFuzzerTestOneInput.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/Gruppieren.h"
+#include "document/Projekt.h"
+#include "foundation/IniFile.h"
+#include "foundation/Stream.h"
+#include "objects/Bauteil.h"
+#include "objects/Bt_Gruppe.h"
+#include "objects/Bt_Schalttafel.h"
+#include "objects/ClassTable.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+fs::path outDir;
+int written = 0;
+
+void Put(const std::string& target, const std::string& name, const Bytes& bytes) {
+  fs::create_directories(outDir / target);
+  std::ofstream(outDir / target / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  ++written;
+}
+
+Bytes WithPick(std::uint8_t pick, const Bytes& rest) {
+  Bytes b{pick};
+  b.insert(b.end(), rest.begin(), rest.end());
+  return b;
+}
+
+Bytes Record(TBauteil& b) {
+  TMemoryStream m;
+  {
+    TWriter w(m);
+    b.WriteRecord(w);
+  }
+  return m.Bytes();
+}
+
+Bytes PanelStream(TPlatine& p, bool selectedOnly) {
+  TMemoryStream m;
+  {
+    TWriter w(m);
+    p.WriteToStream(m, w, selectedOnly);
+  }
+  return m.Bytes();
+}
+
+std::unique_ptr<TBauteil> Clone(TBauteil& b) {
+  auto c = CreateBauteil(b.ClassName());
+  TMemoryStream m(Record(b));
+  TReader r(m);
+  c->ReadRecord(r);
+  return c;
+}
+
+// The first object of each class, members of groups included.
+void Collect(TBauteil& b, std::map<std::string, TBauteil*>& first) {
+  first.emplace(b.ClassName(), &b);
+  if (auto* g = dynamic_cast<TGruppe*>(&b))
+    for (std::size_t i = 0; i < g->MemberCount(); ++i) Collect(*g->Member(i), first);
+}
+
+Bytes FileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// ---- the value stream: operations and the values they read ----
+void StreamSeeds() {
+  // Operation codes of fuzz_stream: 0 integer, 1 float, 2 boolean, 3 string,
+  // 4 short string, 5 point, 6 colour, 7 byte, 8 block, 9 string round trip.
+  TMemoryStream m;
+  {
+    TWriter w(m);
+    w.WriteInteger(7);
+    w.WriteInteger(-300);
+    w.WriteInteger(100000);
+    w.WriteFloat(2.5L);
+    w.WriteBoolean(true);
+    w.WriteString("Messgerät");
+    w.WriteShortString("Skala");
+    w.WritePoint({1250, -375});
+    w.WriteColor(0xD8D8D8);
+    w.WriteString(std::string(300, 'x'));  // a long string
+  }
+  const Bytes ops{0, 0, 0, 1, 2, 3, 4, 5, 6, 9};
+  Bytes seed{std::uint8_t(ops.size())};
+  seed.insert(seed.end(), ops.begin(), ops.end());
+  seed.insert(seed.end(), m.Bytes().begin(), m.Bytes().end());
+  Put("fuzz_stream", "values", seed);
+  // An odd operation count reads through the 3-byte buffer.
+  Bytes odd{9};
+  odd.insert(odd.end(), ops.begin(), ops.begin() + 9);
+  odd.insert(odd.end(), m.Bytes().begin(), m.Bytes().end());
+  Put("fuzz_stream", "values-small-buffer", odd);
+}
+
+// ---- INI files, as the program writes them and as other editors leave them ----
+void IniSeeds(const fs::path& tmp) {
+  const fs::path p = tmp / "Designer.INI";
+  fs::remove(p);
+  {
+    IniFile ini(p.string());
+    ini.WriteString("Tafelschmiede", "Editfile", "/home/u/Projekte/Gerät.fpl");
+    ini.WriteInteger("Tafelschmiede", "LibColour", 12632256);
+    ini.WriteFloat("Tafelschmiede", "BohrDM", 1.5L);
+    ini.WriteBool("Tafelschmiede", "Treeview", false);
+    ini.WriteInteger("Backup", "Aktiv", 1);
+    ini.WriteInteger("Backup", "Intervall", 10);
+    ini.WriteString("MRU", "MRU0", "/tmp/a.fpl");
+    ini.WriteString(CutDirSection, CutDirKey, "/home/u/cut");
+  }
+  Put("fuzz_ini", "designer", FileBytes(p));
+  Put("fuzz_ini", "sprache-lf-bom", Text("\xEF\xBB\xBF[Sprache]\nSprache=1\n"));
+  // Windows-1252 bytes, comments, odd spacing, quotes, hex and a duplicate key.
+  Put("fuzz_ini", "cp1252-mixed",
+      Text("; Einstellungen\r\n[ Tafelschmiede ]\r\n  Name = \"R\xFC" "ckwand\"  \r\nHex=$FF\r\n"
+           "Neg=-0x10\r\nF=1,5e3\r\nname=dup\r\n\r\n[leer]\r\n=ohne\r\n[Sprache\r\nSprache=2"));
+}
+
+// ---- cut-out parameter files ----
+void CutSeeds(const fs::path& tmp) {
+  auto save = [&](const std::string& name, const TSchalttafelParams& params) {
+    const fs::path p = tmp / (name + ".CUT");
+    fs::remove(p);
+    SaveCutFile(p.string(), params);
+    Put("fuzz_cut", name, FileBytes(p));
+  };
+  TSchalttafelParams p = SchalttafelDefaults();
+  save("defaults", p);
+  p.DINBreite = "96";
+  p.DINHoehe = "48";
+  SchalttafelShowDin(p);
+  save("din-96x48", p);
+  p = SchalttafelDefaults();
+  SchalttafelSetDIN(p, false);
+  SchalttafelSetRahmenStyle(p, 2);
+  p.UserBreite = p.UserHoehe = "52";
+  p.AusschnittStyle = 1;
+  p.AusschnittBreite = p.AusschnittHoehe = "45,5";
+  p.Fraeser = "2";
+  p.ObenUnten = p.LinksRechts = true;
+  p.AbstandSenkrecht = "40";
+  p.DMWaagerecht = "3.2";
+  save("round-with-holes", p);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_fuzz_corpus EXAMPLE.fpl OUTDIR\n");
+    return 2;
+  }
+  outDir = argv[2];
+  const Bytes example = FileBytes(argv[1]);
+  TFileImageStream in(example);
+  TLoadResult loaded = ReadProject(in, false);
+  if (loaded.Status != TLoadStatus::Ok || loaded.Projekt.Platinen.empty()) {
+    std::fprintf(stderr, "%s: %s\n", argv[1], loaded.Message.c_str());
+    return 1;
+  }
+  TProjektInhalt& project = loaded.Projekt;
+  TPlatine& first = *project.Platinen[0];
+
+  // A panel with one object of every class the table builds: the example's own
+  // objects, plus a combination of two of its rectangles and a bare base object.
+  std::map<std::string, TBauteil*> byClass;
+  for (auto& b : first.Bauteile) Collect(*b, byClass);
+  auto classes = NewPanel();
+  classes->Plattenname = "Klassen";
+  classes->SetPanelSize(first.Breite, first.Hoehe);
+  for (auto& [name, obj] : byClass) classes->AddObject(Clone(*obj));
+  classes->AddObject(CreateBauteil("TBauteil"));
+  {
+    auto outer = Clone(*byClass.at("TRechteck"));
+    auto inner = Clone(*outer);
+    const TWorldRect r = outer->GetBounds();
+    inner->ScaleBy({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}, 0.5L, 0.5L);
+    TBauteil* a = classes->AddObject(std::move(outer));
+    TBauteil* b = classes->AddObject(std::move(inner));
+    classes->DeselectAll();
+    classes->SetSelected(a, true);
+    classes->SetSelected(b, true);
+    CombineSelection(*classes);
+  }
+  classes->DeselectAll();
+  std::map<std::string, TBauteil*> all;
+  for (auto& b : classes->Bauteile) Collect(*b, all);
+
+  // Records: the first byte picks the class (and the current version).
+  const char* outline[] = {"TLinie", "TRechteck", "TPolygon"};
+  for (int i = 0; i < 3; ++i)
+    if (all.count(outline[i])) Put("fuzz_outline_record", outline[i], WithPick(std::uint8_t(4 + i), Record(*all[outline[i]])));
+  const char* round[] = {"TKreis", "TBogen", "TGruppe", "TKombination", "TSchalttafel", "TBohrung"};
+  for (int i = 0; i < 6; ++i)
+    if (all.count(round[i])) Put("fuzz_round_record", round[i], WithPick(std::uint8_t(i), Record(*all[round[i]])));
+
+  // Panels: the first byte picks project, library, snapshot or clipboard.
+  TFileImageStream classesFile, classesLib, exampleLib;
+  WriteProject(classesFile, {classes.get()}, {});
+  WriteLibrary(classesLib, *classes);
+  WriteLibrary(exampleLib, first);
+  Put("fuzz_panel", "project-example", WithPick(0, example));
+  Put("fuzz_panel", "project-classes", WithPick(0, classesFile.Bytes()));
+  Put("fuzz_panel", "library-classes", WithPick(1, classesLib.Bytes()));
+  Put("fuzz_panel", "snapshot-example", WithPick(2, PanelStream(first, false)));
+  first.DeselectAll();
+  for (std::size_t i = 0; i < first.Bauteile.size(); i += 2) first.SetSelected(first.Bauteile[i].get(), true);
+  Put("fuzz_panel", "clipboard-example", WithPick(3, PanelStream(first, true)));
+  first.DeselectAll();
+
+  // Library files as they are on disk.
+  Put("fuzz_library", "example-panel", exampleLib.Bytes());
+  Put("fuzz_library", "classes", classesLib.Bytes());
+  for (std::size_t i = 1; i < project.Platinen.size(); ++i) {
+    TFileImageStream lib;
+    WriteLibrary(lib, *project.Platinen[i]);
+    Put("fuzz_library", "example-panel" + std::to_string(i), lib.Bytes());
+  }
+
+  StreamSeeds();
+  const fs::path tmp = fs::temp_directory_path() / ("make_fuzz_corpus." + std::to_string(::getpid()));
+  fs::create_directories(tmp);
+  IniSeeds(tmp);
+  CutSeeds(tmp);
+  fs::remove_all(tmp);
+  std::printf("%d seeds in %s\n", written, outDir.c_str());
+  return 0;
+}
