@@ -6,10 +6,12 @@
 #include <limits>
 #include <optional>
 
+#include "foundation/Prompts.h"
 #include "foundation/Texts.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Gruppe.h"
 #include "objects/ClassTable.h"
+#include "objects/Limits.h"
 
 TColor TPlatine::StartFarbe = 0xC0C0C0;
 
@@ -498,6 +500,41 @@ void TPlatine::SetSmoothing(int style, Extended amount) {
   UpdateSizer();
 }
 
+namespace {
+constexpr Text3 txOutOfRange{
+    "Das Ergebnis läge außerhalb des Bereichs, den eine Projektdatei aufnehmen kann. Die Objekte bleiben, wie sie sind.",
+    "The result would lie outside the range a project file can hold. The objects stay as they are.",
+    "Le résultat sortirait de la zone qu'un fichier de projet peut contenir. Les objets restent inchangés."};
+
+// Whether `change` leaves every object of the list storable, tried on copies
+// so that a refused command has changed nothing.
+template <class F>
+bool StorableAfter(const TBauteilList& list, F change) {
+  for (TBauteil* b : list) {
+    std::unique_ptr<TBauteil> copy = CloneBauteil(*b);
+    if (!copy) return false;
+    change(*copy);
+    if (!Storable(*copy)) return false;
+  }
+  return true;
+}
+
+void RefuseOutOfRange() { AppPrompts().Message(Tr(txProgramCaption), Tr(txOutOfRange), TPromptKind::Warning); }
+}  // namespace
+
+// Moves keep an object's outer bounds in the work area (GetMoveRange); one that
+// lies outside already may still move back towards it.
+void TPlatine::MoveWithinRange(TBauteil* b, TWorldPoint d) {
+  const TWorldRect range = b->GetMoveRange();
+  auto limit = [](Extended v, Extended lo, Extended hi) -> Extended {
+    if (!(v == v)) return 0;
+    lo = std::min<Extended>(lo, 0);
+    hi = std::max<Extended>(hi, 0);
+    return v < lo ? lo : v > hi ? hi : v;
+  };
+  b->MoveBy({limit(d.X, range.Left, range.Right), limit(d.Y, range.Top, range.Bottom)});
+}
+
 void TPlatine::AlignToCurrent(int kind) {
   if (!HasSelection() || !AktBauteil || kind < 1 || kind > 6) return;
   TChangeScope scope(*this);
@@ -515,7 +552,7 @@ void TPlatine::AlignToCurrent(int kind) {
       case 5: d.Y = (ref.Top + ref.Bottom) / 2 - (o.Top + o.Bottom) / 2; break;
       case 6: d.Y = ref.Bottom - o.Bottom; break;
     }
-    b->MoveBy(d);
+    MoveWithinRange(b, d);
   }
   ShowSelection();
   UpdateSizer();
@@ -523,20 +560,29 @@ void TPlatine::AlignToCurrent(int kind) {
 
 void TPlatine::RotateSelection(Extended degrees) {
   if (!HasSelection()) return;
-  TChangeScope scope(*this);
-  HideSelection();
   const TWorldPoint centre =
       Markierte.size() == 1 ? Markierte.front()->GetCenter() : RectCenter(SelectionBounds(true));
-  for (TBauteil* b : Markierte) b->Rotate(centre, degrees * Pi / 180);
+  const Extended a = degrees * Pi / 180;
+  if (!StorableAfter(Markierte, [&](TBauteil& b) { b.Rotate(centre, a); })) {
+    RefuseOutOfRange();
+    return;
+  }
+  TChangeScope scope(*this);
+  HideSelection();
+  for (TBauteil* b : Markierte) b->Rotate(centre, a);
   ShowSelection();
   UpdateSizer();
 }
 
 void TPlatine::MirrorSelection(bool vertical) {
   if (!HasSelection()) return;
+  const TWorldRect axis = SelectionBounds(true);
+  if (!StorableAfter(Markierte, [&](TBauteil& b) { b.Mirror(vertical, axis); })) {
+    RefuseOutOfRange();
+    return;
+  }
   TChangeScope scope(*this);
   HideSelection();
-  const TWorldRect axis = SelectionBounds(true);
   for (TBauteil* b : Markierte) b->Mirror(vertical, axis);
   ShowSelection();
   UpdateSizer();
@@ -551,6 +597,11 @@ void TPlatine::MoveSelection(TWorldPoint delta) {
 
 void TPlatine::FitSelection(TWorldRect oldR, TWorldRect newR) {
   if (!HasSelection()) return;
+  // Sizing with the mouse comes here at every move: a refused step only beeps.
+  if (!StorableAfter(Markierte, [&](TBauteil& b) { b.FitToRect(oldR, newR); })) {
+    AppPrompts().Beep();
+    return;
+  }
   TChangeScope scope(*this);
   HideSelection();
   for (TBauteil* b : Markierte) b->FitToRect(oldR, newR);
@@ -566,13 +617,13 @@ void TPlatine::SnapSelectionToGrid(bool horizontal, int which) {
     if (which == 0) {
       const TWorldPoint rc = b->GetReferenceCenter();
       const TWorldPoint s = SnapToGrid(rc);
-      b->MoveBy(horizontal ? TWorldPoint{s.X - rc.X, 0} : TWorldPoint{0, s.Y - rc.Y});
+      MoveWithinRange(b, horizontal ? TWorldPoint{s.X - rc.X, 0} : TWorldPoint{0, s.Y - rc.Y});
     } else if (which == 1) {
-      if (horizontal) b->SetLinks(SnapToGrid({b->Links(), 0}).X);
-      else b->SetOben(SnapToGrid({0, b->Oben()}).Y);
+      if (horizontal) MoveWithinRange(b, {SnapToGrid({b->Links(), 0}).X - b->Links(), 0});
+      else MoveWithinRange(b, {0, SnapToGrid({0, b->Oben()}).Y - b->Oben()});
     } else if (which == 2) {
-      if (horizontal) b->SetRechts(SnapToGrid({b->Rechts(), 0}).X);
-      else b->SetUnten(SnapToGrid({0, b->Unten()}).Y);
+      if (horizontal) MoveWithinRange(b, {SnapToGrid({b->Rechts(), 0}).X - b->Rechts(), 0});
+      else MoveWithinRange(b, {0, SnapToGrid({0, b->Unten()}).Y - b->Unten()});
     }
   }
   ShowSelection();
@@ -588,8 +639,12 @@ void TPlatine::DistributeSelection(bool horizontal, int mode, int calc, Extended
     const TWorldPoint c = b->GetReferenceCenter();
     return horizontal ? c.X : c.Y;
   };
-  auto setL = [horizontal](TBauteil* b, Extended v) { horizontal ? b->SetLinks(v) : b->SetOben(v); };
-  auto setR = [horizontal](TBauteil* b, Extended v) { horizontal ? b->SetRechts(v) : b->SetUnten(v); };
+  // Objects placed beyond the work area stop at its border.
+  auto moveAlong = [this, horizontal](TBauteil* b, Extended d) {
+    MoveWithinRange(b, horizontal ? TWorldPoint{d, 0} : TWorldPoint{0, d});
+  };
+  auto setL = [&](TBauteil* b, Extended v) { moveAlong(b, v - L(b)); };
+  auto setR = [&](TBauteil* b, Extended v) { moveAlong(b, v - R(b)); };
 
   // The exchange sort the machining export uses too: equal keys keep this order.
   TBauteilList list = Markierte;
@@ -625,8 +680,7 @@ void TPlatine::DistributeSelection(bool horizontal, int mode, int calc, Extended
     Extended p = C(first);
     for (std::size_t i = 1; i < n; ++i) {
       p += step;
-      const Extended d = p - C(list[i]);
-      list[i]->MoveBy(horizontal ? TWorldPoint{d, 0} : TWorldPoint{0, d});
+      moveAlong(list[i], p - C(list[i]));
     }
   }
   ShowSelection();

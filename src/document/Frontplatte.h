@@ -274,6 +274,9 @@ class TPlatine {
   TAttributeChange AttributeChangeOf(std::uint32_t which) const;
   void SetMachining(int kind);                       // 0 none, 1 milled, 2 engraved
   void SetSmoothing(int style, Extended amount);     // 0 off, 1 spline, 2 chamfer, 3 rounding
+  // Rotate, mirror and fit refuse (message; a beep for fit) when an object
+  // would not be storable; align, snap and distribute stop objects at the
+  // work area's border (Limits::WorkArea, GetMoveRange).
   void AlignToCurrent(int kind);                     // 1..6
   void RotateSelection(Extended degrees);
   void MirrorSelection(bool vertical);
@@ -281,6 +284,8 @@ class TPlatine {
   // and the keys decide how far).
   void MoveSelection(TWorldPoint delta);
   void FitSelection(TWorldRect oldR, TWorldRect newR);
+  // MoveBy with the displacement held to the object's GetMoveRange.
+  void MoveWithinRange(TBauteil* b, TWorldPoint d);
   void SnapSelectionToGrid(bool horizontal, int which);  // 0 centre, 1 left/top, 2 right/bottom
   // Spreads the selection evenly along one direction. mode: 0 centres, 1 left
   // (top) edges, 2 right (bottom) edges, 3 gaps; calc: 0 keep the total extent,

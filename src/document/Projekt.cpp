@@ -29,9 +29,6 @@ constexpr Text3 txNotProject{"Die Datei ist keine Projekt- oder Bibliotheksdatei
 constexpr Text3 txCopyOf{"Kopie von ", " (copy)", " (copie)"};
 constexpr Text3 txPolygonCorners{"Ein Vieleck hat 3 bis 999 Ecken.", "A polygon has 3 to 999 corners.",
                                  "Un polygone a de 3 à 999 sommets."};
-constexpr Text3 txPolygonRadius{"Der Radius muss eine Zahl größer als 0 sein.",
-                                "The radius must be a number greater than 0.",
-                                "Le rayon doit être un nombre supérieur à 0."};
 constexpr Text3 txPolygonAngle{"Der Startwinkel muss eine Zahl sein.", "The start angle must be a number.",
                                "L'angle de départ doit être un nombre."};
 constexpr Text3 txNotSaved{"konnte nicht gespeichert werden", "could not be saved", "n'a pas pu être enregistré"};
@@ -306,7 +303,7 @@ std::string DuplicatePanelName(const std::string& name) {
 
 std::string CheckAutoPolygon(const TAutoPolygonSettings& s) {
   if (s.Count < AutoPolygonMinCorners || s.Count > AutoPolygonMaxCorners) return Tr(txPolygonCorners);
-  if (!std::isfinite(double(s.RadiusMm)) || s.RadiusMm <= 0) return Tr(txPolygonRadius);
+  if (!AutoPolygonRadiusInRange(s)) return AutoPolygonRadiusText(lmMM);
   if (!std::isfinite(double(s.AngleDeg))) return Tr(txPolygonAngle);
   return {};
 }

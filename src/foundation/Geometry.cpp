@@ -123,6 +123,31 @@ TWorldPoint MirrorPoint(const TWorldPoint& p, const TWorldRect& axis, bool verti
 Extended MmToInch(Extended mm) { return mm / 25.4L; }
 Extended InchToMm(Extended inch) { return inch * 25.4L; }
 
+bool IsNumber(const std::string& text) {
+  if (text.size() > 255) return false;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto digit = [&](std::size_t k) { return k < n && std::isdigit(static_cast<unsigned char>(text[k])); };
+  auto blank = [&](std::size_t k) { return k < n && (text[k] == ' ' || text[k] == '\t'); };
+  while (blank(i)) ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (digit(i)) ++i, ++digits;
+  if (i < n && (text[i] == '.' || text[i] == ',')) {
+    ++i;
+    while (digit(i)) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digit(i)) return false;
+    while (digit(i)) ++i;
+  }
+  while (blank(i)) ++i;
+  return i == n;
+}
+
 Extended ParseNumber(const std::string& text) {
   std::string s = text.substr(0, 255);
   std::replace(s.begin(), s.end(), ',', '.');

@@ -95,6 +95,9 @@ Extended InchToMm(Extended inch);
 // leading number ("12abc" -> 12, "1,5,3" -> 1.5), and 0 when no number leads
 // ("abc", "-", "."). Leading blanks are skipped; only the first 255 characters count.
 Extended ParseNumber(const std::string& text);
+// The whole text (blanks around allowed) is one number as ParseNumber reads
+// it: fields that must not take "abc" or "12x" as 0 or 12 check with this.
+bool IsNumber(const std::string& text);
 // Fixed-point with `decimals` places, at most 8 significant digits, '.' separator
 // (the shell may swap the separator for the user's locale).
 std::string FormatFixed(Extended v, int decimals);

@@ -4,9 +4,23 @@
 #include <cmath>
 
 #include "foundation/IniFile.h"
+#include "foundation/Texts.h"
 
 namespace {
+constexpr Text3 txCaption{"Regelmäßiges Vieleck", "Regular polygon", "Polygone régulier"};
+constexpr Text3 txRadius{"Der Radius muss eine Zahl sein; der Außenradius liegt zwischen ",
+                         "The radius must be a number, with an outer radius between ",
+                         "Le rayon doit être un nombre, le rayon extérieur entre "};
+constexpr Text3 txAnd{" und ", " and ", " et "};
+constexpr Text3 txAngle{"Der Startwinkel muss eine Zahl sein.", "The start angle must be a number.",
+                        "L'angle de départ doit être un nombre."};
+
 int ClampCorners(int n) { return std::clamp(n, AutoPolygonMinCorners, AutoPolygonMaxCorners); }
+
+// The circumradius in mm of a radius typed as inner or outer radius.
+Extended Circumradius(Extended mm, bool inner, int corners) {
+  return inner ? mm / std::cos(Pi / ClampCorners(corners)) : mm;
+}
 }  // namespace
 
 TAutoPolygonSettings LoadAutoPolygonSettings(const IniFile& ini) {
@@ -37,6 +51,29 @@ TVieleckFields VieleckFieldsFromSettings(const TAutoPolygonSettings& s, TLaengen
   return f;
 }
 
+std::string VieleckErrorCaption() { return Tr(txCaption); }
+
+bool AutoPolygonRadiusInRange(const TAutoPolygonSettings& s) {
+  const Extended outer = Circumradius(s.RadiusMm, s.Inside, s.Count);
+  return outer >= AutoPolygonMinRadiusMm && outer <= AutoPolygonMaxRadiusMm;  // NaN fails
+}
+
+std::string AutoPolygonRadiusText(TLaengenmass unit) {
+  auto shown = [unit](Extended v) {
+    return unit == lmINCH ? FormatFixed(MmToInch(v), 4) + " inch" : FormatFixed(v, 2) + " mm";
+  };
+  return std::string(Tr(txRadius)) + shown(AutoPolygonMinRadiusMm) + Tr(txAnd) + shown(AutoPolygonMaxRadiusMm) + ".";
+}
+
+std::string VieleckFieldsError(const TVieleckFields& f, TLaengenmass unit) {
+  TAutoPolygonSettings s = VieleckSettingsFromFields(f, unit);
+  if (!IsNumber(f.Radius)) s.RadiusMm = NAN;
+  if (!AutoPolygonRadiusInRange(s)) return AutoPolygonRadiusText(unit);
+  const bool blank = f.Winkel.find_first_not_of(" \t") == std::string::npos;
+  if (!blank && !(IsNumber(f.Winkel) && std::isfinite(ParseNumber(f.Winkel)))) return Tr(txAngle);
+  return {};
+}
+
 TAutoPolygonSettings VieleckSettingsFromFields(const TVieleckFields& f, TLaengenmass unit) {
   TAutoPolygonSettings s;
   s.Count = ClampCorners(f.Ecken);
@@ -56,10 +93,10 @@ std::unique_ptr<TPolygon> BuildAutoPolygon(const TAutoPolygonSettings& s, const 
   poly->SetUmrissFlag(umrissModus);
 
   const int n = ClampCorners(s.Count);
-  Extended r = s.RadiusMm;
-  Extended a = DegToRad(s.AngleDeg);
   // An inner radius becomes the circumradius.
-  if (s.Inside) r = r / std::cos(Pi / n);
+  Extended r = Circumradius(s.RadiusMm, s.Inside, n);
+  r = std::isfinite(r) ? std::clamp(r, AutoPolygonMinRadiusMm, AutoPolygonMaxRadiusMm) : AutoPolygonMinRadiusMm;
+  Extended a = std::isfinite(s.AngleDeg) ? DegToRad(s.AngleDeg) : 0;
   TWorldPoint centre{1.2L * r * WorldUnitsPerMm, 1.2L * r * WorldUnitsPerMm};
   if (snap) centre = snap(centre);
   for (int i = 0; i < n; ++i) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "objects/Bt_Polygon.h"
+#include "objects/Limits.h"
 
 class IniFile;
 
@@ -39,12 +40,27 @@ struct TVieleckFields {
   std::string Winkel;        // degrees
 };
 
+// The circumradius of a regular polygon: at least 0.01 mm, at most half the
+// largest object (300 mm), so that every polygon made is one a file can hold.
+constexpr Extended AutoPolygonMinRadiusMm = Limits::MinObjectSize / WorldUnitsPerMm;
+constexpr Extended AutoPolygonMaxRadiusMm = Limits::MaxObjectSize / 2 / WorldUnitsPerMm;
+
 TVieleckFields VieleckFieldsFromSettings(const TAutoPolygonSettings& s, TLaengenmass unit);
+// The settings' radius (inner or outer) gives a circumradius within the limits.
+bool AutoPolygonRadiusInRange(const TAutoPolygonSettings& s);
+// What a radius out of range is told, the range in `unit`, current language.
+std::string AutoPolygonRadiusText(TLaengenmass unit);
+// Why OK cannot take the fields, in the current language; empty when it can.
+// The radius must be a number whose circumradius lies within the limits
+// above; the angle a number or empty (0).
+std::string VieleckFieldsError(const TVieleckFields& f, TLaengenmass unit);
+std::string VieleckErrorCaption();
 // What OK stores back: corners clamped to the spin range, radius in mm.
 TAutoPolygonSettings VieleckSettingsFromFields(const TVieleckFields& f, TLaengenmass unit);
 
 // The closed polygon with the panel's pen, fill and outline mode. `snap` is the
-// panel's grid snapping of the centre (identity when empty).
+// panel's grid snapping of the centre (identity when empty). Settings beyond
+// the limits (a hand-edited settings file) are brought to the nearest limit.
 std::unique_ptr<TPolygon> BuildAutoPolygon(const TAutoPolygonSettings& s, const TStiftParams& pen,
                                            const TFuellparams& fill, bool umrissModus,
                                            const std::function<TWorldPoint(TWorldPoint)>& snap = {});

@@ -7,9 +7,11 @@
 #include "foundation/Texts.h"
 #include "objects/AttributeChange.h"
 #include "objects/ClassTable.h"
+#include "objects/Limits.h"
 
 namespace {
 constexpr Text3 txBauteil{"Bauteil", "Component", "Composant"};
+constexpr Text3 txPenRange{"Stiftbreite außerhalb des Bereichs", "pen width out of range", "largeur de stylo hors limites"};
 constexpr TColor kXorPen = 0x3FC0C0;  // XorColor($FF0000, $C0C0C0)
 
 // Stored ordinals come from files; anything outside the enumeration falls back.
@@ -89,7 +91,7 @@ void TBauteil::ReadRecord(TReader& r) {
   const Extended v = r.FileVersion();
 
   Typ = static_cast<std::uint8_t>(r.ReadInteger());
-  SetStiftBreite(r.ReadInteger());
+  SetStiftBreite(ReadPenWidth(r));
   StiftFarbe = r.ReadColor();
   StiftPattern = ClampEnum<TStiftPattern>(r.ReadByte(), ptClear, ptDurchgezogen);
   BrushFarbe = r.ReadColor();
@@ -130,6 +132,12 @@ void TBauteil::ReadRecord(TReader& r) {
   else SetGravieren(false);
 }
 
+Extended TBauteil::ReadPenWidth(TReader& r) {
+  const std::int32_t w = r.ReadInteger();
+  if (!Limits::PenWidthOk(w)) r.Fail(txPenRange);
+  return w;
+}
+
 void TBauteil::FitToRect(TWorldRect oldR, TWorldRect newR) {
   Extended w0 = std::fabs(oldR.Left - oldR.Right), w1 = std::fabs(newR.Left - newR.Right);
   Extended h0 = std::fabs(oldR.Top - oldR.Bottom), h1 = std::fabs(newR.Top - newR.Bottom);
@@ -141,7 +149,7 @@ void TBauteil::FitToRect(TWorldRect oldR, TWorldRect newR) {
   const Extended fx = w1 / w0, fy = h1 / h0;
   ScaleBy({newR.Left, newR.Top}, fx, fy);
   // The pen width follows only uniform scaling.
-  if (std::fabs(fx - fy) < 0.01L) StiftBreite = StiftBreite * fx;
+  if (std::fabs(fx - fy) < 0.01L) StiftBreite = Limits::ClampPenWidth(StiftBreite * fx);
 }
 
 void TBauteil::InflateInvalidate(InvalidateFn fn, void* ctx, Canvas& c, TWorldRect bounds, int pixels) {
@@ -295,7 +303,7 @@ void TBauteil::PatternLineTo(Canvas& c, int x, int y, int period, TStiftPattern 
 }
 
 void TBauteil::ApplyAttributeChange(const TAttributeChange& c) {
-  if (c.Sets(atStiftBreite)) SetStiftBreite(c.Stift.Breite);
+  if (c.Sets(atStiftBreite)) SetStiftBreite(Limits::ClampPenWidth(c.Stift.Breite));
   if (c.Sets(atStiftFarbe)) SetStiftFarbe(c.Stift.Farbe);
   if (c.Sets(atStiftPattern)) SetStiftPattern(c.Pattern());
   if (c.Sets(atStiftTool)) SetStiftTool(c.Tool());
@@ -314,7 +322,7 @@ void TBauteil::ApplyAttributeChange(const TAttributeChange& c) {
 
 void TBauteil::ApplyStiftParams(const TStiftParams& p) {
   SetStiftFarbe(p.Farbe);
-  SetStiftBreite(p.Breite);
+  SetStiftBreite(Limits::ClampPenWidth(p.Breite));
   SetStiftPattern(ClampEnum<TStiftPattern>(p.Pattern, ptClear, ptDurchgezogen));
   SetStiftTool(ClampEnum<TStiftTool>(p.Tool, stGravierer, stStift));
 }
@@ -342,6 +350,14 @@ TFuellparams TBauteil::GetFuellparams() const {
   p.VerlaufStyle = VerlaufStyle;
   p.VerlaufFarbe = VerlaufFarbe;
   return p;
+}
+
+bool Storable(TBauteil& b) {
+  try {
+    return CloneBauteil(b) != nullptr;
+  } catch (const ReadError&) {
+    return false;
+  }
 }
 
 std::unique_ptr<TBauteil> CloneBauteil(TBauteil& src) {

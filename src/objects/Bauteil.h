@@ -96,6 +96,8 @@ class TBauteil {
   virtual TWorldRect GetCoreBounds();
   virtual void WriteRecord(TWriter& w);
   virtual void ReadRecord(TReader& r);
+  // The stored pen width, refused outside Limits (ReadError).
+  static Extended ReadPenWidth(TReader& r);
   virtual bool LockFlagA() { return false; }
   virtual bool LockFlagB() { return false; }
   bool CanAlign() { return !LockFlagA() && !LockFlagB(); }
@@ -236,3 +238,6 @@ class TBauteil {
 
 // Copies an object through its record (memory stream, all values present).
 std::unique_ptr<TBauteil> CloneBauteil(TBauteil& src);
+// Whether the object's record reads back: the readers hold the limits, so a
+// change that would make this false is one the program must not make.
+bool Storable(TBauteil& b);

@@ -178,7 +178,7 @@ void TBogen::ReadPoints(TReader& r) {
 // was measured to the outer edge of the pen.
 void TBogen::ReadOldRecord(TReader& r) {
   Typ = static_cast<std::uint8_t>(r.ReadInteger());
-  SetStiftBreite(r.ReadInteger());
+  SetStiftBreite(ReadPenWidth(r));
   StiftFarbe = r.ReadColor();
   const std::uint8_t pattern = r.ReadByte();
   StiftPattern = pattern <= ptClear ? static_cast<TStiftPattern>(pattern) : ptDurchgezogen;

@@ -1,5 +1,7 @@
 #include "objects/Bt_Bohrung.h"
 
+#include "objects/Limits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -111,8 +113,7 @@ void TBohrung::ReadRecord(TReader& r) {
   const Extended x = r.ReadFloat(), y = r.ReadFloat(), d = r.ReadFloat();
   // Painting and plotting round these to 32-bit integers; a damaged record
   // must not reach them.
-  auto sane = [](Extended v) { return std::isfinite(v) && std::fabs(v) < 1e9L; };
-  if (!sane(x) || !sane(y) || !sane(d) || d < 0) r.Fail(txBadHole);
+  if (!Limits::CoordOk(x) || !Limits::CoordOk(y) || !(d >= 0 && d <= Limits::MaxDiameter)) r.Fail(txBadHole);
   Mittelpunkt = {x, y};
   Durchmesser = d;
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/Texts.h"
 #include "objects/Bauteil.h"
+#include "objects/Limits.h"
 
 inline constexpr Text3 txGruppe{"Gruppe", "Group", "Groupe"};
 
@@ -103,7 +104,7 @@ class TGruppe : public TBauteil {
   virtual void HideOthers(bool h);
 
   // Nesting deeper than this in a stored record ends the read.
-  static constexpr int MaxReadDepth = 32;
+  static constexpr int MaxReadDepth = Limits::MaxGroupDepth;
 
   std::string GruppenName;  // at most 40 characters when stored
 

@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "foundation/Texts.h"
+#include "objects/Limits.h"
 
 namespace {
 constexpr Text3 txPointOutOfRange{"Punkt außerhalb des Bereichs", "point out of range", "point hors limites"};
+constexpr Text3 txNodeRange{"Knotenkoordinate außerhalb des Bereichs", "node coordinate out of range",
+                            "coordonnée de nœud hors limites"};
 // Valid in all three languages, and what a scaled circle becomes.
 constexpr const char* kKreisName = "Ellipse";
 }  // namespace
@@ -131,6 +134,9 @@ void TKreis::ReadRecord(TReader& r) {
     // Old files measured the rim to the outer edge of the pen.
     RandPunkt = CheckCreationPoint(r, {RandPunkt.X, RandPunkt.Y - StiftBreite / 2});
     BuildCircleNodes();
+    // The outline built here is stored the next time: it must be readable.
+    for (int i = 0; i < umriss_.NodeCount(); ++i)
+      if (!Limits::PointOk(umriss_.Node(i))) r.Fail(txNodeRange);
     return;
   }
   umriss_.ReadRecord(r);
@@ -184,8 +190,6 @@ std::unique_ptr<TKreis> MakeKreis(TWorldPoint centre, Extended radius) {
 TWorldPoint ReadCreationPoint(TReader& r) { return CheckCreationPoint(r, r.ReadPoint()); }
 
 TWorldPoint CheckCreationPoint(TReader& r, TWorldPoint p) {
-  if (!std::isfinite(p.X) || !std::isfinite(p.Y) || std::fabs(p.X) > MaxStoredPoint ||
-      std::fabs(p.Y) > MaxStoredPoint)
-    r.Fail(txPointOutOfRange);
+  if (!Limits::PointOk(p)) r.Fail(txPointOutOfRange);
   return p;
 }

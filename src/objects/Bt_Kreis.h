@@ -60,9 +60,8 @@ class TKreis : public TBauteil {
 // A circle of `radius` about `centre`, its outline built.
 std::unique_ptr<TKreis> MakeKreis(TWorldPoint centre, Extended radius);
 
-// A stored creation point (centre, rim, arc directions): finite and within
-// MaxStoredPoint, so the outline built from it stays storable; else ReadError.
-constexpr Extended MaxStoredPoint = 100000;  // 2 m, far beyond any panel
+// A stored creation point (centre, rim, arc directions): within the stored
+// coordinate range (Limits::MaxCoord); else ReadError.
 TWorldPoint ReadCreationPoint(TReader& r);
 // The same check for a point an old-file reader has adjusted after reading.
 TWorldPoint CheckCreationPoint(TReader& r, TWorldPoint p);

@@ -8,6 +8,7 @@
 
 #include "foundation/Prompts.h"
 #include "foundation/Texts.h"
+#include "objects/Limits.h"
 #include "foundation/ToolPath.h"
 
 namespace {
@@ -16,10 +17,6 @@ constexpr Text3 txNodeCount{"Anzahl Knoten reicht über die Daten hinaus", "node
 constexpr Text3 txNodeRange{"Knotenkoordinate außerhalb des Bereichs", "node coordinate out of range",
                              "coordonnée de nœud hors limites"};
 constexpr Text3 txLinie{"Linie", "Line", "Ligne"};
-
-// Coordinates a file may hold: 20 m, far beyond any panel, and small enough
-// that no integer of the drawing pipeline overflows.
-constexpr Extended kMaxCoord = 1e6L;
 }  // namespace
 
 TLinie::TLinie() {
@@ -610,8 +607,7 @@ void TLinie::ReadRecord(TReader& r) {
   Nodes.reserve(std::size_t(std::min<std::int64_t>(count, MaxNodes)));
   for (std::int64_t i = 0; i < count; ++i) {
     const Extended x = r.ReadFloat(), y = r.ReadFloat();
-    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxCoord || std::fabs(y) > kMaxCoord)
-      r.Fail(txNodeRange);
+    if (!Limits::CoordOk(x) || !Limits::CoordOk(y)) r.Fail(txNodeRange);
     // Values past the node limit are read so the next record starts right.
     if (NodeCount() < MaxNodes) Nodes.push_back(std::make_unique<TKnoten>(TKnoten{x, y}));
   }

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "objects/Bauteil.h"
+#include "objects/Limits.h"
 
 class TLinie : public TBauteil {
  public:
-  static constexpr int MaxNodes = 1000;
+  static constexpr int MaxNodes = Limits::MaxNodes;
 
   TLinie();
   ~TLinie() override;

@@ -11,6 +11,7 @@
 
 #include "foundation/IniFile.h"
 #include "foundation/Paths.h"
+#include "foundation/Prompts.h"
 #include "foundation/Texts.h"
 #include "shell/QtText.h"
 
@@ -68,8 +69,18 @@ TVieleckFields VieleckDlg::Fields() const {
   return f;
 }
 
+void VieleckDlg::accept() {
+  const std::string why = VieleckFieldsError(Fields(), Einheit);
+  if (why.empty()) {
+    QDialog::accept();
+    return;
+  }
+  AppPrompts().Message(VieleckErrorCaption(), why, TPromptKind::Warning);
+}
+
 std::optional<TAutoPolygonSettings> RunVieleckDlg(QWidget* parent, TLaengenmass unit) {
   VieleckDlg dlg(parent);
+  dlg.Einheit = unit;
   dlg.SetFields(VieleckFieldsFromSettings(LoadAutoPolygonSettings(Settings()), unit));
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   return VieleckSettingsFromFields(dlg.Fields(), unit);

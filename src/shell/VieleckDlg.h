@@ -19,6 +19,10 @@ class VieleckDlg : public QDialog {
   explicit VieleckDlg(QWidget* parent = nullptr);
   void SetFields(const TVieleckFields& f);
   TVieleckFields Fields() const;
+  // OK with fields the polygon cannot take shows why and keeps the dialog open.
+  void accept() override;
+
+  TLaengenmass Einheit = lmMM;  // the panel's unit, in which the radius is typed
 
   QSpinBox* SE_Ecken = nullptr;
   QLineEdit* Radius_Edit = nullptr;

@@ -377,6 +377,8 @@ TEST(Projekt, RegularPolygonIsCheckedThenInsertedSelectedOnTopAsOneStep) {
       {"radius 0", {0, 6, false, 0}},
       {"negative radius", {-5, 6, false, 0}},
       {"radius not a number", {std::numeric_limits<Extended>::quiet_NaN(), 6, false, 0}},
+      {"inner radius 5000 mm: a circumradius beyond 300 mm", {5000, 5, true, 0}},
+      {"inner radius of a triangle past 150 mm", {150.5L, 3, true, 0}},
       {"two corners", {10, 2, false, 0}},
       {"1000 corners", {10, 1000, false, 0}},
       {"angle infinite", {10, 6, false, std::numeric_limits<Extended>::infinity()}},

@@ -178,3 +178,60 @@ TEST(AutoPolygon, SettingsDefaultsAndRoundTrip) {
 }
 
 }  // namespace
+
+// OK refuses what the polygon cannot take: a radius that is no number, 0, or
+// whose circumradius leaves 0.01 ... 300 mm (the inner radius of a triangle
+// doubles), and an angle that is no number. An empty angle is 0.
+TEST(AutoPolygon, DialogRefusesRadiiAndAnglesItCannotTake) {
+  struct Case {
+    const char* radius;
+    TLaengenmass unit;
+    bool inner;
+    int corners;
+    const char* angle;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"10", lmMM, true, 5, "0.0", true},     {"abc", lmMM, true, 5, "0", false},
+      {"0", lmMM, false, 5, "0", false},      {"", lmMM, false, 5, "0", false},
+      {"12x", lmMM, false, 5, "0", false},    {"-5", lmMM, false, 5, "0", false},
+      {"5000", lmMM, false, 5, "0", false},   {"300", lmMM, false, 5, "0", true},
+      {"300,5", lmMM, false, 5, "0", false},  {"150", lmMM, true, 3, "0", true},
+      {"151", lmMM, true, 3, "0", false},     {"11.8", lmINCH, false, 6, "0", true},
+      {"11.9", lmINCH, false, 6, "0", false}, {"0.01", lmMM, false, 4, "0", true},
+      {"0.009", lmMM, false, 4, "0", false},  {" 2,5 ", lmMM, false, 4, "-22,5", true},
+      {"10", lmMM, true, 5, "", true},        {"10", lmMM, true, 5, "45deg", false},
+      {"1e400", lmMM, false, 5, "0", false},  {"10", lmMM, false, 5, "1e5000", false},
+  };
+  for (const Case& c : cases) {
+    TVieleckFields f;
+    f.Radius = c.radius;
+    f.Innen = c.inner;
+    f.Ecken = c.corners;
+    f.Winkel = c.angle;
+    const std::string why = VieleckFieldsError(f, c.unit);
+    EXPECT_EQ(why.empty(), c.ok) << "radius \"" << c.radius << "\" angle \"" << c.angle << "\": " << why;
+  }
+}
+
+// Whatever the settings hold, the polygon built is one a file can hold: its
+// circumradius is brought into 0.01 ... 300 mm and it reads back.
+TEST(AutoPolygon, SettingsBeyondTheLimitsBuildAStorablePolygon) {
+  struct Case {
+    Extended radius;
+    bool inner;
+    Extended circumMm;
+  };
+  for (const Case& c : {Case{5000, true, 300}, Case{1e30L, false, 300}, Case{0, false, 0.01L},
+                        Case{-3, false, 0.01L}, Case{Extended(NAN), false, 0.01L}, Case{300, false, 300}}) {
+    TAutoPolygonSettings s;
+    s.RadiusMm = c.radius;
+    s.Inside = c.inner;
+    s.Count = 999;
+    auto p = BuildAutoPolygon(s, {}, {}, false);
+    ASSERT_EQ(p->NodeCount(), 999);
+    const TWorldRect b = p->GetCoreBounds();
+    EXPECT_NEAR(double(b.Right - b.Left) / 2 / 50, double(c.circumMm), double(c.circumMm) * 1e-3) << double(c.radius);
+    EXPECT_TRUE(Storable(*p)) << double(c.radius);
+  }
+}
