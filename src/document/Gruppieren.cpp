@@ -1,12 +1,15 @@
 #include "document/Gruppieren.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
 #include "document/Frontplatte.h"
+#include "foundation/Prompts.h"
 #include "objects/AutoPolygon.h"
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Kombination.h"
+#include "objects/Limits.h"
 
 namespace {
 
@@ -22,8 +25,24 @@ bool AnySelected(const TPlatine& p) {
   return false;
 }
 
+// Levels of groups in b, b included; counting stops past the readers' limit.
+int GroupDepth(const TBauteil& b, int limit = Limits::MaxGroupDepth + 1) {
+  if (!b.IsGroup() || limit <= 0) return 0;
+  int inner = 0;
+  for (const auto& m : static_cast<const TGruppe&>(b).Members()) inner = std::max(inner, GroupDepth(*m, limit - 1));
+  return 1 + inner;
+}
+
 // Moves every selected top-level object, in paint order, into g and puts g on top.
+// A group nested deeper than a file may hold is refused with a beep.
 void Gather(TPlatine& p, std::unique_ptr<TGruppe> g, bool copyFirstAttributes) {
+  int depth = 0;
+  for (const auto& b : p.Bauteile)
+    if (b->IsMarkiert()) depth = std::max(depth, GroupDepth(*b));
+  if (depth + 1 > Limits::MaxGroupDepth) {
+    AppPrompts().Beep();
+    return;
+  }
   TChangeScope scope(p);
   TGruppe* group = g.get();
   for (auto it = p.Bauteile.begin(); it != p.Bauteile.end();) {

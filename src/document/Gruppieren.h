@@ -14,6 +14,7 @@ struct TAutoPolygonSettings;
 
 // Each takes an undo snapshot first and ends with OnMyClick, OnNeuesBauteil and
 // UpdateSizer; with nothing to do they change nothing and take no snapshot.
+// A new group that would nest deeper than Limits::MaxGroupDepth is refused (a beep).
 void GroupSelection(TPlatine& p);
 // Needs CanCombineSelection. The members take the first one's pen and fill.
 void CombineSelection(TPlatine& p);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/IniFile.h"
 #include "foundation/Texts.h"
@@ -17,6 +18,9 @@ constexpr Text3 txToolTooWide{
     "Der Fräser ist so breit wie der Ausschnitt oder breiter und kann ihn nicht schneiden.",
     "The milling tool is as wide as the cut-out or wider and cannot cut it.",
     "L'outil est aussi large que la découpe ou plus large et ne peut pas la couper."};
+
+constexpr Text3 txNotANumber{"Jedes Maß muss eine Zahl sein: ", "Every size must be a number: ",
+                             "Chaque dimension doit être un nombre : "};
 
 constexpr std::array<int, 8> kDinFrame = {24, 36, 48, 72, 96, 144, 192, 288};
 constexpr std::array<Extended, 8> kDinCut = {22.2L, 33, 45, 68, 92, 138, 186, 282};
@@ -55,7 +59,7 @@ std::unique_ptr<TRechteck> RectOutline(Extended l, Extended t, Extended r, Exten
 void AddHole(TSchalttafel& g, TWorldPoint at, const std::string& dmMm) {
   auto h = std::make_unique<TBohrung>();
   Extended dm = ParseNumber(dmMm) * WorldUnitsPerMm;
-  h->Durchmesser = (dm > CutoutMinHoleDm) ? dm : CutoutMinHoleDm;
+  h->Durchmesser = (dm > CutoutMinHoleDm) ? std::min(dm, CutoutMaxSize) : CutoutMinHoleDm;
   MoveCenterTo(*h, at);
   h->Gruppenmitglied = true;
   g.AddMember(std::move(h));
@@ -120,6 +124,18 @@ TCutoutResult BuildCutout(const TSchalttafelParams& given) {
   TSchalttafelParams p = given;
   SchalttafelShowDin(p);
   const bool roundFrame = p.RahmenStyle == 2, roundCut = p.AusschnittStyle == 1;
+  // Every field the cut-out is built from must hold a number ("abc" is no 0).
+  std::vector<const std::string*> used{&p.AusschnittBreite, &p.Fraeser};
+  if (!p.DIN) used.push_back(&p.UserBreite);
+  if (!p.DIN && !roundFrame) used.push_back(&p.UserHoehe);
+  if (!roundCut) used.push_back(&p.AusschnittHoehe);
+  if (p.LinksRechts) used.insert(used.end(), {&p.AbstandWaagerecht, &p.DMWaagerecht});
+  if (p.ObenUnten) used.insert(used.end(), {&p.AbstandSenkrecht, &p.DMSenkrecht});
+  for (const std::string* field : used)
+    if (!IsNumber(*field)) {
+      res.Fehler = std::string(Tr(txNotANumber)) + "\"" + *field + "\"";
+      return res;
+    }
   // A round frame or cut has only a diameter: its height field is ignored.
   Extended w, h;
   if (p.DIN) {
@@ -168,13 +184,17 @@ TCutoutResult BuildCutout(const TSchalttafelParams& given) {
     g->AddMember(Outline(std::move(frame), 0, false));
   }
 
+  // Hole distances within the largest cut-out, so the holes stay in the work area.
+  auto distance = [](const std::string& mm) {
+    return std::clamp<Extended>(ParseNumber(mm) * WorldUnitsPerMm, -CutoutMaxSize, CutoutMaxSize);
+  };
   if (p.LinksRechts) {
-    const Extended a = ParseNumber(p.AbstandWaagerecht) * WorldUnitsPerMm;
+    const Extended a = distance(p.AbstandWaagerecht);
     AddHole(*g, {centre.X - a / 2, centre.Y}, p.DMWaagerecht);
     AddHole(*g, {centre.X + a / 2, centre.Y}, p.DMWaagerecht);
   }
   if (p.ObenUnten) {
-    const Extended a = ParseNumber(p.AbstandSenkrecht) * WorldUnitsPerMm;
+    const Extended a = distance(p.AbstandSenkrecht);
     AddHole(*g, {centre.X, centre.Y - a / 2}, p.DMSenkrecht);
     AddHole(*g, {centre.X, centre.Y + a / 2}, p.DMSenkrecht);
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "objects/Bt_Gruppe.h"
+#include "objects/Limits.h"
 
 class TSchalttafel : public TGruppe {
  public:
@@ -64,7 +65,7 @@ void SchalttafelSetRahmenStyle(TSchalttafelParams& p, int style);
 void SchalttafelShowDin(TSchalttafelParams& p);
 
 // Limits of the builder, world units.
-constexpr Extended CutoutMaxSize = 30000;      // 600 mm
+constexpr Extended CutoutMaxSize = Limits::MaxObjectSize;  // 600 mm: sizes, hole distances and diameters
 constexpr Extended CutoutMinHoleDm = 20;       // 0.4 mm
 constexpr Extended CutoutMaxTool = 500;        // 10 mm, the tool field's range
 
@@ -73,8 +74,9 @@ struct TCutoutResult {
   std::string Fehler;                    // why, in the current language
 };
 // Builds the cut-out with the frame's top-left corner at (0, 0); with DIN the
-// opening is the table's size. A tool as wide as the opening or wider cannot
-// cut it, and the builder refuses.
+// opening is the table's size. A field it needs that holds no number, or a
+// tool as wide as the opening or wider (it cannot cut it), and it refuses.
+// Sizes, hole distances and diameters stop at CutoutMaxSize.
 TCutoutResult BuildCutout(const TSchalttafelParams& p);
 
 // Centres a cut-out on the dialog's 30000 x 30000 preview panel.

@@ -8,6 +8,8 @@
 #include "objects/Bt_Kombination.h"
 #include "objects/Bt_Rechteck.h"
 #include "objects/Bt_Schalttafel.h"
+#include "objects/Limits.h"
+#include "foundation/Prompts.h"
 
 namespace {
 
@@ -181,3 +183,35 @@ TEST_F(GruppierenTest, CutoutLandsAtTheVisibleTopLeftSelectedAndUndoable) {
 }
 
 }  // namespace
+
+namespace {
+// Counts beeps; every other prompt is scripted.
+struct BeepCount : ScriptedPrompts {
+  int beeps = 0;
+  void Beep() override { ++beeps; }
+};
+}  // namespace
+
+// Grouping again and again stops where the readers stop: the deepest group a
+// file holds can be made, saved and read; one more level is refused.
+TEST_F(GruppierenTest, GroupingStopsAtTheNestingAFileHolds) {
+  BeepCount prompts;
+  SetAppPrompts(&prompts);
+  Select({0});
+  for (int level = 1; level <= Limits::MaxGroupDepth; ++level) {
+    GroupSelection(p);
+    ASSERT_EQ(prompts.beeps, 0) << level;
+  }
+  TBauteil* deepest = p.Bauteile.back().get();
+  EXPECT_TRUE(Storable(*deepest));
+  const auto before = Order();
+  GroupSelection(p);
+  EXPECT_EQ(prompts.beeps, 1);
+  EXPECT_EQ(Order(), before);
+  EXPECT_EQ(p.Markierte, TBauteilList{deepest});
+  // Beside a shallow object the deep one still decides.
+  p.SetSelected(obj[1], true);
+  GroupSelection(p);
+  EXPECT_EQ(prompts.beeps, 2);
+  SetAppPrompts(nullptr);
+}

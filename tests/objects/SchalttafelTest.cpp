@@ -279,3 +279,58 @@ TEST(Schalttafel, RoundTripsAsItsOwnClassAndCentresInThePreview) {
 }
 
 }  // namespace
+
+// A field the cut-out is built from that holds no number refuses it; a field
+// the chosen shapes do not use may hold anything.
+TEST(Schalttafel, FieldsThatAreNoNumberAreRefusedWhereTheyAreUsed) {
+  struct Case {
+    const char* what;
+    std::string TSchalttafelParams::*field;
+    int frame, cut;  // RahmenStyle, AusschnittStyle
+    bool refused;
+  };
+  const Case cases[] = {
+      {"frame width", &TSchalttafelParams::UserBreite, 1, 0, true},
+      {"frame height", &TSchalttafelParams::UserHoehe, 1, 0, true},
+      {"frame height of a round frame", &TSchalttafelParams::UserHoehe, 2, 0, false},
+      {"cut width", &TSchalttafelParams::AusschnittBreite, 1, 0, true},
+      {"cut height", &TSchalttafelParams::AusschnittHoehe, 1, 0, true},
+      {"cut height of a round cut", &TSchalttafelParams::AusschnittHoehe, 1, 1, false},
+      {"tool", &TSchalttafelParams::Fraeser, 1, 0, true},
+      {"distance of the side holes", &TSchalttafelParams::AbstandWaagerecht, 1, 0, true},
+      {"diameter of the side holes", &TSchalttafelParams::DMWaagerecht, 1, 0, true},
+      {"distance of holes not chosen", &TSchalttafelParams::AbstandSenkrecht, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSchalttafelParams p = User("60", "60", "20", "20", "1");
+    p.LinksRechts = true;
+    p.RahmenStyle = c.frame;
+    p.AusschnittStyle = c.cut;
+    p.*c.field = "abc";
+    const TCutoutResult res = BuildCutout(p);
+    EXPECT_EQ(res.Gruppe == nullptr, c.refused);
+    EXPECT_EQ(res.Fehler.find("\"abc\"") != std::string::npos, c.refused) << res.Fehler;
+  }
+}
+
+// Hole distances and diameters beyond the largest cut-out stop there, so the
+// cut-out stays one a file holds.
+TEST(Schalttafel, HugeHoleFieldsStopAtTheLargestSize) {
+  TSchalttafelParams p = User("600", "600", "500", "500", "10");
+  p.LinksRechts = p.ObenUnten = true;
+  p.AbstandWaagerecht = "1e30";
+  p.DMWaagerecht = "1e30";
+  p.AbstandSenkrecht = "-99999999";
+  p.DMSenkrecht = "5";
+  TCutoutResult res = BuildCutout(p);
+  ASSERT_NE(res.Gruppe, nullptr);
+  auto* left = dynamic_cast<TBohrung*>(res.Gruppe->Member(2));
+  auto* top = dynamic_cast<TBohrung*>(res.Gruppe->Member(4));
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(left->Durchmesser, CutoutMaxSize);
+  EXPECT_EQ(left->Mittelpunkt.X, 15000 - CutoutMaxSize / 2);
+  EXPECT_EQ(top->Mittelpunkt.Y, 15000 + CutoutMaxSize / 2);
+  EXPECT_TRUE(Storable(*res.Gruppe));
+}
