@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "document/Frontplatte.h"
+#include "document/View.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Kreis.h"
 #include "objects/Bt_Linie.h"
@@ -42,7 +43,6 @@ std::unique_ptr<TPlatine> BusyPanel(int kinds) {
   p->SetPanelSize(30000, 30000);  // 600 mm square
   p->SetFangraster(250);
   p->RasterSichtbar = true;
-  p->SetZoom(kSide * 50.0 / 30000);
   for (int i = 0; i < kObjects; ++i) {
     const Extended x = (i % 100) * 300 + 20, y = (i / 100) * 300 + 20;
     switch (kinds == 5 ? i % 5 : kinds) {
@@ -83,10 +83,12 @@ std::unique_ptr<TPlatine> BusyPanel(int kinds) {
 void BM_PaintPanel(benchmark::State& state) {
   EnsureApp();
   auto p = BusyPanel(int(state.range(0)));
+  TPanelView v(*p);
+  v.SetZoom(kSide * 50.0 / 30000);
   QImage img(kSide, kSide, QImage::Format_RGB32);
   for (auto _ : state) {
     QtCanvas c(img);
-    p->Paint(c);
+    v.Paint(c);
   }
   state.counters["objects"] = double(p->Bauteile.size());
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "document/Frontplatte.h"
+#include "document/View.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Rechteck.h"
 #include "shell/canvas/QtCanvas.h"
@@ -29,8 +30,6 @@ std::unique_ptr<TPlatine> BusyPanel() {
   p->SetPanelSize(15000, 10000);
   p->SetFangraster(50);
   p->RasterSichtbar = true;
-  p->ParentClientWidth = 800;
-  p->ParentClientHeight = 500;
   for (int i = 0; i < 400; ++i) {
     auto h = std::make_unique<TBohrung>();
     h->Mittelpunkt = {Extended(500 + (i % 20) * 700), Extended(500 + (i / 20) * 230)};
@@ -54,13 +53,16 @@ std::unique_ptr<TPlatine> BusyPanel() {
 void Repaint(benchmark::State& state, bool zoomed) {
   App();
   auto p = BusyPanel();
-  p->ZoomToPanel();
-  if (zoomed) p->ZoomAt({400, 250}, 4, true);
+  TPanelView v(*p);
+  v.ClientWidth = 800;
+  v.ClientHeight = 500;
+  v.ZoomToPanel();
+  if (zoomed) v.ZoomAt({400, 250}, 4, true);
   QImage img(800, 500, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     img.fill(Qt::gray);
     QtCanvas c(img);
-    p->Paint(c);
+    v.Paint(c);
     benchmark::DoNotOptimize(img.constBits());
   }
 }

@@ -23,6 +23,8 @@ inline constexpr Text3 txCliPanel{"Nummer der Frontplatte, 0 für die erste", "P
                                   "Numéro de la face avant, 0 pour la première"};
 inline constexpr Text3 txCliDpi{"Auflösung in Punkten pro Zoll", "Resolution in dots per inch",
                                 "Résolution en points par pouce"};
+inline constexpr Text3 txCliRenderOrigin{"Ursprungsmarke einzeichnen", "Draw the origin marker",
+                                         "Dessiner le repère d'origine"};
 inline constexpr Text3 txCliPanelCount{"Anzahl Frontplatten in der Datei:", "panels in the file:",
                                        "faces avant dans le fichier :"};
 inline constexpr Text3 txCliTooLarge{"Bild zu groß; kleinere --dpi wählen:", "picture too large; choose a lower --dpi:",

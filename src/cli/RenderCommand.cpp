@@ -1,5 +1,6 @@
-// render IN -o OUT.png: one panel painted as the screen shows it, at a chosen
-// resolution, through the Qt canvas into a PNG.
+// render IN -o OUT.png: one panel painted as an unfiltered screen view shows
+// it, at a chosen resolution, through the Qt canvas into a PNG. The origin
+// marker only with --origin; a picture shows no selection.
 #include <CLI/CLI.hpp>
 
 #include <QGuiApplication>
@@ -13,6 +14,8 @@
 #include "cli/CliTexts.h"
 #include "cli/Commands.h"
 #include "foundation/SafeFile.h"
+#include "document/PaintPanel.h"
+#include "document/View.h"
 #include "shell/canvas/QtCanvas.h"
 
 namespace {
@@ -25,6 +28,7 @@ struct RenderArgs {
   std::string in, out;
   int panel = 0;
   double dpi = 150;
+  bool origin = false;
 };
 }  // namespace
 
@@ -38,6 +42,7 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
   // The screen zoom (pixels per millimetre) is kept within 0.5 ... 50.
   cmd->add_option("--dpi", a->dpi, Tr(txCliDpi))->check(CLI::Range(12.7, 1270.0))
       ->capture_default_str();
+  cmd->add_flag("--origin", a->origin, Tr(txCliRenderOrigin));
   cmd->callback([a, &exitCode] {
     TLoadResult res;
     if (!LoadForCommand(a->in, res)) {
@@ -51,9 +56,9 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
       return;
     }
     TPlatine& p = *res.Projekt.Platinen[std::size_t(a->panel)];
-    p.SetZoom(a->dpi / 25.4);
-    p.ScrollX = p.ScrollY = 0;
-    const int w = p.ControlWidth(), h = p.ControlHeight();
+    TPanelView view(p);
+    view.SetZoom(a->dpi / 25.4);
+    const int w = view.ControlWidth(), h = view.ControlHeight();
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || (long long)w * h > kMaxPixels) {
       std::cerr << a->in << ": " << Tr(txCliTooLarge) << " " << w << " x " << h << "\n";
       exitCode = 1;
@@ -71,9 +76,11 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
     img.setDotsPerMeterY(int(a->dpi / 0.0254 + 0.5));
     {
       QtCanvas c(img);
-      p.SetMeasureCanvas(&c);
-      p.Paint(c);
-      p.SetMeasureCanvas(nullptr);
+      view.ApplyViewMapping(c);
+      TPaintOptions o;
+      o.Origin = a->origin;
+      o.Zoom = view.Zoom();
+      PaintPanel(c, p, o);
     }
     // Encoded in memory and saved like every other file: complete or not at all.
     QByteArray png;

@@ -5,6 +5,7 @@
 #include "document/Frontplatte.h"
 #include "document/Gruppieren.h"
 #include "document/Projekt.h"
+#include "document/View.h"
 
 // ---- the table ------------------------------------------------------------------------
 
@@ -109,7 +110,7 @@ constexpr Text3 Info{"&Info...", "&Info...", "&Info..."};
 }  // namespace tx
 }  // namespace
 
-void AddStandardCommands(TCommandTable& t, TProjekt& pr) {
+void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPanelView*()> view) {
   TProjekt* project = &pr;
   // Rules and handlers look at the current panel when they run, not when they are made.
   auto panel = [project] { return project->Current(); };
@@ -188,25 +189,25 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr) {
     TPlatine* p = panel();
     return p && p->RasterSichtbar;
   });
-  toggle("actOutline", tx::Outline, "outline", [panel] {
-    TPlatine* p = panel();
-    return p && p->UmrissModus();
+  toggle("actOutline", tx::Outline, "outline", [view] {
+    const TPanelView* v = view ? view() : nullptr;
+    return v && v->UmrissModus();
   });
-  toggle("actMasse", tx::ShowMeasures, "measures", [panel] {
-    TPlatine* p = panel();
-    return p && p->MitBemassung();
+  toggle("actMasse", tx::ShowMeasures, "measures", [view] {
+    const TPanelView* v = view ? view() : nullptr;
+    return v && v->MitBemassung();
   });
-  toggle("actBohren", tx::ShowMillings, "drillings", [panel] {
-    TPlatine* p = panel();
-    return p && p->MitBohren();
+  toggle("actBohren", tx::ShowMillings, "drillings", [view] {
+    const TPanelView* v = view ? view() : nullptr;
+    return v && v->MitBohren();
   });
-  toggle("actSymbole", tx::ShowSymbols, "symbols", [panel] {
-    TPlatine* p = panel();
-    return p && p->MitSymbolen();
+  toggle("actSymbole", tx::ShowSymbols, "symbols", [view] {
+    const TPanelView* v = view ? view() : nullptr;
+    return v && v->MitSymbolen();
   });
-  toggle("actGravur", tx::ShowEngravings, "engravings", [panel] {
-    TPlatine* p = panel();
-    return p && p->MitGravur();
+  toggle("actGravur", tx::ShowEngravings, "engravings", [view] {
+    const TPanelView* v = view ? view() : nullptr;
+    return v && v->MitGravur();
   });
 
   // ---- Arrange ----

@@ -19,6 +19,7 @@
 
 #include "foundation/Texts.h"
 
+class TPanelView;
 class TProjekt;
 
 struct TCommand {
@@ -60,5 +61,8 @@ class TCommandTable {
   std::deque<TCommand> commands_;  // a deque keeps references stable as commands are added
 };
 
-// The commands of the main window for `projekt`, in menu order.
-void AddStandardCommands(TCommandTable& table, TProjekt& projekt);
+// The commands of the main window for `projekt`, in menu order. `view` gives
+// the window's view of the current panel (none when empty): the outline and
+// filter buttons show its state.
+void AddStandardCommands(TCommandTable& table, TProjekt& projekt,
+                         std::function<const TPanelView*()> view = {});

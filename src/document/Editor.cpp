@@ -1,6 +1,7 @@
 #include "document/Editor.h"
 
 #include "document/Frontplatte.h"
+#include "document/View.h"
 
 TEditor::Dispatch::~Dispatch() {
   if (--e_.dispatching_ != 0) return;
@@ -9,9 +10,9 @@ TEditor::Dispatch::~Dispatch() {
   if (e_.panel_) e_.panel_->SetBusy(e_.Busy());
 }
 
-TEditor::TEditor(TPlatine* panel) {
+TEditor::TEditor(TPanelView* view) {
   stack_.push_back(MakeModeTool(mode_));
-  SetPanel(panel);
+  SetView(view);
 }
 
 TEditor::~TEditor() {
@@ -23,14 +24,16 @@ TEditor::~TEditor() {
   if (panel_) panel_->SetBusy(false);
 }
 
-void TEditor::SetPanel(TPlatine* p) {
-  if (p == panel_) return;
+void TEditor::SetView(TPanelView* v) {
+  if (v == view_) return;
   {
     Dispatch d(*this);
     ResetStack();
   }
   replaced_.Disconnect();
-  panel_ = p;
+  if (panel_ && (!v || &v->Panel() != panel_)) panel_->SetBusy(false);
+  view_ = v;
+  panel_ = v ? &v->Panel() : nullptr;
   // After undo or redo every object is new: no gesture may go on with the old ones.
   if (panel_) replaced_ = panel_->OnPanelReplaced.Subscribe([this](TPlatine&) { Reset(); });
   SetCursor(TEditorCursor::Default);
@@ -52,7 +55,7 @@ void TEditor::Reset() {
 // ---- input ---------------------------------------------------------------
 
 void TEditor::SetSnap(TShiftState s) {
-  if (panel_) panel_->SnapActive = !(s & ssShift) && mode_ != emZoom;
+  if (view_) view_->SnapActive = !(s & ssShift) && mode_ != emZoom;
 }
 
 TEditorMouse TEditor::MakeMouse(TMouseButton b, TShiftState s, TPoint control) const {
@@ -62,8 +65,8 @@ TEditorMouse TEditor::MakeMouse(TMouseButton b, TShiftState s, TPoint control) c
   m.Control = control;
   if (!panel_) return m;
   m.World = ClientToWorld(control);
-  m.Snapping = panel_->SnapActive;
-  m.Snapped = panel_->MouseToWorld(control);
+  m.Snapping = view_->SnapActive;
+  m.Snapped = view_->MouseToWorld(control);
   return m;
 }
 
@@ -223,8 +226,8 @@ void TEditor::FirePopupRequest() {
 
 // ---- mapping ---------------------------------------------------------------------
 
-TWorldPoint TEditor::ClientToWorld(TPoint control) const { return panel_->ClientToWorld(control); }
-TPoint TEditor::WorldToClient(TWorldPoint w) const { return panel_->WorldToClient(w); }
-void TEditor::ApplyViewMapping(Canvas& c) const { panel_->ApplyViewMapping(c); }
-double TEditor::Zoom() const { return panel_->Zoom(); }
-Canvas& TEditor::MeasureCanvas() const { return panel_->MeasureCanvas(); }
+TWorldPoint TEditor::ClientToWorld(TPoint control) const { return view_->ClientToWorld(control); }
+TPoint TEditor::WorldToClient(TWorldPoint w) const { return view_->WorldToClient(w); }
+void TEditor::ApplyViewMapping(Canvas& c) const { view_->ApplyViewMapping(c); }
+double TEditor::Zoom() const { return view_->Zoom(); }
+Canvas& TEditor::MeasureCanvas() const { return view_->MeasureCanvas(); }

@@ -25,6 +25,7 @@
 #include "foundation/Geometry.h"
 #include "foundation/Signal.h"
 
+class TPanelView;
 class TPlatine;
 
 enum TEditMode : std::uint8_t {
@@ -91,14 +92,15 @@ std::unique_ptr<TTool> MakeModeTool(TEditMode m);
 
 class TEditor {
  public:
-  explicit TEditor(TPlatine* panel = nullptr);
+  explicit TEditor(TPanelView* view = nullptr);
   ~TEditor();
   TEditor(const TEditor&) = delete;
   TEditor& operator=(const TEditor&) = delete;
 
   TPlatine* Panel() const { return panel_; }
-  // Shows another panel (or none): every gesture is cancelled, the mode stays.
-  void SetPanel(TPlatine* p);
+  TPanelView* View() const { return view_; }
+  // Works in another view (or none): every gesture is cancelled, the mode stays.
+  void SetView(TPanelView* v);
 
   // ---- input (control pixels) ----
   void MouseDown(TMouseButton b, TShiftState s, TPoint control);
@@ -169,7 +171,8 @@ class TEditor {
   void SetSnap(TShiftState s);
   void ResetStack();
 
-  TPlatine* panel_ = nullptr;
+  TPanelView* view_ = nullptr;
+  TPlatine* panel_ = nullptr;  // the view's panel
   std::vector<std::unique_ptr<TTool>> stack_;  // never empty; [0] is the mode's tool
   std::vector<std::unique_ptr<TTool>> retired_;
   int dispatching_ = 0;

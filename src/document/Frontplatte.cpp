@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include "document/PaintPanel.h"
+#include "document/View.h"
 #include "foundation/Prompts.h"
 #include "foundation/Texts.h"
 #include "objects/Bt_Bohrung.h"
@@ -34,19 +36,12 @@ constexpr Text3 txBadCount{"Ungültige Objektanzahl", "Invalid object count", "N
 
 // Smallest bytes one stored object can take: a string tag with its length.
 constexpr std::uint64_t kMinObjectBytes = 2;
-// Grid lines per direction beyond which a paint stops (far beyond any screen).
-constexpr int kMaxGridLines = 100000;
 // World coordinates are kept far inside int32 before rounding for a canvas.
 constexpr Extended kCoordLimit = 1e8L;
 
 Extended ClampCoord(Extended v) {
   if (!(v == v)) return 0;
   return std::clamp(v, -kCoordLimit, kCoordLimit);
-}
-
-TWorldRect Grow(TWorldRect r, Extended n) {
-  NormalizeRect(r);
-  return {r.Left - n, r.Top - n, r.Right + n, r.Bottom + n};
 }
 
 TRect SafeRoundRect(const TWorldRect& r) {
@@ -126,8 +121,9 @@ TPlatine::TPlatine()
   FontParams.FontHoehe = 200;
   FontParams.FontSHX = false;
   StatusZeile1 = Tr(txStatusPanel);
-  ownCanvas_ = std::make_unique<NullCanvas>();
 }
+
+std::unique_ptr<Canvas> TPlatine::MakeNullCanvas() { return std::make_unique<NullCanvas>(); }
 
 TPlatine::~TPlatine() {
   Markierte.clear();
@@ -148,11 +144,10 @@ void TPlatine::SetFangraster(Extended v) {
 void TPlatine::SetPanelSize(Extended w, Extended h) {
   Breite = w;
   Hoehe = h;
-  if (OnResize) OnResize(ControlWidth(), ControlHeight());
+  OnPanelResized();
 }
 
 TBauteil* TPlatine::AddObject(std::unique_ptr<TBauteil> obj) {
-  obj->SetUmrissFlag(UmrissModus_);
   Bauteile.push_back(std::move(obj));
   return Bauteile.back().get();
 }
@@ -163,67 +158,21 @@ int TPlatine::IndexOf(const TBauteil* obj) const {
   return -1;
 }
 
-// ---- shell seams --------------------------------------------------------
-
-int TPlatine::ControlWidth() const { return Round(ClampCoord(Breite * zoom_ / 50)) + 4; }
-int TPlatine::ControlHeight() const { return Round(ClampCoord(Hoehe * zoom_ / 50)) + 4; }
+// ---- seams to the views -------------------------------------------------
 
 void TPlatine::InvalidateAll() {
-  if (OnInvalidateRect) OnInvalidateRect({-ScrollX, -ScrollY, ControlWidth() - ScrollX, ControlHeight() - ScrollY});
-}
-
-void TPlatine::InvalidateThunk(void* ctx, const TRect& r) {
-  auto* self = static_cast<TPlatine*>(ctx);
-  if (self->OnInvalidateRect) self->OnInvalidateRect(r);
+  if (!OnInvalidate.Empty()) OnInvalidate(TInvalidation{});
 }
 
 void TPlatine::InvalidateWorldRect(TWorldRect r, int growWorld) {
-  if (!OnInvalidateRect) return;
-  Canvas& c = MeasureCanvas();
-  TRect w = SafeRoundRect(Grow(r, growWorld));
-  TPoint a = c.LPtoDP(TPoint{w.Left, w.Top}), b = c.LPtoDP(TPoint{w.Right, w.Bottom});
-  TRect d{a.X, a.Y, b.X, b.Y};
-  NormalizeDeviceRect(d);
-  OnInvalidateRect(d);
+  if (!OnInvalidate.Empty()) OnInvalidate(TInvalidation{TInvalidation::Kind::World, r, growWorld, nullptr});
 }
 
 void TPlatine::InvalidateObject(TBauteil* obj) {
-  if (OnInvalidateRect) obj->Invalidate(&InvalidateThunk, this, MeasureCanvas());
+  if (!OnInvalidate.Empty()) OnInvalidate(TInvalidation{TInvalidation::Kind::Object, {0, 0, 0, 0}, 0, obj});
 }
 
-Canvas& TPlatine::MeasureCanvas() {
-  Canvas& c = lentCanvas_ ? *lentCanvas_ : *ownCanvas_;
-  ApplyViewMapping(c);
-  return c;
-}
-
-void TPlatine::SetMeasureCanvas(Canvas* c) {
-  lentCanvas_ = c;
-}
-
-// ---- mapping ------------------------------------------------------------
-
-void TPlatine::ApplyViewMapping(Canvas& c) const {
-  c.SetMapMode(TMapMode::Anisotropic);
-  c.SetWindowOrg(0, 0);
-  c.SetWindowExt(5000, 5000);
-  c.SetViewportOrg(-ScrollX, -ScrollY);
-  const int ext = std::max(1, Round(zoom_ * 100));
-  c.SetViewportExt(ext, ext);
-}
-
-TWorldPoint TPlatine::ClientToWorld(TPoint p) const {
-  NullCanvas c;
-  ApplyViewMapping(c);
-  return PointToWorld(c.DPtoLP(TPoint{p.X - ScrollX, p.Y - ScrollY}));
-}
-
-TPoint TPlatine::WorldToClient(TWorldPoint p) const {
-  NullCanvas c;
-  ApplyViewMapping(c);
-  TPoint d = c.LPtoDP(RoundPoint({ClampCoord(p.X), ClampCoord(p.Y)}));
-  return {d.X + ScrollX, d.Y + ScrollY};
-}
+// ---- grid and colours ---------------------------------------------------
 
 TWorldPoint TPlatine::SnapToGrid(TWorldPoint p) const {
   const Extended f = (Fangraster > 0 && std::isfinite(Fangraster)) ? Fangraster : DefaultFangraster;
@@ -235,17 +184,9 @@ TWorldPoint TPlatine::SnapToGrid(TWorldPoint p) const {
   return {axis(p.X, Ursprung.X), axis(p.Y, Ursprung.Y)};
 }
 
-TWorldPoint TPlatine::MouseToWorld(TPoint p) const {
-  TWorldPoint w = ClientToWorld(p);
-  if (!SnapActive) return w;
-  w.X = std::min(w.X, Breite);
-  w.Y = std::min(w.Y, Hoehe);
-  return SnapToGrid(w);
-}
-
-TColor TPlatine::ContrastColor() const {
+TColor TPlatine::ContrastColor(bool outline) const {
   auto mean = [](TColor c) { return (int(GetRValue(c)) + GetGValue(c) + GetBValue(c)) / 3; };
-  TColor examined = FrontplattenFarbe();
+  TColor examined = outline ? clWhite : farbe_;
   int m = mean(examined);
   if (PlattenVerlaufStil != 0) {
     m = (m + mean(PlattenVerlaufFarbe)) / 2;
@@ -272,11 +213,11 @@ void TPlatine::SetSelected(TBauteil* obj, bool on) {
     auto it = std::find(Markierte.begin(), Markierte.end(), obj);
     if (on && it == Markierte.end()) Markierte.push_back(obj);
     if (!on && it != Markierte.end()) Markierte.erase(it);
-    const bool repaint = obj->WillsteKnoten || AnyFilterOff();
-    if (repaint) InvalidateObject(obj);
+    // Views that filter may show the object only while it is selected.
+    InvalidateObject(obj);
     obj->SetMarkiert(on);
     ObjectMarked(obj, on);
-    if (repaint) InvalidateObject(obj);
+    InvalidateObject(obj);
   }
   if (on) AktBauteil = obj;
 }
@@ -285,7 +226,7 @@ void TPlatine::SelectAll() {
   for (auto& b : Bauteile) b->SetMarkiert(true);
   Markierte.clear();
   for (auto& b : Bauteile) Markierte.push_back(b.get());
-  if (AnyFilterOff()) InvalidateAll();
+  InvalidateAll();
   UpdateSizer();
 }
 
@@ -295,9 +236,10 @@ void TPlatine::DeselectAll() {
   suspendMarkEvent_ = true;
   const TBauteilList sel = Markierte;
   for (auto it = sel.rbegin(); it != sel.rend(); ++it) {
-    if (AnyFilterOff()) SetSelected(*it, false);
-    else (*it)->SetMarkiert(false);
-    if (OnInvalidateRect) (*it)->InvalidateNodes(&InvalidateThunk, this, MeasureCanvas());
+    (*it)->SetMarkiert(false);
+    // Views that filter showed it only while it was selected.
+    InvalidateObject(*it);
+    if (!OnInvalidate.Empty()) OnInvalidate(TInvalidation{TInvalidation::Kind::Nodes, {0, 0, 0, 0}, 0, *it});
   }
   Markierte.clear();
   suspendMarkEvent_ = suspended;
@@ -308,14 +250,10 @@ void TPlatine::KeepCurrentSelected() {
   if (AktBauteil && !AktBauteil->IsMarkiert()) AktBauteil = Markierte.empty() ? nullptr : Markierte.back();
 }
 
-void TPlatine::SelectInRect(const TRect& controlRect, bool add) {
-  Canvas& c = MeasureCanvas();
-  TRect r{controlRect.Left - ScrollX, controlRect.Top - ScrollY, controlRect.Right - ScrollX,
-          controlRect.Bottom - ScrollY};
-  NormalizeDeviceRect(r);
+void TPlatine::SelectWhere(const std::function<bool(TBauteil&)>& touched, bool add) {
   for (auto& up : Bauteile) {
     TBauteil* b = up.get();
-    const bool want = b->IntersectsRect(r, c) || (add && b->IsMarkiert());
+    const bool want = touched(*b) || (add && b->IsMarkiert());
     // SetSelected makes a newly selected object current; one the band
     // deselects must not become the object alignment and properties use.
     if (want != b->IsMarkiert()) SetSelected(b, want);
@@ -408,12 +346,12 @@ TWorldRect UnionOf(const List& list, Get get) {
 }
 }  // namespace
 
-TWorldRect TPlatine::SelectionBounds(bool selectedOnly) {
+TWorldRect TPlatine::SelectionBounds(bool selectedOnly) const {
   auto get = [](TBauteil& b) { return b.GetBounds(); };
   return selectedOnly ? UnionOf(Markierte, get) : UnionOf(Bauteile, get);
 }
 
-TWorldRect TPlatine::SelectionCoreBounds(bool selectedOnly) {
+TWorldRect TPlatine::SelectionCoreBounds(bool selectedOnly) const {
   auto get = [](TBauteil& b) { return b.GetCoreBounds(); };
   return selectedOnly ? UnionOf(Markierte, get) : UnionOf(Bauteile, get);
 }
@@ -687,238 +625,16 @@ void TPlatine::DistributeSelection(bool horizontal, int mode, int calc, Extended
   UpdateSizer();
 }
 
-// ---- view ---------------------------------------------------------------
+// ---- view filters -------------------------------------------------------
 
-void TPlatine::SetZoom(double v) {
-  zoom_ = v;
-  if (!(zoom_ >= MinZoom)) zoom_ = MinZoom;  // also catches NaN
-  if (zoom_ > MaxZoom) zoom_ = MaxZoom;
-  if (OnResize) OnResize(ControlWidth(), ControlHeight());
-  if (HasSelection()) UpdateSizer();
-}
-
-void TPlatine::SetScrollToCentre(TWorldPoint centre) {
-  const Extended px = centre.X * zoom_ / 50, py = centre.Y * zoom_ / 50;
-  ScrollX = Round(ClampCoord(px - ParentClientWidth / 2.0L));
-  ScrollY = Round(ClampCoord(py - ParentClientHeight / 2.0L));
-}
-
-void TPlatine::ZoomToPanel() {
-  const Extended w = Breite > 0 ? Breite : 1, h = Hoehe > 0 ? Hoehe : 1;
-  SetZoom(double(std::min(ParentClientWidth / w * 46, ParentClientHeight / h * 46)));
-  FireEvent(OnChange);
-}
-
-void TPlatine::ZoomToObjects(bool selectedOnly) {
-  if (selectedOnly ? Markierte.empty() : Bauteile.empty()) return;
-  const TWorldRect b = SelectionBounds(selectedOnly);
-  const TPoint a = WorldToClient({b.Left, b.Top}), c = WorldToClient({b.Right, b.Bottom});
-  const int pw = std::max(1, std::abs(c.X - a.X)), ph = std::max(1, std::abs(c.Y - a.Y));
-  SetZoom(std::min(double(ParentClientWidth - 30) / pw * zoom_, double(ParentClientHeight - 30) / ph * zoom_));
-  SetScrollToCentre(RectCenter(b));
-  FireEvent(OnChange);
-}
-
-void TPlatine::ZoomAt(TPoint pixel, double factor, bool in) {
-  const TWorldPoint w = ClientToWorld(pixel);
-  if (factor > 0) SetZoom(in ? zoom_ * factor : zoom_ / factor);
-  SetScrollToCentre(w);
-  FireEvent(OnChange);
-}
-
-TAnsicht TPlatine::CaptureView(int panelIndex) const {
-  TAnsicht v;
-  v.ScrollXZ = ScrollX / zoom_;
-  v.ScrollYZ = ScrollY / zoom_;
-  const TWorldPoint far = ClientToWorld({ScrollX + ParentClientWidth, ScrollY + ParentClientHeight});
-  v.FarX = far.X;
-  v.FarY = far.Y;
-  v.Panel = panelIndex;
-  return v;
-}
-
-void TPlatine::RestoreView(const TAnsicht& v) {
-  // Stored extent in millimetres (pixels / zoom): far corner minus the scroll origin.
-  const Extended ew = v.FarX / 50 - v.ScrollXZ, eh = v.FarY / 50 - v.ScrollYZ;
-  double z = zoom_;
-  if (ew > 0 && eh > 0) z = double(std::min(ParentClientWidth / ew, ParentClientHeight / eh));
-  else if (ew > 0) z = double(ParentClientWidth / ew);
-  else if (eh > 0) z = double(ParentClientHeight / eh);
-  SetZoom(z);
-  ScrollX = Round(ClampCoord(v.ScrollXZ * zoom_));
-  ScrollY = Round(ClampCoord(v.ScrollYZ * zoom_));
-  FireEvent(OnChange);
-}
-
-// ---- filters and outline mode ------------------------------------------
-
-void TPlatine::SetUmrissModus(bool v) {
-  if (v == UmrissModus_) return;
-  UmrissModus_ = v;
-  for (auto& b : Bauteile)
-    if (b->UmrissFlag != v) b->SetUmrissFlag(v);
-  InvalidateAll();
-}
-
-namespace {
-enum FilterKind { fkBemassung, fkBohren, fkGravur, fkSymbole };
-
-void HideByFilter(TBauteil& b, int which, bool hide) {
-  TGruppe* g = AsGroup(&b);
-  switch (which) {
-    case fkBemassung:
-      if (IsClass(b, "TBemassung")) b.SetHidden(hide);
-      else if (g) g->HideKind("TBemassung", hide);
-      break;
-    case fkBohren:
-      if (g) g->HideMilled(hide);
-      else if (b.Fraesen) b.SetHidden(hide);
-      break;
-    case fkGravur:
-      if (g) g->HideEngraved(hide);
-      else if (b.Gravieren) b.SetHidden(hide);
-      break;
-    case fkSymbole:
-      if (g) { if (!IsClass(b, "TBemassung")) g->HideOthers(hide); }
-      else if (!b.Fraesen && !b.Gravieren) b.SetHidden(hide);
-      break;
-  }
-}
-}  // namespace
-
-void TPlatine::SetFilter(bool& field, bool v, int which) {
-  if (field == v) return;
-  field = v;
-  std::vector<bool> before;
-  for (TBauteil* b : Markierte) before.push_back(b->Hidden);
-  for (auto& b : Bauteile) HideByFilter(*b, which, !v);
+void TPlatine::DeselectWhere(const std::function<bool(TBauteil&)>& hidden) {
   const TBauteilList sel = Markierte;
-  for (std::size_t i = 0; i < sel.size(); ++i)
-    if (sel[i]->Hidden != before[i]) SetSelected(sel[i], false);
+  for (TBauteil* b : sel)
+    if (hidden(*b)) SetSelected(b, false);
   KeepCurrentSelected();  // a hidden object must not stay the one alignment and properties use
   InvalidateAll();
   if (!suspendMarkEvent_) FireEvent(OnBtMarkieren);
   UpdateSizer();
-}
-
-void TPlatine::SetMitBemassung(bool v) { SetFilter(mitBemassung_, v, fkBemassung); }
-void TPlatine::SetMitBohren(bool v) { SetFilter(mitBohren_, v, fkBohren); }
-void TPlatine::SetMitGravur(bool v) { SetFilter(mitGravur_, v, fkGravur); }
-void TPlatine::SetMitSymbolen(bool v) { SetFilter(mitSymbolen_, v, fkSymbole); }
-
-void TPlatine::ApplyViewFilters() {
-  const bool on[4] = {mitBemassung_, mitBohren_, mitGravur_, mitSymbolen_};
-  for (int which = 0; which < 4; ++which)
-    if (!on[which])
-      for (auto& b : Bauteile) HideByFilter(*b, which, true);
-}
-
-// ---- painting -------------------------------------------------------------
-
-void TPlatine::Paint(Canvas& c) {
-  if (ParentScrollPos) {
-    const TPoint p = ParentScrollPos();
-    ScrollX = p.X;
-    ScrollY = p.Y;
-  }
-  ApplyViewMapping(c);
-  c.Pen.Width = 0;
-  c.Pen.Style = TPenStyle::Solid;
-  c.Pen.Mode = TPenMode::Copy;
-  PaintObjects(c, false, true);
-
-  const int r = Round(400 / zoom_);
-  const TPoint o = RoundPoint({ClampCoord(Ursprung.X), ClampCoord(Ursprung.Y)});
-  c.Pen = TPen{MarkerColor(), 0, TPenStyle::Solid, TPenMode::Copy};
-  c.Brush.Style = bsClear;
-  c.MoveTo(o.X, o.Y - 2 * r);
-  c.LineTo(o.X, o.Y + 2 * r);
-  c.MoveTo(o.X - 2 * r, o.Y);
-  c.LineTo(o.X + 2 * r, o.Y);
-  c.Ellipse(o.X - r, o.Y - r, o.X + r, o.Y + r);
-}
-
-void TPlatine::PaintGrid(Canvas& c) {
-  Extended step = (Fangraster > 0 && std::isfinite(Fangraster)) ? Fangraster : DefaultFangraster;
-  while (step * zoom_ < 250) step *= 2;  // ends: step is positive and finite
-  c.Pen = TPen{RasterFarbe, 0, TPenStyle::Solid, TPenMode::Copy};
-
-  // Lines through the origin every `step`, one beyond each edge. Lines outside
-  // the clip box are skipped rather than drawn and clipped, so an origin far
-  // off the panel costs nothing.
-  const TRect clip = c.ClipRect();
-  auto lines = [&](Extended origin, Extended extent, Extended clipLo, Extended clipHi, auto draw) {
-    const Extended lo = std::max<Extended>(clipLo, 0) - step, hi = std::min<Extended>(clipHi, extent) + step;
-    // Forward: k = 1, 2, ... while the previous line (origin first) lay before the far edge.
-    Extended k0 = std::max<Extended>(1, std::ceil((lo - origin) / step));
-    int n = 0;
-    for (Extended k = k0; n < kMaxGridLines; k += 1, ++n) {
-      const Extended prev = k == 1 ? origin : origin + (k - 1) * step;
-      const Extended v = origin + k * step;
-      if (!(prev < extent) || v > hi) break;
-      draw(v);
-    }
-    // Backward: k = 0, 1, ... while the previous line lay beyond the near edge.
-    k0 = std::max<Extended>(0, std::ceil((origin - hi) / step));
-    n = 0;
-    for (Extended k = k0; n < kMaxGridLines; k += 1, ++n) {
-      const Extended prev = k == 0 ? origin : origin - (k - 1) * step;
-      const Extended v = origin - k * step;
-      if (!(prev > 0) || v < lo) break;
-      draw(v);
-    }
-  };
-  const int w = Round(ClampCoord(Breite)), h = Round(ClampCoord(Hoehe));
-  lines(ClampCoord(Ursprung.Y), ClampCoord(Hoehe), clip.Top, clip.Bottom, [&](Extended y) {
-    const int iy = Round(y);
-    c.MoveTo(0, iy);
-    c.LineTo(w, iy);
-  });
-  lines(ClampCoord(Ursprung.X), ClampCoord(Breite), clip.Left, clip.Right, [&](Extended x) {
-    const int ix = Round(x);
-    c.MoveTo(ix, 0);
-    c.LineTo(ix, h);
-  });
-}
-
-void TPlatine::PaintObjects(Canvas& c, bool onlySelected, bool withBackground) {
-  const TWorldRect area = onlySelected ? SelectionBounds(true) : TWorldRect{0, 0, Breite, Hoehe};
-  const TRect lr = SafeRoundRect(area);
-  TPoint a = c.LPtoDP(TPoint{lr.Left, lr.Top}), b = c.LPtoDP(TPoint{lr.Right, lr.Bottom});
-  TRect dr{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
-  // Within what the canvas shows already (the device, or a caller's clip), so
-  // that culling below skips whatever lies outside a zoomed-in view.
-  const TRect before = c.ClipRect();
-  const TPoint ba = c.LPtoDP({before.Left, before.Top}), bb = c.LPtoDP({before.Right, before.Bottom});
-  dr.Left = std::max(dr.Left, std::min(ba.X, bb.X));
-  dr.Top = std::max(dr.Top, std::min(ba.Y, bb.Y));
-  dr.Right = std::min(dr.Right, std::max(ba.X, bb.X));
-  dr.Bottom = std::min(dr.Bottom, std::max(ba.Y, bb.Y));
-  if (dr.Right < dr.Left) dr.Right = dr.Left;
-  if (dr.Bottom < dr.Top) dr.Bottom = dr.Top;
-  const Region clip = Region::FromRect(dr);
-  c.SelectClipRegion(&clip);
-
-  if (withBackground) {
-    const TRect r{0, 0, Round(ClampCoord(Breite)), Round(ClampCoord(Hoehe))};
-    c.Brush = TBrush{UmrissModus_ ? clWhite : farbe_, bsSolid};
-    c.Pen = TPen{clBlack, 0, TPenStyle::Solid, TPenMode::Copy};
-    if (!UmrissModus_ &&
-        GradientFillRect(c, r, farbe_, TFarbStil(std::min<int>(PlattenVerlaufStil, fsDiagonal2)),
-                         PlattenVerlaufFarbe))
-      c.Brush.Style = bsClear;
-    c.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
-  }
-  c.Brush.Style = bsSolid;
-  if (RasterSichtbar) PaintGrid(c);
-
-  const TRect box = c.ClipRect();
-  auto visible = [&](TBauteil* o) { return RectsIntersect(SafeRoundRect(Grow(o->GetPaintBounds(), 20)), box); };
-  for (auto& o : Bauteile)
-    if ((!onlySelected || o->IsMarkiert()) && visible(o.get())) o->Paint(c);
-  for (TBauteil* o : Markierte)
-    if (o->Visible && visible(o)) o->PaintNodes(c);
-  c.SelectClipRegion(nullptr);
 }
 
 // ---- undo and redo ------------------------------------------------------------
@@ -976,7 +692,7 @@ void TPlatine::ReplaceFrom(TBackupStream& step) {
   if (einheit_ != unitBefore) FireEvent(OnEinheitChange);
   FireEvent(OnChange);
   UpdateSizer();
-  SetZoom(zoom_);  // the control takes the restored panel size
+  OnPanelResized();  // views take the restored panel size
   InvalidateAll();
   FireEvent(OnModified);
 }
@@ -1179,11 +895,10 @@ void TPlatine::ReadTrailer(TReader& r) {
   DruckFaktor = p.DruckFaktor;
   DruckOffsetX = p.DruckOffsetX;
   DruckOffsetY = p.DruckOffsetY;
-  if (OnResize) OnResize(ControlWidth(), ControlHeight());
+  OnPanelResized();
 }
 
 void TPlatine::ReadFromStream(TStream& s, TReader& r) {
-  ApplyViewMapping(MeasureCanvas());
   if (r.BytesLeft() < 2) return;
   const TStreamKind kind = r.Kind();
 
@@ -1203,11 +918,9 @@ void TPlatine::ReadFromStream(TStream& s, TReader& r) {
   try {
     ReadObjects(r, kind);
   } catch (...) {
-    ApplyViewFilters();
     UpdateSizer();
     throw;
   }
-  ApplyViewFilters();
   if (kind != TStreamKind::Other) ReadTrailer(r);
   UpdateSizer();
   FireEvent(OnMyClick);
@@ -1217,27 +930,20 @@ void TPlatine::ReadFromStream(TStream& s, TReader& r) {
 // ---- print, pictures, object tree ------------------------------------------------
 
 void TPlatine::PaintForPrint(Canvas& c) {
-  SetMitBemassung(DruckBemassung);
-  SetMitSymbolen(DruckSymbole);
-  SetMitBohren(DruckBohren);
-  const TRect panel{0, 0, Round(ClampCoord(Breite)), Round(ClampCoord(Hoehe))};
-  const TPoint a = c.LPtoDP({panel.Left, panel.Top}), b = c.LPtoDP({panel.Right, panel.Bottom});
-  const Region clip = Region::FromRect({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
-  c.SelectClipRegion(&clip);
-
-  c.Pen = TPen{DruckRahmen ? clBlack : clWhite, 0, TPenStyle::Solid, TPenMode::Copy};
-  const bool fill = DruckHintergrund && !UmrissModus_;
-  c.Brush = TBrush{farbe_, fill ? bsSolid : bsClear};
-  if (fill && GradientFillRect(c, panel, farbe_, TFarbStil(std::min<int>(PlattenVerlaufStil, fsDiagonal2)),
-                               PlattenVerlaufFarbe))
-    c.Brush.Style = bsClear;
-  c.Rectangle(panel.Left, panel.Top, panel.Right, panel.Bottom);
-
-  for (auto& o : Bauteile) {
-    c.Brush = TBrush{clGray, bsSolid};
-    o->Paint(c);
-  }
-  c.SelectClipRegion(nullptr);
+  TViewFilters filters;
+  filters.MitBemassung = DruckBemassung;
+  filters.MitSymbolen = DruckSymbole;
+  filters.MitBohren = DruckBohren;
+  const TFilterRule rule(*this, filters);
+  TPaintOptions o;
+  o.Background = DruckHintergrund && !c.Outline;
+  o.Frame = DruckRahmen;
+  o.Grid = false;
+  o.Cull = false;
+  o.Outline = c.Outline;
+  o.Visibility = rule.Empty() ? nullptr : &rule;
+  o.ObjectBrush = TBrush{clGray, bsSolid};
+  PaintPanel(c, *this, o);
   PaintPrintRulers(c, c.ClipRect());
 }
 
@@ -1293,22 +999,23 @@ namespace {
 // bound only keeps the stack safe.
 constexpr int kMaxTreeDepth = 4096;
 
-void TreeOf(TBauteil& b, std::vector<TPlatine::TTreeNode>& out, int depth) {
-  if (b.Hidden || depth > kMaxTreeDepth) return;
+void TreeOf(TBauteil& b, const TVisibility* rule, std::vector<TPlatine::TTreeNode>& out, int depth) {
+  if (b.Hidden || (rule && rule->Hides(b)) || depth > kMaxTreeDepth) return;
   TPlatine::TTreeNode n{&b, b.GetName(), {}};
   if (TGruppe* g = AsGroup(&b))
-    for (auto it = g->Members().rbegin(); it != g->Members().rend(); ++it) TreeOf(**it, n.Children, depth + 1);
+    for (auto it = g->Members().rbegin(); it != g->Members().rend(); ++it)
+      TreeOf(**it, rule, n.Children, depth + 1);
   out.push_back(std::move(n));
 }
 }  // namespace
 
-std::vector<TPlatine::TTreeNode> TPlatine::ObjectTree() {
+std::vector<TPlatine::TTreeNode> TPlatine::ObjectTree(const TVisibility* rule) {
   std::vector<TTreeNode> tree;
-  for (auto it = Bauteile.rbegin(); it != Bauteile.rend(); ++it) TreeOf(**it, tree, 0);
+  for (auto it = Bauteile.rbegin(); it != Bauteile.rend(); ++it) TreeOf(**it, rule, tree, 0);
   return tree;
 }
 
-TPlatine::TPictureFrame TPlatine::PictureFrame(bool withBackground, bool onlySelected, double dpi) {
+TPlatine::TPictureFrame TPlatine::PictureFrame(bool withBackground, bool onlySelected, double dpi) const {
   TPictureFrame f;
   if (onlySelected && Markierte.empty()) return f;
   f.Extent = (onlySelected || !withBackground) ? SelectionBounds(onlySelected) : TWorldRect{0, 0, Breite, Hoehe};
@@ -1319,7 +1026,7 @@ TPlatine::TPictureFrame TPlatine::PictureFrame(bool withBackground, bool onlySel
   return f;
 }
 
-void TPlatine::PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected, bool withBackground) {
+void TPlatine::PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected, bool withBackground) const {
   if (f.Empty()) return;
   const TRect e = SafeRoundRect(f.Extent);
   c.SetMapMode(TMapMode::Isotropic);
@@ -1327,5 +1034,12 @@ void TPlatine::PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected
   c.SetWindowExt(std::max(1, e.Right - e.Left), std::max(1, e.Bottom - e.Top));
   c.SetViewportOrg(0, 0);
   c.SetViewportExt(f.Width, f.Height);
-  PaintObjects(c, onlySelected, withBackground);
+  TPaintOptions o;
+  o.Background = o.Frame = withBackground;
+  o.OnlySelected = onlySelected;
+  o.Outline = c.Outline;
+  o.Visibility = c.Visibility;
+  // The grid is thinned for the picture's own scale.
+  o.Zoom = std::fabs(c.ScaleX()) * 50;
+  PaintPanel(c, *this, o);
 }

@@ -1,24 +1,22 @@
-// TPlatine: one front panel of a project. It owns the panel's objects in paint
-// order, the selection, the view (zoom, scroll, filters, outline mode), the
-// panel and print settings that are stored with it, and the attribute sets new
-// objects receive. Pen, fill and font changes reach the selection as one
-// TAttributeChange value (objects/AttributeChange.h).
+// TPlatine: one front panel of a project, the document. It owns the panel's
+// objects in paint order, the selection, the panel and print settings that are
+// stored with it, and the attribute sets new objects receive. Pen, fill and
+// font changes reach the selection as one TAttributeChange value
+// (objects/AttributeChange.h).
 //
-// The class is Qt-free. The window that shows a panel talks to it through
-// plain callbacks: it sets the parent client size and scroll position, paints
-// through a Canvas, and receives invalidate and resize requests. The panel's
-// events are signals any number of listeners (views, the object tree, tool
-// windows) subscribe to. Mouse handling, the edit mode and the selection frame
-// belong to the editor of each view (document/Editor.h).
+// How a window shows the panel (zoom, scroll, view filters, outline mode, the
+// pixel mapping) is a TPanelView's (document/View.h); a panel may have several.
+// The panel tells its views what to repaint in world terms (OnInvalidate) and
+// when its size changed (OnPanelResized); painting is PaintPanel's
+// (document/PaintPanel.h). The panel's events are signals any number of
+// listeners (views, the object tree, tool windows) subscribe to. Mouse
+// handling, the edit mode and the selection frame belong to the editor of each
+// view (document/Editor.h).
 //
 // Every command that changes the panel runs inside a TChangeScope (Undo.h):
 // one undo step, one OnModified, one invalidation per user action. Undo and
 // redo replace every object; ResetAfterReplace forgets all that pointed into
 // the old ones and raises OnPanelReplaced, where listeners drop theirs.
-//
-// Two pixel spaces: control pixels (mouse positions, ClientToWorld) are
-// world x Zoom / 50 without scrolling; the paint canvas's device pixels are
-// control pixels minus (ScrollX, ScrollY), i.e. what the visible area shows.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +66,15 @@ class ObjectReadError : public ReadError {
   int index_;
 };
 
+// A part of the panel to repaint, in world terms; each view maps it to pixels.
+struct TInvalidation {
+  enum class Kind : std::uint8_t { All, World, Object, Nodes };
+  Kind What = Kind::All;
+  TWorldRect Rect{0, 0, 0, 0};  // World: the rectangle, grown by Grow world units
+  int Grow = 0;
+  TBauteil* Obj = nullptr;      // Object, Nodes: the object (its area or its node marks)
+};
+
 class TPlatine {
  public:
   using Event = TSignal<TPlatine&>;  // sender
@@ -98,8 +105,8 @@ class TPlatine {
   std::int32_t Reserviert1 = 1;
   std::int32_t Reserviert2 = 0;
 
-  // Reads white in outline mode; the stored colour otherwise.
-  TColor FrontplattenFarbe() const { return UmrissModus_ ? clWhite : farbe_; }
+  // The stored colour; a view in outline mode shows white (TPanelView::PanelColor).
+  TColor FrontplattenFarbe() const { return farbe_; }
   TColor StoredFrontplattenFarbe() const { return farbe_; }
   void SetFrontplattenFarbe(TColor c) { farbe_ = c; }
   TLaengenmass Einheit() const { return einheit_; }
@@ -107,7 +114,7 @@ class TPlatine {
   // A pitch of 0 or less (or not a number) becomes 50 (1 mm).
   void SetFangraster(Extended v);
   static constexpr Extended DefaultFangraster = 50;
-  void SetPanelSize(Extended w, Extended h);  // Breite, Hoehe and the control size
+  void SetPanelSize(Extended w, Extended h);  // Breite, Hoehe; OnPanelResized
 
   // ---- print settings (stored; their meaning is the printer's) ----
   std::int32_t KachelnX = 1, KachelnY = 1;
@@ -119,27 +126,6 @@ class TPlatine {
   bool DruckBemassung = true, DruckSchnittmarken = true, DruckNurEinBlatt = false;
   Extended DruckFaktor = 1.0;
   std::int32_t DruckOffsetX = -1000, DruckOffsetY = -1000;
-
-  // ---- view ----
-  double Zoom() const { return zoom_; }
-  void SetZoom(double v);  // clamped to 0.5 ... 50; resizes the control; no event
-  static constexpr double MinZoom = 0.5, MaxZoom = 50;
-  std::int32_t ScrollX = 0, ScrollY = 0;  // pixels
-  bool WillsteAutoScroll = false;
-
-  bool UmrissModus() const { return UmrissModus_; }
-  void SetUmrissModus(bool v);
-  bool MitBemassung() const { return mitBemassung_; }
-  bool MitBohren() const { return mitBohren_; }
-  bool MitGravur() const { return mitGravur_; }
-  bool MitSymbolen() const { return mitSymbolen_; }
-  void SetMitBemassung(bool v);
-  void SetMitBohren(bool v);
-  void SetMitGravur(bool v);
-  void SetMitSymbolen(bool v);
-  bool AnyFilterOff() const { return !(mitBemassung_ && mitBohren_ && mitGravur_ && mitSymbolen_); }
-  // Applies the four filters again to every object (after reading a panel).
-  void ApplyViewFilters();
 
   // ---- objects and attributes ----
   std::vector<std::unique_ptr<TBauteil>> Bauteile;  // owning, paint order
@@ -154,12 +140,11 @@ class TPlatine {
   bool Geaendert = false;  // set by every recorded change; cleared only by saving
   std::string StatusZeile1, StatusZeile2;
 
-  // Appends an object (taking ownership) with the panel's outline flag and canvas.
+  // Appends an object (taking ownership).
   TBauteil* AddObject(std::unique_ptr<TBauteil> obj);
   int IndexOf(const TBauteil* obj) const;  // -1 when not a top-level object
 
   // ---- editing state the editors of the panel's views set ----
-  bool SnapActive = false;     // MouseToWorld snaps (no Shift, not zooming)
   bool SelectionShown = true;  // the selection is drawn normally, not hidden by a drag
 
   // ---- events ----
@@ -174,28 +159,18 @@ class TPlatine {
   // The selection is empty; OnBtMarkieren and OnNeuesBauteil do not fire for it.
   Event OnPanelReplaced;
 
-  // ---- seams to the window that shows the panel ----
-  // Device pixels of the visible area to repaint (no erase).
-  std::function<void(const TRect& deviceRect)> OnInvalidateRect;
-  // The control's pixel size changed (see ControlWidth/ControlHeight).
-  std::function<void(int width, int height)> OnResize;
-  // Scroll bar positions of the enclosing scroll area, read at every Paint.
-  std::function<TPoint()> ParentScrollPos;
+  // ---- seams to the views ----
+  // Something to repaint, for every view of the panel.
+  TSignal<const TInvalidation&> OnInvalidate;
+  // Breite or Hoehe changed: views resize their controls.
+  TSignal<> OnPanelResized;
   // Loading window: panel name and progress in percent while a file is read.
   std::function<void(const std::string& name, int percent)> OnLoadProgress;
-  int ParentClientWidth = 0, ParentClientHeight = 0;  // client area of the scroll box
-  int ControlWidth() const;   // Round(Breite * Zoom / 50) + 4
-  int ControlHeight() const;  // Round(Hoehe * Zoom / 50) + 4
   void InvalidateAll();
   void InvalidateWorldRect(TWorldRect r, int growWorld);
-  // Canvas for measuring, hit tests and invalidation outside a paint. The panel
-  // keeps a drawing-free one with its view mapping; a shell may lend a real one.
-  Canvas& MeasureCanvas();
-  void SetMeasureCanvas(Canvas* c);
+  void InvalidateObject(TBauteil* obj);
 
   // ---- virtual operations, slot order ----
-  virtual void PaintObjects(Canvas& c, bool onlySelected, bool withBackground);
-  virtual void ApplyViewMapping(Canvas& c) const;
   // Inserts the objects of a stream (clipboard). The editing layer attaches
   // them to the mouse; here they are appended and selected.
   virtual void PasteFromStream(TStream& s);
@@ -208,9 +183,6 @@ class TPlatine {
   virtual void UpdateSizer();
   virtual void ObjectMarked(TBauteil* obj, bool selected);
 
-  // The control's paint: objects and the origin marker. Tool feedback is the
-  // editor's overlay, drawn over this.
-  void Paint(Canvas& c);
 
   // ---- panel record ----
   void WriteToStream(TStream& s, TWriter& w, bool selectedOnly);
@@ -241,25 +213,30 @@ class TPlatine {
   // OnPanelReplaced lets listeners (each view's editor, node handles) drop theirs.
   void ResetAfterReplace();
 
-  // ---- coordinates ----
-  TWorldPoint ClientToWorld(TPoint p) const;
-  TPoint WorldToClient(TWorldPoint p) const;
+  // ---- grid and colours ----
   TWorldPoint SnapToGrid(TWorldPoint p) const;
-  TWorldPoint MouseToWorld(TPoint p) const;
-  TColor ContrastColor() const;
-  TColor MarkerColor() const { return XorColor(ContrastColor(), FrontplattenFarbe()); }
+  // Colours against the panel as shown: white in outline mode.
+  TColor ContrastColor(bool outline = false) const;
+  TColor MarkerColor(bool outline = false) const {
+    return XorColor(ContrastColor(outline), outline ? clWhite : farbe_);
+  }
 
   // ---- selection ----
   void SetSelected(TBauteil* obj, bool on);
   void SelectAll();
   void DeselectAll();
-  void SelectInRect(const TRect& controlRect, bool add);
+  // Selects the objects `touched` answers true for (and, with `add`, keeps the
+  // selected ones); the current object stays a selected one; OnBtMarkieren.
+  void SelectWhere(const std::function<bool(TBauteil&)>& touched, bool add);
+  // Deselects the selected objects `hidden` answers true for (a view filter
+  // now hides them), repaints and fires OnBtMarkieren.
+  void DeselectWhere(const std::function<bool(TBauteil&)>& hidden);
   void DeleteObject(TBauteil* obj);
   void ClearObjects();
   void BringToFront();
   void SendToBack();
-  TWorldRect SelectionBounds(bool selectedOnly);
-  TWorldRect SelectionCoreBounds(bool selectedOnly);
+  TWorldRect SelectionBounds(bool selectedOnly) const;
+  TWorldRect SelectionCoreBounds(bool selectedOnly) const;
   int SelectionCount() const { return int(Markierte.size()); }
   bool HasSelection() const { return !Markierte.empty(); }
   bool MultiSelection() const { return Markierte.size() > 1; }
@@ -294,16 +271,10 @@ class TPlatine {
   void HideSelection();
   void ShowSelection();
 
-  // ---- view operations ----
-  void ZoomToPanel();
-  void ZoomToObjects(bool selectedOnly);
-  void ZoomAt(TPoint pixel, double factor, bool in);
-  void RestoreView(const TAnsicht& v);
-  TAnsicht CaptureView(int panelIndex) const;  // current view for the view list
-
   // ---- output used by printing, picture export and the object tree ----
   // Print rendering: filters from the print flags, panel frame and background
-  // per DruckRahmen / DruckHintergrund, every object, then the rulers.
+  // per DruckRahmen / DruckHintergrund, every object, then the rulers. The
+  // outline look is the canvas's (Canvas::Outline). Changes nothing.
   void PaintForPrint(Canvas& c);
   // Millimetre (or tenth-inch) rulers below and left of the panel, when DruckLineale.
   void PaintPrintRulers(Canvas& c, const TRect& clip);
@@ -315,8 +286,9 @@ class TPlatine {
     std::string Text;
     std::vector<TTreeNode> Children;
   };
-  // Visible objects front to back; groups with their visible members below them.
-  std::vector<TTreeNode> ObjectTree();
+  // Visible objects front to back; groups with their visible members below
+  // them. `rule` is the view's filters (none when null).
+  std::vector<TTreeNode> ObjectTree(const TVisibility* rule = nullptr);
 
   // What a picture of the panel covers and its size in pixels. Empty when
   // there is nothing to show (a selection picture without a selection).
@@ -325,13 +297,15 @@ class TPlatine {
     int Width = 0, Height = 0;
     bool Empty() const { return Width <= 0 || Height <= 0; }
   };
-  TPictureFrame PictureFrame(bool withBackground, bool onlySelected, double dpi);
-  // Maps the frame's extent isotropically onto the canvas and paints it; the
-  // picture codec (BMP, JPEG, EMF) is the caller's.
-  void PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected, bool withBackground);
+  TPictureFrame PictureFrame(bool withBackground, bool onlySelected, double dpi) const;
+  // Maps the frame's extent isotropically onto the canvas and paints it with
+  // the canvas's view rule and outline look; the picture codec (BMP, JPEG,
+  // EMF) is the caller's.
+  void PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected, bool withBackground) const;
 
-  // Drawing-free canvas with the view mapping (measuring, invalidation).
+  // Drawing-free canvas (measuring without a font engine, hit tests of views).
   class NullCanvas;
+  static std::unique_ptr<Canvas> MakeNullCanvas();
 
  private:
   friend class TChangeScope;
@@ -342,25 +316,15 @@ class TPlatine {
   // The end of the outermost change scope that changed something.
   void CommitChange(std::unique_ptr<TBackupStream> step);
   void ReplaceFrom(TBackupStream& step);
-  void InvalidateObject(TBauteil* obj);
-  void SetFilter(bool& field, bool v, int which);
   // A current object that is no longer selected gives way to the last selected one.
   void KeepCurrentSelected();
-  void PaintGrid(Canvas& c);
   void RestackSelection(bool toFront);
-  void SetScrollToCentre(TWorldPoint centre);
   void ReadTrailer(TReader& r);
   void ReadObjects(TReader& r, TStreamKind kind);
-  static void InvalidateThunk(void* ctx, const TRect& r);
 
   TColor farbe_;
   TLaengenmass einheit_ = lmMM;
-  double zoom_ = 1.0;
-  bool UmrissModus_ = false;
-  bool mitBemassung_ = true, mitBohren_ = true, mitGravur_ = true, mitSymbolen_ = true;
   bool suspendMarkEvent_ = false;
-  std::unique_ptr<Canvas> ownCanvas_;
-  Canvas* lentCanvas_ = nullptr;
 
   TUndoStack undo_;
   bool busy_ = false;

@@ -135,7 +135,6 @@ bool IsCombinationSelected(const TPlatine& p) {
   return p.Markierte.size() == 1 && p.Markierte.front()->Typ == TypKombination;
 }
 
-TWorldPoint VisibleTopLeft(const TPlatine& p) { return p.ClientToWorld({p.ScrollX, p.ScrollY}); }
 
 TBauteil* InsertCutout(TPlatine& p, std::unique_ptr<TBauteil> cutout, TWorldPoint topLeft) {
   if (!cutout) return nullptr;
@@ -152,7 +151,8 @@ TBauteil* InsertCutout(TPlatine& p, std::unique_ptr<TBauteil> cutout, TWorldPoin
 
 TBauteil* InsertAutoPolygon(TPlatine& p, const TAutoPolygonSettings& s) {
   TChangeScope scope(p);
-  auto poly = BuildAutoPolygon(s, p.StiftParams, p.FuellParams, p.UmrissModus(),
+  // Outline mode is a view's look, so the new object keeps its own colours.
+  auto poly = BuildAutoPolygon(s, p.StiftParams, p.FuellParams, false,
                                [&p](TWorldPoint w) { return p.SnapToGrid(w); });
   p.DeselectAll();
   TBauteil* added = p.AddObject(std::move(poly));

@@ -33,5 +33,3 @@ TBauteil* InsertCutout(TPlatine& p, std::unique_ptr<TBauteil> cutout, TWorldPoin
 // Builds the regular polygon of `s` with the panel's pen and fill: appended on
 // top and made the only selected object.
 TBauteil* InsertAutoPolygon(TPlatine& p, const TAutoPolygonSettings& s);
-// World position of the top-left corner of the panel's visible area.
-TWorldPoint VisibleTopLeft(const TPlatine& p);

@@ -56,7 +56,6 @@ void SetupNewPanel(TPlatine& p, Extended bohrDurchmesser) {
   p.SetFangraster(50);
   p.Ursprung = {0, 0};
   p.BohrDurchmesser = bohrDurchmesser;
-  p.ZoomToPanel();
 }
 
 std::unique_ptr<TPlatine> NewPanel(Extended bohrDurchmesser) {
@@ -228,10 +227,7 @@ TLoadResult ReadProject(TStream& s, bool library, const TPanelFactory& factory) 
     Fail(res, headerRead ? TLoadStatus::Partial : TLoadStatus::Failed, e.what(), r.Position(), panel);
     if (!headerRead) res.Projekt = {};
   }
-  for (auto& p : res.Projekt.Platinen) {
-    p->DeselectAll();
-    p->ZoomToPanel();
-  }
+  for (auto& p : res.Projekt.Platinen) p->DeselectAll();
   return res;
 }
 
@@ -420,7 +416,6 @@ TPlatine* TProjekt::DuplicateCurrent() {
   }
   copy->Plattenname = DuplicatePanelName(src->Plattenname);
   copy->DeselectAll();
-  copy->ZoomToPanel();
   return Append(std::move(copy));
 }
 
@@ -470,7 +465,6 @@ void TProjekt::Install(TProjektInhalt&& inhalt) {
   for (auto& p : panels_) {
     Adopt(*p);
     p->DeselectAll();
-    p->ZoomToPanel();
   }
   current_ = panels_.empty() ? -1 : 0;
   Replaced();

@@ -5,6 +5,7 @@
 
 #include "document/Frontplatte.h"
 #include "foundation/Texts.h"
+#include "document/View.h"
 
 namespace {
 constexpr Text3 txDragPoint{"Drag & drop point...", "Drag & drop point...", "Point Drag & drop..."};
@@ -15,11 +16,10 @@ bool Near(TBauteil& b, TWorldPoint w, Extended grow) {
   return w.X >= r.Left - grow && w.X <= r.Right + grow && w.Y >= r.Top - grow && w.Y <= r.Bottom + grow;
 }
 
-TPoint ToDevice(const TPlatine& p, TPoint control) { return {control.X - p.ScrollX, control.Y - p.ScrollY}; }
-
-// One axis of a length in the panel's unit, as the status line shows it.
-std::string Length(const TPlatine& p, Extended world, bool vertical) {
-  return FormatLength(p.Einheit(), true, world / WorldUnitsPerMm, vertical ? 1 : 0);
+// One axis of a length in the panel's unit, as the status line shows it with
+// the view's ruler signs.
+std::string Length(const TPanelView& v, Extended world, bool vertical) {
+  return FormatLength(v.Panel().Einheit(), true, world / WorldUnitsPerMm, vertical ? 1 : 0, v.InvertX, v.InvertY);
 }
 
 // The topmost object under the device point: the selected ones first (last
@@ -63,13 +63,13 @@ void TSelectTool::MouseDown(TEditor& e, const TEditorMouse& m) {
   if (m.Button != TMouseButton::mbLeft || Busy()) return;
 
   TBauteil* owner = nullptr;
-  if (TKnoten* k = NodeUnder(p, ToDevice(p, m.Control), e.MeasureCanvas(), owner)) {
+  if (TKnoten* k = NodeUnder(p, e.View()->ClientToDevice(m.Control), e.MeasureCanvas(), owner)) {
     StartNode(e, owner, k);
     return;
   }
   if (NearAny(p, m.World)) {
     Canvas& c = e.MeasureCanvas();
-    const TPoint device = ToDevice(p, m.Control);
+    const TPoint device = e.View()->ClientToDevice(m.Control);
     if (TBauteil* hit = HitSelected(p, device, c)) {
       if (m.ShiftHeld()) {
         p.SetSelected(hit, false);
@@ -143,8 +143,8 @@ void TSelectTool::MouseMove(TEditor& e, const TEditorMouse& m) {
         bandCorner_ = corner;
         e.OverlayChanged();
       }
-      e.ShowStatus("X = " + Length(p, m.Snapped.X - p.Ursprung.X, false),
-                   "Y = " + Length(p, m.Snapped.Y - p.Ursprung.Y, true));
+      e.ShowStatus("X = " + Length(*e.View(), m.Snapped.X - p.Ursprung.X, false),
+                   "Y = " + Length(*e.View(), m.Snapped.Y - p.Ursprung.Y, true));
       break;
     }
     case State::Moving:
@@ -215,7 +215,7 @@ void TSelectTool::DragTo(TEditor& e, const TEditorMouse& m) {
   if (images_.empty()) MakeImages(p, nullptr);
   moved_ = {moved_.X + step.X, moved_.Y + step.Y};
   e.OverlayChanged();
-  e.ShowStatus("dx = " + Length(p, moved_.X, false), "dy = " + Length(p, moved_.Y, true));
+  e.ShowStatus("dx = " + Length(*e.View(), moved_.X, false), "dy = " + Length(*e.View(), moved_.Y, true));
 }
 
 // ---- release --------------------------------------------------------------------
@@ -230,7 +230,7 @@ void TSelectTool::MouseUp(TEditor& e, const TEditorMouse& m) {
       state_ = State::Idle;
       const TRect r{std::min(bandStart_.X, bandCorner_.X), std::min(bandStart_.Y, bandCorner_.Y),
                     std::max(bandStart_.X, bandCorner_.X), std::max(bandStart_.Y, bandCorner_.Y)};
-      if (r.Right - r.Left > MinBandPixels && r.Bottom - r.Top > MinBandPixels) p.SelectInRect(r, m.ShiftHeld());
+      if (r.Right - r.Left > MinBandPixels && r.Bottom - r.Top > MinBandPixels) e.View()->SelectInRect(r, m.ShiftHeld());
       e.OverlayChanged();
       break;
     }
@@ -289,13 +289,13 @@ void TSelectTool::TrackMouse(TEditor& e, const TEditorMouse& m) {
   TEditorCursor cursor = TEditorCursor::Default;
   TBauteil* over = nullptr;
   TBauteil* owner = nullptr;
-  if (NodeUnder(p, ToDevice(p, m.Control), e.MeasureCanvas(), owner)) {
+  if (NodeUnder(p, e.View()->ClientToDevice(m.Control), e.MeasureCanvas(), owner)) {
     e.SetCursor(TEditorCursor::Node);
     return;
   }
   if (NearAny(p, m.World)) {
     Canvas& c = e.MeasureCanvas();
-    const TPoint device = ToDevice(p, m.Control);
+    const TPoint device = e.View()->ClientToDevice(m.Control);
     over = HitSelected(p, device, c);
     if (over) cursor = TEditorCursor::Hand;
     else if ((over = HitAny(p, device, c))) cursor = TEditorCursor::Finger;
@@ -306,8 +306,8 @@ void TSelectTool::TrackMouse(TEditor& e, const TEditorMouse& m) {
     one = over->GetTypeName();
     two = over->GetInfoText();
   } else {
-    one = "X = " + Length(p, m.Snapped.X - p.Ursprung.X, false);
-    two = "Y = " + Length(p, m.Snapped.Y - p.Ursprung.Y, true);
+    one = "X = " + Length(*e.View(), m.Snapped.X - p.Ursprung.X, false);
+    two = "Y = " + Length(*e.View(), m.Snapped.Y - p.Ursprung.Y, true);
   }
   if (one != p.StatusZeile1 || two != p.StatusZeile2) e.ShowStatus(one, two);
 }
@@ -315,7 +315,6 @@ void TSelectTool::TrackMouse(TEditor& e, const TEditorMouse& m) {
 // ---- overlay --------------------------------------------------------------------
 
 void TSelectTool::PaintOverlay(const TEditor& e, Canvas& c) const {
-  const TPlatine& p = *e.Panel();
   if (state_ == State::Moving) {
     const TMapping view = c.Mapping();
     TMapping shifted = view;
@@ -342,7 +341,7 @@ void TSelectTool::PaintOverlay(const TEditor& e, Canvas& c) const {
     return;
   }
   if (state_ == State::Band) {
-    const TPoint scroll{p.ScrollX, p.ScrollY};
+    const TPoint scroll{e.View()->ScrollX, e.View()->ScrollY};
     c.SetMapping(TMapping{});
     c.Pen = TPen{clBlue, 2, TPenStyle::Solid, TPenMode::NotXor};
     c.Brush.Style = bsClear;
@@ -371,7 +370,7 @@ void TSelectTool::PaintFrame(const TEditor& e, Canvas& c) const {
       {cx - h2, r.Top - hs, cx - h2 + hs, r.Top},       {cx - h2, r.Bottom, cx - h2 + hs, r.Bottom + hs},
       {r.Right, cy - h2, r.Right + hs, cy - h2 + hs},   {r.Left - hs, cy - h2, r.Left, cy - h2 + hs},
   };
-  const TColor fill = p.MarkerColor();
+  const TColor fill = e.View()->MarkerColor();
   c.Pen = TPen{TColor(fill ^ 0xFFFFFF), 2, TPenStyle::Solid, TPenMode::Xor};
   c.Brush = TBrush{fill, bsSolid};
   const bool round = e.EditMode() == emDrehen;

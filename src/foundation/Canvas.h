@@ -71,6 +71,17 @@ struct TTriVertex {
   std::uint16_t Red = 0, Green = 0, Blue = 0, Alpha = 0;  // channel x 256
 };
 
+class TBauteil;
+
+// Which objects a view leaves out (its view filters). The painter and the hit
+// tests hand it down with the canvas, so groups can ask it for their members;
+// the objects themselves keep no trace of a view.
+class TVisibility {
+ public:
+  virtual ~TVisibility() = default;
+  virtual bool Hides(const TBauteil& b) const = 0;
+};
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -100,6 +111,11 @@ class Canvas {
   TBrush Brush;
   TFont Font;
   bool PolyFillWinding = false;  // poly-polygon fill: alternate (false) or winding
+  // What the view that paints or hit-tests asks of the objects: leave out what
+  // its filters hide (none when null), and draw everything in outline (black
+  // pens, no fills) when Outline is set.
+  const TVisibility* Visibility = nullptr;
+  bool Outline = false;
   TPoint PenPos() const { return pos_; }
 
   // ---- figures (logical coordinates) ----

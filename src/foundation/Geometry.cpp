@@ -10,8 +10,6 @@
 
 #include "foundation/Canvas.h"
 
-bool InvertX = false;
-bool InvertY = false;
 bool UseOuterBounds = false;
 int Sprache = 0;
 
@@ -239,16 +237,16 @@ std::string FormatFixed(Extended v, int decimals) {
   return s;
 }
 
-std::string FormatLength(TLaengenmass unit, bool single, Extended x, Extended y) {
+std::string FormatLength(TLaengenmass unit, bool single, Extended x, Extended y, bool invertX, bool invertY) {
   auto one = [unit](Extended v) {
     return unit == lmINCH ? FormatFixed(MmToInch(v), 3) : FormatFixed(v, 2);
   };
   const char* suffix = unit == lmINCH ? " inch" : " mm";
   if (single) {
-    bool inv = (y == 0) ? InvertX : InvertY;
+    bool inv = (y == 0) ? invertX : invertY;
     return one(inv ? -x : x) + suffix;
   }
-  return one(InvertX ? -x : x) + " x " + one(InvertY ? -y : y) + suffix;
+  return one(invertX ? -x : x) + " x " + one(invertY ? -y : y) + suffix;
 }
 
 TPlotPoint ToPlotterUnits(const TPoint& p, const TWorldPoint& origin) {

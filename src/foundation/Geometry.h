@@ -101,7 +101,9 @@ bool IsNumber(const std::string& text);
 // Fixed-point with `decimals` places, at most 8 significant digits, '.' separator
 // (the shell may swap the separator for the user's locale).
 std::string FormatFixed(Extended v, int decimals);
-std::string FormatLength(TLaengenmass unit, bool single, Extended x, Extended y);
+// `invertX`, `invertY`: the view's ruler signs, applied to the values shown.
+std::string FormatLength(TLaengenmass unit, bool single, Extended x, Extended y, bool invertX = false,
+                         bool invertY = false);
 
 struct TPlotPoint {
   std::int32_t X = 0, Y = 0;
@@ -114,8 +116,6 @@ TColor XorColor(TColor a, TColor b);
 TColor MixColor(TColor a, TColor b);
 
 // Globals of the running program.
-extern bool InvertX;
-extern bool InvertY;
 extern bool UseOuterBounds;
 extern int Sprache;                 // 0 German, 1 English, 2 French
 

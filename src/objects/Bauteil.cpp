@@ -176,7 +176,7 @@ bool TBauteil::UsesGradient() {
 }
 
 bool TBauteil::IntersectsRect(const TRect& device, Canvas& c) {
-  if (Hidden && !IsMarkiert()) return false;
+  if (HiddenOn(c)) return false;
   return GetRegion(c, device).IntersectsRect(device);
 }
 
@@ -239,10 +239,10 @@ void TBauteil::ApplyPen(Canvas& c) const {
   c.Pen.Color = StiftFarbe;
   c.Pen.Style = TPenStyle::Solid;
   if (Fraesen) c.Pen.Color = clGray;
-  if (Gravieren) c.Pen.Color = UmrissFlag ? clBlack : clWhite;
+  if (Gravieren) c.Pen.Color = InOutline(c) ? clBlack : clWhite;
   if (!Fraesen && !Gravieren) {
-    if (UmrissFlag) c.Pen.Color = clBlack;
-    if (PenInvisible()) c.Pen.Style = TPenStyle::Clear;
+    if (InOutline(c)) c.Pen.Color = clBlack;
+    if (PenInvisible(c)) c.Pen.Style = TPenStyle::Clear;
   }
   if (XORFlag) c.Pen.Color = kXorPen;
 }
@@ -254,7 +254,7 @@ void TBauteil::ApplyBrush(Canvas& c) const {
     c.Brush.Color = clGray;
     c.Brush.Style = bsSolid;
   }
-  if (XORFlag || Gravieren || !IsFilled()) c.Brush.Style = bsClear;
+  if (XORFlag || Gravieren || !IsFilled(c)) c.Brush.Style = bsClear;
 }
 
 void TBauteil::PatternLineTo(Canvas& c, int x, int y, int period, TStiftPattern pattern) {

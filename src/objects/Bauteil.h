@@ -190,10 +190,19 @@ class TBauteil {
   bool IsMachined() const { return (Fraesen || Gravieren) && !XORFlag; }
   bool PenInvisible() const;
   bool IsFilled() const;
+  // The same under the view of a canvas: its outline look counts as the flag.
+  bool InOutline(const Canvas& c) const { return UmrissFlag || c.Outline; }
+  bool PenInvisible(const Canvas& c) const { return c.Outline ? false : PenInvisible(); }
+  bool IsFilled(const Canvas& c) const { return c.Outline ? Fraesen : IsFilled(); }
+  bool UsesGradient(const Canvas& c) { return !c.Outline && UsesGradient(); }
+  // Hidden by its own flag or by the view rule of the canvas.
+  bool FilteredOn(const Canvas& c) const { return Hidden || (c.Visibility && c.Visibility->Hides(*this)); }
+  // Left out of a paint or hit test on c: filtered and not selected.
+  bool HiddenOn(const Canvas& c) const { return FilteredOn(c) && !IsMarkiertConst(); }
   void ApplyPen(Canvas& c) const;
   void ApplyBrush(Canvas& c) const;
   // Paint visibility rule of drawn objects.
-  bool PaintSuppressed() const { return (Hidden && !IsMarkiertConst()) || (!Visible && !XORFlag); }
+  bool PaintSuppressed(const Canvas& c) const { return HiddenOn(c) || (!Visible && !XORFlag); }
   static void PatternLineTo(Canvas& c, int x, int y, int period, TStiftPattern pattern);
   static void InflateInvalidate(InvalidateFn fn, void* ctx, Canvas& c, TWorldRect bounds, int pixels);
 

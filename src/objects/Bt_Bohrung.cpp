@@ -37,7 +37,7 @@ TWorldRect TBohrung::GetBounds() {
 }
 
 void TBohrung::Paint(Canvas& c) {
-  if (PaintSuppressed()) return;
+  if (PaintSuppressed(c)) return;
   c.Pen.Width = 0;
   c.Pen.Style = TPenStyle::Solid;
   c.Pen.Color = XORFlag ? kXorPen : clSilver;
@@ -77,7 +77,7 @@ Region TBohrung::GetRegion(Canvas& c, const TRect& within) {
 }
 
 bool TBohrung::HitTest(TPoint device, Canvas& c) {
-  if (Hidden && !IsMarkiert()) return false;
+  if (HiddenOn(c)) return false;
   if (!PtInRect(DeviceRect(c, GetBounds()), device)) return false;
   const TPoint p = c.DPtoLP(device);
   return Distance(PointToWorld(p), Mittelpunkt) <= Durchmesser / 2;

@@ -101,7 +101,7 @@ void TGruppe::Paint(Canvas& c) {
   ApplyPen(c);
   ApplyBrush(c);
   for (auto& m : Mitglieder)
-    if (!m->Hidden || m->IsMarkiert()) m->Paint(c);
+    if (!m->HiddenOn(c)) m->Paint(c);
 }
 
 void TGruppe::SetMarkiert(bool v) {
@@ -116,7 +116,7 @@ Region TGruppe::GetRegion(Canvas& c, const TRect& within) {
 }
 
 bool TGruppe::HitTest(TPoint device, Canvas& c) {
-  if (Hidden && !IsMarkiert()) return false;
+  if (HiddenOn(c)) return false;
   if (Mitglieder.empty() || !PtInRect(DeviceBounds(GetBounds(), c), device)) return false;
   for (auto& m : Mitglieder)
     if (m->HitTest(device, c)) return true;

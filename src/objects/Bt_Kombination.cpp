@@ -111,6 +111,21 @@ bool TKombination::RefreshCache() {
   return true;
 }
 
+bool TKombination::BuildVisiblePoints(const Canvas& c) {
+  const TVisibility* v = c.Visibility;
+  if (!v || std::none_of(Mitglieder.begin(), Mitglieder.end(), [v](auto& m) { return v->Hides(*m); })) {
+    BuildPoints();
+    return false;
+  }
+  // A view that leaves members out sees the outline of the others, built for
+  // this pass alone: the kept outline stays the one of all members.
+  FreePoints();
+  for (auto& m : Mitglieder)
+    if (!m->FilteredOn(c)) AddOutlineOf(*m);
+  PunktZahl = static_cast<int>(Points.size());
+  return true;
+}
+
 void TKombination::BuildPoints() {
   FreePoints();
   if (RefreshCache()) {
@@ -186,7 +201,7 @@ void TKombination::Paint(Canvas& c) {
   if (!Visible && !XORFlag) return;
   ApplyPen(c);
   ApplyBrush(c);
-  bool gradient = UsesGradient();
+  bool gradient = UsesGradient(c);
   if (gradient) {
     TRect box = c.ClipRect();  // logical; back to device for the region
     TPoint a = c.LPtoDP(TPoint{box.Left, box.Top}), z = c.LPtoDP(TPoint{box.Right, box.Bottom});
@@ -199,11 +214,13 @@ void TKombination::Paint(Canvas& c) {
     GradientFillRect(c, RoundRect(GetBounds()), BrushFarbe, VerlaufStyle, VerlaufFarbe);
     c.SelectClipRegion(&previous);
   }
-  BuildPoints();
+  const bool own = BuildVisiblePoints(c);
   // Repaints under the same mapping (an expose, a blink of the selection)
   // reuse the compaction as well.
   const TMapping& scale = c.Mapping();
-  if (cacheValid_ && compactValid_ && scale == compactMapping_) {
+  if (own) {
+    CompactForDevice(c, Points, PolyCounts, nullptr);
+  } else if (cacheValid_ && compactValid_ && scale == compactMapping_) {
     Points = compactPoints_;
     PolyCounts = compactCounts_;
   } else {
@@ -218,7 +235,7 @@ void TKombination::Paint(Canvas& c) {
   c.PolyFillWinding = false;
   int polys = static_cast<int>(PolyCounts.size());
   if (polys > 0) {
-    bool filled = IsFilled();
+    bool filled = IsFilled(c);
     if (!filled || gradient)
       c.PolyPolyline(Points.data(), PolyCounts.data(), polys);
     else
@@ -235,8 +252,8 @@ void TKombination::Paint(Canvas& c) {
 }
 
 Region TKombination::GetRegion(Canvas& c, const TRect& within) {
-  if (!IsFilled()) return TGruppe::GetRegion(c, within);
-  BuildPoints();
+  if (!IsFilled(c)) return TGruppe::GetRegion(c, within);
+  BuildVisiblePoints(c);
   Region r = DeviceRegion(c, within);
   FreePoints();
   return r;
@@ -251,13 +268,13 @@ Region TKombination::DeviceRegion(Canvas& c, const TRect& within) {
 }
 
 bool TKombination::HitTest(TPoint device, Canvas& c) {
-  if (!IsFilled()) return TGruppe::HitTest(device, c);
-  if (Hidden && !IsMarkiert()) return false;
+  if (!IsFilled(c)) return TGruppe::HitTest(device, c);
+  if (HiddenOn(c)) return false;
   // Even-odd parity is the sum over the outlines, and an outline whose box
   // misses the point adds nothing: only the members around it are built.
   FreePoints();
   for (auto& m : Mitglieder) {
-    if (m->Hidden || !PtInRect(DeviceBounds(m->GetPaintBounds(), c), device)) continue;
+    if (m->FilteredOn(c) || !PtInRect(DeviceBounds(m->GetPaintBounds(), c), device)) continue;
     AddOutlineOf(*m);
   }
   std::vector<TPoint> dev;

@@ -34,6 +34,9 @@ class TKombination : public TGruppe {
   Region DeviceRegion(Canvas& c, const TRect& within);
   void AddOutlineOf(TBauteil& m);
   bool RefreshCache();
+  // BuildPoints for a pass on c; true when c's view rule left members out and
+  // the points were built for this pass only.
+  bool BuildVisiblePoints(const Canvas& c);
   std::vector<TWorldRect> MemberBounds(bool core);
   TWorldRect UnionOfMembers(bool core);
 

@@ -56,7 +56,7 @@ void TKreis::BuildCircleNodes() {
 }
 
 void TKreis::Paint(Canvas& c) {
-  if (PaintSuppressed()) return;
+  if (PaintSuppressed(c)) return;
   SyncOutline();
   umriss_.Paint(c);
 }
@@ -72,6 +72,7 @@ Region TKreis::GetRegion(Canvas& c, const TRect& within) {
 }
 
 bool TKreis::HitTest(TPoint device, Canvas& c) {
+  if (HiddenOn(c)) return false;
   SyncOutline();
   return umriss_.HitTest(device, c);
 }

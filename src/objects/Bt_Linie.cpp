@@ -318,7 +318,7 @@ bool TLinie::PointBufferContains(Canvas& c, TPoint device) const {
 
 bool TLinie::RegionContains(TPoint device, Canvas& c) {
   if (NodeCount() < 2) return false;
-  if (!(Geschlossen && (IsFilled() || UsesGradient())))
+  if (!(Geschlossen && (IsFilled(c) || UsesGradient(c))))
     return GetRegion(c, {device.X, device.Y, device.X + 1, device.Y + 1}).Contains(device.X, device.Y);
   SplineStep = 0.05;
   BuildPoints();
@@ -367,7 +367,7 @@ bool TLinie::ClosedStraightHits(Canvas& c, const Probe& probe) {
   const int n = NodeCount();
   if (!Geschlossen || n < 2 || (Glaetten && n > 2)) return false;
   if (SegmentHits(RoundPoint(Node(n - 1)), RoundPoint(Node(0)), c, probe)) return true;
-  return IsFilled() && probe.Hits(GetRegion(c, probe.Area()));
+  return IsFilled(c) && probe.Hits(GetRegion(c, probe.Area()));
 }
 
 TRect TLinie::DeviceRect(TRect r, Canvas& c) const {
@@ -387,7 +387,7 @@ bool TLinie::InCoarseBox(const TWorldRect& bounds, TPoint device, Canvas& c) con
 }
 
 bool TLinie::HitTest(TPoint device, Canvas& c) {
-  if (Hidden && !IsMarkiert()) return false;
+  if (HiddenOn(c)) return false;
   const int n = NodeCount();
   if (n < 2) return false;
   const Probe probe = PointProbe(device, c);
@@ -418,19 +418,19 @@ bool TLinie::HitTest(TPoint device, Canvas& c) {
     inBox = InCoarseBox(GetBounds(), device, c);  // keeps the coarse buffer
     SplineStep = 0.5;
   }
-  const bool hit = inBox && PointBufferHits(c, probe, IsFilled() && !UmrissFlag && Geschlossen);
+  const bool hit = inBox && PointBufferHits(c, probe, IsFilled(c) && !InOutline(c) && Geschlossen);
   FreePoints();
   SplineStep = 0.05;
   return hit;
 }
 
 bool TLinie::IntersectsRect(const TRect& device, Canvas& c) {
-  if (Hidden && !IsMarkiert()) return false;
+  if (HiddenOn(c)) return false;
   if (NodeCount() < 2) return false;
   const Probe probe = RectProbe(device, c);
   // A band over the closing edge or the interior of a closed outline selects
   // it too, as a click there does.
-  return OutlineHits(c, probe, IsFilled()) || ClosedStraightHits(c, probe);
+  return OutlineHits(c, probe, IsFilled(c)) || ClosedStraightHits(c, probe);
 }
 
 Region TLinie::GetRegion(Canvas& c, const TRect& within) {
@@ -439,7 +439,7 @@ Region TLinie::GetRegion(Canvas& c, const TRect& within) {
   BuildPoints();
   Region result;
   // Only a closed outline has an interior; an open line covers its strokes.
-  if (Geschlossen && (IsFilled() || UsesGradient())) {
+  if (Geschlossen && (IsFilled(c) || UsesGradient(c))) {
     result = PointBufferRegion(c, within);
   } else {
     // The union of the segment hexagons in one pass: they all turn the same
@@ -479,7 +479,7 @@ Region TLinie::GetRegion(Canvas& c, const TRect& within) {
 // ---------------------------------------------------------------- painting
 
 void TLinie::Paint(Canvas& c) {
-  if (PaintSuppressed() || NodeCount() < 2) return;
+  if (PaintSuppressed(c) || NodeCount() < 2) return;
   ApplyPen(c);
   ApplyBrush(c);
   if (UsesPattern()) {
@@ -493,7 +493,7 @@ void TLinie::Paint(Canvas& c) {
     if (Geschlossen) PatternLineTo(c, p0.X, p0.Y, period, StiftPattern);
     return;
   }
-  const bool gradient = UsesGradient();
+  const bool gradient = UsesGradient(c);
   if (gradient) {
     Region previous = Region::FromRect(DeviceRect(c.ClipRect(), c));
     Region clip = GetRegion(c, DeviceClip(c));
@@ -510,12 +510,12 @@ void TLinie::Paint(Canvas& c) {
     if (asPolygon) c.PolyPolygon(Points.data(), PolyCounts.data(), polys);
     else c.PolyPolyline(Points.data(), PolyCounts.data(), polys);
   };
-  draw(Geschlossen && IsFilled() && !gradient);
+  draw(Geschlossen && IsFilled(c) && !gradient);
   if (IsMachined()) {
     c.Pen.Color = clSilver;
     c.Pen.Width = 0;
     c.Pen.Style = TPenStyle::Solid;
-    draw(Geschlossen && IsFilled());
+    draw(Geschlossen && IsFilled(c));
   }
   FreePoints();
 }
@@ -562,7 +562,7 @@ void TLinie::InvalidateNodes(InvalidateFn fn, void* ctx, Canvas& c) {
 }
 
 TKnoten* TLinie::NodeAt(TPoint device, Canvas& c) {
-  if ((Hidden && !IsMarkiert()) || !WillsteKnoten) return nullptr;
+  if (HiddenOn(c) || !WillsteKnoten) return nullptr;
   for (auto& n : Nodes) {
     const TPoint d = c.LPtoDP(RoundPoint(*n));
     if (PtInRect(TRect{d.X - 5, d.Y - 5, d.X + 5, d.Y + 5}, device)) return n.get();

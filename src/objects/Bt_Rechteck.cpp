@@ -19,10 +19,10 @@ void TRechteck::BuildPoints() {
 
 bool TRechteck::HitTest(TPoint device, Canvas& c) {
   if (TLinie::HitTest(device, c)) return true;
-  if ((Hidden && !IsMarkiert()) || NodeCount() < 2) return false;
+  if (HiddenOn(c) || NodeCount() < 2) return false;
   const bool smoothed = Glaetten && NodeCount() > 2;
   // A smoothed outline has no closing edge to add: only a fill can still hit.
-  if (smoothed && !IsFilled()) return false;
+  if (smoothed && !IsFilled(c)) return false;
   // The paint box holds the fill; the exact bounds would build the curve once more.
   if (!PtInRect(DeviceRect(RoundRect(GetPaintBounds()), c), device)) return false;
   const Probe probe = PointProbe(device, c);
@@ -30,7 +30,7 @@ bool TRechteck::HitTest(TPoint device, Canvas& c) {
     const int n = NodeCount();
     if (SegmentHits(RoundPoint(Node(n - 1)), RoundPoint(Node(0)), c, probe)) return true;
   }
-  return IsFilled() && RegionContains(device, c);
+  return IsFilled(c) && RegionContains(device, c);
 }
 
 void TRechteck::WriteRecord(TWriter& w) {

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "document/Frontplatte.h"
+#include "document/View.h"
 #include "foundation/Paths.h"
 #include "foundation/Texts.h"
 #include "objects/Bt_Bohrung.h"
@@ -134,20 +135,21 @@ TExportFraesenDlg::TExportFraesenDlg(QWidget* parent, TFraesExport& model, const
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  // The preview shows what is machined: holes and engravings on, the rest as the filters give it.
+  // The preview shows what is machined: holes and engravings on, the rest as
+  // the filters give it. The filters are the preview's own view of the copy.
   TPlatine& p = model_.Panel();
   Vorschau->Editor().SetEditMode(emZoom);
-  p.SetMitBemassung(false);
-  p.SetMitSymbolen(false);
-  p.SetMitBohren(true);
-  p.SetMitGravur(true);
-  p.SetUmrissModus(false);
-  p.RasterSichtbar = false;
-  Vorschau->SetPanel(&p);
+  preview_ = std::make_unique<TPanelView>(p);
+  TViewFilters f;
+  f.MitBemassung = false;
+  f.MitSymbolen = false;
+  preview_->SetFilters(f);
+  preview_->ShowGrid = false;
+  Vorschau->SetView(preview_.get());
   ShowOptions();
 }
 
-TExportFraesenDlg::~TExportFraesenDlg() { Vorschau->SetPanel(nullptr); }
+TExportFraesenDlg::~TExportFraesenDlg() { Vorschau->SetView(nullptr); }
 
 void TExportFraesenDlg::SetOutputPath(const std::string& path) { OutputPath->setText(Q(path)); }
 std::string TExportFraesenDlg::OutputPathText() const { return OutputPath->text().toStdString(); }
@@ -158,9 +160,10 @@ void TExportFraesenDlg::showEvent(QShowEvent* e) {
   TPlatine& p = model_.Panel();
   const QSize area = VorschauScrollbox->viewport()->size();
   if (p.Breite > 0 && p.Hoehe > 0 && area.width() > 10)
-    p.SetZoom(std::min((area.width() - 8) / (double(p.Breite) / 50), (area.height() - 8) / (double(p.Hoehe) / 50)));
+    preview_->SetZoom(
+        std::min((area.width() - 8) / (double(p.Breite) / 50), (area.height() - 8) / (double(p.Hoehe) / 50)));
   Vorschau->UpdateParentSize();
-  Vorschau->resize(p.ControlWidth(), p.ControlHeight());
+  Vorschau->resize(preview_->ControlWidth(), preview_->ControlHeight());
   RebuildJobs();
 }
 

@@ -1,7 +1,10 @@
 // The HPGL machine file export dialog: check boxes, cutter field, job tree,
-// preview of the panel copy and the output folder. Every rule is the core's
+// preview of the panel copy (a view of its own, filtered to what is machined)
+// and the output folder. Every rule is the core's
 // TFraesExport; this only maps widgets to it.
 #pragma once
+
+#include <memory>
 
 #include <QDialog>
 #include <string>
@@ -15,6 +18,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class PanelView;
 class TFraesExport;
+class TPanelView;
 class TPlatine;
 
 class TExportFraesenDlg : public QDialog {
@@ -40,6 +44,8 @@ class TExportFraesenDlg : public QDialog {
   QTreeWidget* JobTree;
   QScrollArea* VorschauScrollbox;
   PanelView* Vorschau;
+  // The preview's view of the copy: holes and engravings only, no grid.
+  TPanelView& PreviewView() { return *preview_; }
   QLineEdit* OutputPath;
   QPushButton *BrowseBtn, *OkBtn, *CancelBtn;
 
@@ -54,6 +60,7 @@ class TExportFraesenDlg : public QDialog {
   void StoreOptions();
   void ShowOptions();
   TFraesExport& model_;
+  std::unique_ptr<TPanelView> preview_;
   std::string projectPath_;
   bool updating_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "document/Frontplatte.h"
+#include "document/View.h"
 
 double RulerStep(double left, double right, double pixelsPerUnit) {
   double s = 1;
@@ -65,17 +66,18 @@ void Lineal::mousePressEvent(QMouseEvent* e) {
 void Lineal::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().window());
-  if (!panel_) return;
+  if (!view_) return;
+  const TPlatine* panel = &view_->Panel();
   const bool h = o_ == Qt::Horizontal;
-  const double zoom = panel_->Zoom();
-  const int scroll = h ? panel_->ScrollX : panel_->ScrollY;
-  const double o = double(h ? panel_->Ursprung.X : panel_->Ursprung.Y) / WorldUnitsPerMm;
-  const bool inch = panel_->Einheit() == lmINCH;
+  const double zoom = view_->Zoom();
+  const int scroll = h ? view_->ScrollX : view_->ScrollY;
+  const double o = double(h ? panel->Ursprung.X : panel->Ursprung.Y) / WorldUnitsPerMm;
+  const bool inch = panel->Einheit() == lmINCH;
   const double mmPerUnit = inch ? 25.4 : 1.0;
   const double left = (scroll / zoom - o) / mmPerUnit;
   const double right = ((viewLength_ + scroll) / zoom - o + 1) / mmPerUnit;
   const double step = RulerStep(left, right, zoom * mmPerUnit);
-  const bool invert = h ? InvertX : InvertY;
+  const bool invert = h ? view_->InvertX : view_->InvertY;
 
   QFont f("Arial");
   f.setPointSize(7);

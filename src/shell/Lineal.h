@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-class TPlatine;
+class TPanelView;
 
 // Label step for the visible range [left, right] in the ruler's unit, with
 // `pixelsPerUnit` screen pixels per unit: a power of ten that puts labels
@@ -15,7 +15,7 @@ class TPlatine;
 double RulerStep(double left, double right, double pixelsPerUnit);
 
 struct TRulerTick {
-  double Value;  // label value in the ruler's unit (before InvertX/InvertY)
+  double Value;  // label value in the ruler's unit (before the view's InvertX/InvertY)
   int Pixel;     // position on the ruler
   bool Origin;   // the tick at 0, drawn black
 };
@@ -29,7 +29,8 @@ class Lineal : public QWidget {
  public:
   static constexpr int Thickness = 25;
   Lineal(Qt::Orientation o, QWidget* parent);
-  void SetPanel(TPlatine* p) { panel_ = p; update(); }
+  // The view whose zoom, scroll, origin, unit and signs the ruler shows.
+  void SetView(TPanelView* v) { view_ = v; update(); }
   // The visible length of the drawing area along the ruler, in pixels.
   void SetViewLength(int px) { viewLength_ = px; update(); }
   // Mouse position on the ruler (control pixel minus scroll), or -1 for none.
@@ -45,7 +46,7 @@ class Lineal : public QWidget {
 
  private:
   Qt::Orientation o_;
-  TPlatine* panel_ = nullptr;
+  TPanelView* view_ = nullptr;
   int viewLength_ = 0;
   int marker_ = -1;
 };

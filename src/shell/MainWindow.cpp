@@ -78,11 +78,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
   // A click on a ruler shows that axis with the opposite sign.
   connect(hScale_, &Lineal::Clicked, this, [this] {
-    InvertX = !InvertX;
+    invertX_ = !invertX_;
+    for (auto& [p, v] : panelViews_) v->InvertX = invertX_;
     UpdateRulers();
   });
   connect(vScale_, &Lineal::Clicked, this, [this] {
-    InvertY = !InvertY;
+    invertY_ = !invertY_;
+    for (auto& [p, v] : panelViews_) v->InvertY = invertY_;
     UpdateRulers();
   });
   connect(einheitBtn_, &QToolButton::clicked, this, [this] {
@@ -112,7 +114,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   resizeDocks({dock}, {183}, Qt::Horizontal);
   viewBox_->CaptureView = [this] {
     view_->UpdateParentSize();
-    return CurrentPanel()->CaptureView(CurrentIndex());
+    return CurrentView()->CaptureView(CurrentIndex());
   };
   viewBox_->ApplyView = [this](const TAnsicht& v) {
     if (v.Panel < 0 || v.Panel >= PanelCount()) {
@@ -121,7 +123,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     }
     SetCurrentPanel(v.Panel);
     view_->UpdateParentSize();
-    CurrentPanel()->RestoreView(v);
+    CurrentView()->RestoreView(v);
   };
 
   connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
@@ -129,12 +131,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   });
   connect(view_, &PanelView::SelectionChanged, this, &MainWindow::UpdateCommands);
   connect(view_, &PanelView::WorldMouseMoved, this, [this](double x, double y) {
-    TPlatine* p = CurrentPanel();
-    if (!p) return;
-    const TPoint c = p->WorldToClient(p->MouseToWorld(p->WorldToClient({x, y})));
+    TPanelView* v = CurrentView();
+    if (!v) return;
+    const TPoint c = v->WorldToClient(v->MouseToWorld(v->WorldToClient({x, y})));
     hScale_->SetMarker(c.X - area_->horizontalScrollBar()->value() + 1);
     vScale_->SetMarker(c.Y - area_->verticalScrollBar()->value() + 1);
-    statusPos_->setText(QString::fromStdString(CursorPositionText(*p, x, y)));
+    statusPos_->setText(QString::fromStdString(CursorPositionText(*v, x, y)));
   });
 
   // New panels start in the library colour and with the last drill size.
@@ -173,14 +175,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
-  view_->SetPanel(nullptr);
+  view_->SetView(nullptr);
   projektEvents_.clear();
 }
 
 QAction* MainWindow::Action(const char* name) const { return findChild<QAction*>(name); }
 
 void MainWindow::BuildCommands() {
-  AddStandardCommands(commands_, projekt_);
+  AddStandardCommands(commands_, projekt_, [this]() -> const TPanelView* { return CurrentView(); });
   // The commands that need the window: dialogs, the view, the tool bars' values.
   auto set = [this](const char* name, std::function<void()> run) { commands_.SetHandler(name, std::move(run)); };
   // Only the New command itself asks for the new panel's properties.
@@ -208,19 +210,19 @@ void MainWindow::BuildCommands() {
     if (TPlatine* p = CurrentPanel()) p->RasterSichtbar = !p->RasterSichtbar;
   });
   set("actOutline", [this] {
-    if (TPlatine* p = CurrentPanel()) ToggleFilter(0, !p->UmrissModus());
+    if (TPanelView* v = CurrentView()) ToggleFilter(0, !v->UmrissModus());
   });
   set("actMasse", [this] {
-    if (TPlatine* p = CurrentPanel()) ToggleFilter(1, !p->MitBemassung());
+    if (TPanelView* v = CurrentView()) ToggleFilter(1, !v->MitBemassung());
   });
   set("actBohren", [this] {
-    if (TPlatine* p = CurrentPanel()) ToggleFilter(2, !p->MitBohren());
+    if (TPanelView* v = CurrentView()) ToggleFilter(2, !v->MitBohren());
   });
   set("actSymbole", [this] {
-    if (TPlatine* p = CurrentPanel()) ToggleFilter(3, !p->MitSymbolen());
+    if (TPanelView* v = CurrentView()) ToggleFilter(3, !v->MitSymbolen());
   });
   set("actGravur", [this] {
-    if (TPlatine* p = CurrentPanel()) ToggleFilter(4, !p->MitGravur());
+    if (TPanelView* v = CurrentView()) ToggleFilter(4, !v->MitGravur());
   });
   set("actPolygon", [this] {
     TPlatine* p = CurrentPanel();
@@ -257,7 +259,7 @@ void MainWindow::BuildCommands() {
     if (TPlatine* p = CurrentPanel(); p && RunRasterDlg(this, *p)) UpdateRulers();
   });
   set("actPanelCut", [this] {
-    if (TPlatine* p = CurrentPanel()) RunSchalttafelDialog(this, *p);
+    if (TPanelView* v = CurrentView()) RunSchalttafelDialog(this, *v);
   });
   set("actInfo", [] {
     AppPrompts().Message(Tr(txProgramCaption), Tr(txProgramCaption), TPromptKind::Information);
@@ -415,6 +417,44 @@ QString MainWindow::TabCaption(const TPlatine& p) const {
   return " " + QString::fromStdString(p.Plattenname).replace('&', "&&") + " ";
 }
 
+TPanelView& MainWindow::ViewOf(TPlatine& p) {
+  auto& slot = panelViews_[&p];
+  if (!slot) {
+    slot = std::make_unique<TPanelView>(p);
+    slot->ClientWidth = area_->maximumViewportSize().width();
+    slot->ClientHeight = area_->maximumViewportSize().height();
+    slot->InvertX = invertX_;
+    slot->InvertY = invertY_;
+    TPlatine* pp = &p;
+    viewChanged_[&p] = slot->OnChange.Subscribe([this, pp](TPanelView&) {
+      if (pp == CurrentPanel()) {
+        view_->ApplyPanelScroll();
+        UpdateRulers();
+        UpdateStatus();
+      }
+    });
+  }
+  return *slot;
+}
+
+TPanelView* MainWindow::CurrentView() {
+  TPlatine* p = CurrentPanel();
+  return p ? &ViewOf(*p) : nullptr;
+}
+
+void MainWindow::DropStaleViews() {
+  const std::vector<TPlatine*> held = projekt_.Panels();
+  for (auto it = panelViews_.begin(); it != panelViews_.end();) {
+    if (std::find(held.begin(), held.end(), it->first) != held.end()) {
+      ++it;
+      continue;
+    }
+    if (view_->View() == it->second.get()) view_->SetView(nullptr);
+    viewChanged_.erase(it->first);
+    it = panelViews_.erase(it);
+  }
+}
+
 void MainWindow::WirePanel(TPlatine& p) {
   std::erase_if(panelConnections_, [](const TConnection& c) { return !c.Connected(); });
   auto add = [this](TConnection c) { panelConnections_.push_back(std::move(c)); };
@@ -442,17 +482,13 @@ void MainWindow::WirePanel(TPlatine& p) {
 }
 
 void MainWindow::SetupPanel(TPlatine& p) {
-  p.ParentClientWidth = area_->maximumViewportSize().width();
-  p.ParentClientHeight = area_->maximumViewportSize().height();
   WirePanel(p);
-  // Filters of a new panel follow the tool bar, which shows the current panel's
-  // (everything shown before there is one).
-  const TPlatine* shown = CurrentPanel();
-  p.SetMitBemassung(!shown || shown->MitBemassung());
-  p.SetMitBohren(!shown || shown->MitBohren());
-  p.SetMitSymbolen(!shown || shown->MitSymbolen());
-  p.SetMitGravur(!shown || shown->MitGravur());
-  p.ZoomToPanel();
+  // Filters of a new panel's view follow the tool bar, which shows the current
+  // view's (everything shown before there is one).
+  TPanelView& v = ViewOf(p);
+  const TPanelView* shown = CurrentPanel() && CurrentPanel() != &p ? CurrentView() : nullptr;
+  v.SetFilters(shown ? shown->Filters() : TViewFilters{});
+  v.ZoomToPanel();
 }
 
 void MainWindow::RebuildTabs() {
@@ -461,10 +497,11 @@ void MainWindow::RebuildTabs() {
   for (TPlatine* p : projekt_.Panels()) tabs_->addTab(TabCaption(*p));
 }
 
-std::string CursorPositionText(const TPlatine& panel, double x, double y) {
+std::string CursorPositionText(const TPanelView& view, double x, double y) {
   // FormatLength takes millimetres and applies the ruler signs itself.
+  const TPlatine& panel = view.Panel();
   return FormatLength(panel.Einheit(), false, (Extended(x) - panel.Ursprung.X) / WorldUnitsPerMm,
-                      (Extended(y) - panel.Ursprung.Y) / WorldUnitsPerMm);
+                      (Extended(y) - panel.Ursprung.Y) / WorldUnitsPerMm, view.InvertX, view.InvertY);
 }
 
 std::string DeletePanelQuestion(const std::string& name) {
@@ -516,7 +553,11 @@ void MainWindow::ShowCurrentPanel() {
     const QSignalBlocker block(tabs_);
     tabs_->setCurrentIndex(CurrentIndex());
   }
-  view_->SetPanel(p);
+  TPanelView& v = ViewOf(*p);
+  view_->SetView(&v);
+  // Views of panels that left the project (deleted, or a project replaced) go
+  // now that the drawing area shows another.
+  DropStaleViews();
   view_->ApplyPanelScroll();
   UpdateRulers();
   // The view tool bar shows the state of this panel among the commands' states.
@@ -530,7 +571,7 @@ void MainWindow::UpdateTitle() {
 void MainWindow::UpdateStatus() {
   TPlatine* p = CurrentPanel();
   if (!p) return;
-  statusZoom_->setText(QTr(maintx::Zoom) + QString(": %1").arg(p->Zoom(), 0, 'f', 2));
+  statusZoom_->setText(QTr(maintx::Zoom) + QString(": %1").arg(ViewOf(*p).Zoom(), 0, 'f', 2));
   QString text = QString::fromStdString(p->StatusZeile1);
   if (!p->StatusZeile2.empty()) text += "  " + QString::fromStdString(p->StatusZeile2);
   if (p->SelectionCount() == 1) {
@@ -547,8 +588,8 @@ void MainWindow::UpdateStatus() {
 void MainWindow::UpdateRulers() {
   TPlatine* p = CurrentPanel();
   const QSize vs = area_->viewport()->size();
-  hScale_->SetPanel(p);
-  vScale_->SetPanel(p);
+  hScale_->SetView(CurrentView());
+  vScale_->SetView(CurrentView());
   hScale_->SetViewLength(vs.width());
   vScale_->SetViewLength(vs.height());
   if (p) einheitBtn_->setText(p->Einheit() == lmINCH ? "inch" : "mm");
@@ -587,7 +628,7 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 // View
 
 void MainWindow::ZoomToPanel() {
-  TPlatine* p = CurrentPanel();
+  TPanelView* p = CurrentView();
   if (!p) return;
   view_->UpdateParentSize();
   p->ZoomToPanel();
@@ -596,7 +637,7 @@ void MainWindow::ZoomToPanel() {
 }
 
 void MainWindow::ZoomToObjects(bool selectedOnly) {
-  TPlatine* p = CurrentPanel();
+  TPanelView* p = CurrentView();
   if (!p) return;
   view_->UpdateParentSize();
   p->ZoomToObjects(selectedOnly);
@@ -605,7 +646,7 @@ void MainWindow::ZoomToObjects(bool selectedOnly) {
 }
 
 void MainWindow::ZoomStep(bool in) {
-  TPlatine* p = CurrentPanel();
+  TPanelView* p = CurrentView();
   if (!p) return;
   view_->UpdateParentSize();
   QSize vs = area_->viewport()->size();
@@ -617,7 +658,7 @@ void MainWindow::ZoomStep(bool in) {
 }
 
 void MainWindow::ToggleFilter(int which, bool on) {
-  TPlatine* p = CurrentPanel();
+  TPanelView* p = CurrentView();
   if (!p) return;
   switch (which) {
     case 0: p->SetUmrissModus(on); break;

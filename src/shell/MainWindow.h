@@ -1,9 +1,12 @@
 // The main window: menus, the view and contour tool bars, the scrolling drawing
 // area with one tab per panel along its bottom, and the status bar. It holds one
 // TProjekt and translates: the project's events into tabs, title and view box,
-// the user's commands into the project's operations.
+// the user's commands into the project's operations. It keeps this window's
+// view (TPanelView) of each panel, so every tab has its own zoom, scroll and
+// filters; the drawing area shows the current one.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "document/Autosave.h"
 #include "document/Commands.h"
 #include "document/Projekt.h"
+#include "document/View.h"
 #include "document/RecentFiles.h"
 #include "foundation/Signal.h"
 
@@ -33,7 +37,7 @@ class PanelView;
 
 // The mouse position in the status bar: in the panel's unit, relative to its
 // origin, with the signs the rulers show. `x`, `y` are world units.
-std::string CursorPositionText(const TPlatine& panel, double x, double y);
+std::string CursorPositionText(const TPanelView& view, double x, double y);
 // The question before a panel is deleted, in the current language.
 std::string DeletePanelQuestion(const std::string& name);
 
@@ -56,6 +60,9 @@ class MainWindow : public QMainWindow {
   int CurrentIndex() const { return projekt_.CurrentIndex(); }
   TPlatine* CurrentPanel() const { return projekt_.Current(); }
   TPlatine* PanelAt(int i) const { return projekt_.PanelAt(i); }
+  // This window's view of a panel (made on first use) and of the current one.
+  TPanelView& ViewOf(TPlatine& p);
+  TPanelView* CurrentView();
   void SetCurrentPanel(int i) { projekt_.SetCurrent(i); }
   PanelView* View() const { return view_; }
   QTabBar* Tabs() const { return tabs_; }
@@ -116,6 +123,8 @@ class MainWindow : public QMainWindow {
   void ShowCurrentPanel();
   void RebuildTabs();
   void WirePanel(TPlatine& p);
+  // Views of panels the project no longer holds go.
+  void DropStaleViews();
   void UpdateTitle();
   void UpdateStatus();
   void UpdateRulers();
@@ -138,6 +147,9 @@ class MainWindow : public QMainWindow {
   std::vector<TConnection> projektEvents_;
   // Subscriptions to the panels' events; those of a deleted panel lapse by themselves.
   std::vector<TConnection> panelConnections_;
+  std::map<const TPlatine*, std::unique_ptr<TPanelView>> panelViews_;
+  std::map<const TPlatine*, TConnection> viewChanged_;
+  bool invertX_ = false, invertY_ = false;  // ruler signs of every view of this window
   QString lastFileName_;  // persisted as "Editfile"
   QScrollArea* area_ = nullptr;
   PanelView* view_ = nullptr;

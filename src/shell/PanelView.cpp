@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "document/Frontplatte.h"
+#include "document/View.h"
 #include "foundation/Canvas.h"
 #include "shell/canvas/QtCanvas.h"
 
@@ -61,34 +62,36 @@ PanelView::PanelView(QScrollArea* area) : QWidget(nullptr), area_(area) {
   cursorConn_ = editor_.OnCursorChange.Subscribe([this] { FollowCursor(); });
 }
 
-PanelView::~PanelView() { SetPanel(nullptr); }
+PanelView::~PanelView() { SetView(nullptr); }
 
-void PanelView::SetPanel(TPlatine* p) {
-  editor_.SetPanel(p);
-  if (panel_) {
-    panel_->OnInvalidateRect = nullptr;
-    panel_->OnResize = nullptr;
-    panel_->ParentScrollPos = nullptr;
+TPlatine* PanelView::Panel() const { return view_ ? &view_->Panel() : nullptr; }
+
+void PanelView::SetView(TPanelView* v) {
+  editor_.SetView(v);
+  if (view_) {
+    view_->OnInvalidateRect = nullptr;
+    view_->OnResize = nullptr;
+    view_->ParentScrollPos = nullptr;
   }
-  panel_ = p;
-  if (!panel_) {
+  view_ = v;
+  if (!view_) {
     resize(0, 0);
     Refresh();
     return;
   }
-  // The panel reports device pixels of its view mapping; the widget is the control.
+  // The view reports device pixels of its mapping; the widget is the control.
   // The whole visible part is painted anew either way; the overlay (frame
   // handles around the selection) may reach beyond the rectangle.
-  panel_->OnInvalidateRect = [this](const TRect&) {
+  view_->OnInvalidateRect = [this](const TRect&) {
     dirty_ = true;
     update();
   };
-  panel_->OnResize = [this](int w, int h) { resize(w, h); };
-  panel_->ParentScrollPos = [this]() {
+  view_->OnResize = [this](int w, int h) { resize(w, h); };
+  view_->ParentScrollPos = [this]() {
     return TPoint{area_->horizontalScrollBar()->value(), area_->verticalScrollBar()->value()};
   };
   UpdateParentSize();
-  resize(panel_->ControlWidth(), panel_->ControlHeight());
+  resize(view_->ControlWidth(), view_->ControlHeight());
   Refresh();
 }
 
@@ -98,21 +101,21 @@ void PanelView::Refresh() {
 }
 
 void PanelView::UpdateParentSize() {
-  if (!panel_) return;
+  if (!view_) return;
   QSize s = area_->maximumViewportSize();
-  panel_->ParentClientWidth = s.width();
-  panel_->ParentClientHeight = s.height();
+  view_->ClientWidth = s.width();
+  view_->ClientHeight = s.height();
 }
 
 void PanelView::ApplyPanelScroll() {
-  if (!panel_) return;
-  resize(panel_->ControlWidth(), panel_->ControlHeight());
+  if (!view_) return;
+  resize(view_->ControlWidth(), view_->ControlHeight());
   QScrollBar* h = area_->horizontalScrollBar();
   QScrollBar* v = area_->verticalScrollBar();
-  h->setValue(panel_->ScrollX);
-  v->setValue(panel_->ScrollY);
-  panel_->ScrollX = h->value();
-  panel_->ScrollY = v->value();
+  h->setValue(view_->ScrollX);
+  v->setValue(view_->ScrollY);
+  view_->ScrollX = h->value();
+  view_->ScrollY = v->value();
   Refresh();
 }
 
@@ -126,14 +129,14 @@ void PanelView::Render() {
   QSize vs = area_->viewport()->size();
   if (backing_.size() != vs) backing_ = QImage(vs, QImage::Format_ARGB32_Premultiplied);
   backing_.fill(kAreaColour);
-  if (!panel_ || vs.isEmpty()) return;
+  if (!view_ || vs.isEmpty()) return;
   QtCanvas canvas(backing_);
-  panel_->Paint(canvas);
+  view_->Paint(canvas);
 }
 
 QImage PanelView::Composed() const {
   QImage frame = backing_.copy();
-  if (!panel_ || frame.isNull()) return frame;
+  if (!view_ || frame.isNull()) return frame;
   QtCanvas canvas(frame);
   editor_.PaintOverlay(canvas);
   return frame;
@@ -159,22 +162,22 @@ void PanelView::FollowCursor() {
 
 void PanelView::mousePressEvent(QMouseEvent* e) {
   TMouseButton b;
-  if (!panel_ || !ButtonOf(e->button(), b)) return;
+  if (!view_ || !ButtonOf(e->button(), b)) return;
   setFocus(Qt::MouseFocusReason);
   editor_.MouseDown(b, ShiftOf(e->modifiers(), e->buttons()), ToControl(e->position()));
 }
 
 void PanelView::mouseMoveEvent(QMouseEvent* e) {
-  if (!panel_) return;
+  if (!view_) return;
   const TPoint c = ToControl(e->position());
-  TWorldPoint w = panel_->ClientToWorld(c);
+  TWorldPoint w = view_->ClientToWorld(c);
   emit WorldMouseMoved(double(w.X), double(w.Y));
   editor_.MouseMove(ShiftOf(e->modifiers(), e->buttons()), c);
 }
 
 void PanelView::mouseReleaseEvent(QMouseEvent* e) {
   TMouseButton b;
-  if (!panel_ || !ButtonOf(e->button(), b)) return;
+  if (!view_ || !ButtonOf(e->button(), b)) return;
   editor_.MouseUp(b, ShiftOf(e->modifiers(), e->buttons()), ToControl(e->position()));
   emit SelectionChanged();
 }
@@ -190,7 +193,7 @@ void PanelView::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Delete: k = TEditorKey::Delete; break;
     default: break;
   }
-  if (panel_ && editor_.Key(k, ShiftOf(e->modifiers(), Qt::NoButton))) {
+  if (view_ && editor_.Key(k, ShiftOf(e->modifiers(), Qt::NoButton))) {
     e->accept();
     emit SelectionChanged();
     return;
@@ -199,7 +202,7 @@ void PanelView::keyPressEvent(QKeyEvent* e) {
 }
 
 void PanelView::wheelEvent(QWheelEvent* e) {
-  if (!panel_) return;
+  if (!view_) return;
   int steps = e->angleDelta().y() / 120;
   if (steps == 0) {
     e->ignore();
@@ -207,7 +210,7 @@ void PanelView::wheelEvent(QWheelEvent* e) {
   }
   QPoint pos = e->position().toPoint();
   UpdateParentSize();
-  panel_->ZoomAt(TPoint{pos.x(), pos.y()}, std::pow(ZoomStepFactor, std::abs(steps)), steps > 0);
+  view_->ZoomAt(TPoint{pos.x(), pos.y()}, std::pow(ZoomStepFactor, std::abs(steps)), steps > 0);
   // ZoomAt fires OnChange, which moves the scroll bars; resize first so they can.
   ApplyPanelScroll();
   e->accept();

@@ -1,9 +1,10 @@
-// The drawing area's widget: shows one TPlatine at its control size inside the
-// scroll area. Only the visible part is painted, into a cached image the size
-// of the scroll area's viewport, through QtCanvas; widget coordinates are the
-// panel's control pixels (world x Zoom / 50). The image is painted anew only
-// when the panel asks for it; the editor's overlay (rubber band, dragged
-// outlines, frame handles) is drawn over a copy of it at every paint.
+// The drawing area's widget: shows one panel through a core TPanelView at its
+// control size inside the scroll area. Only the visible part is painted, into
+// a cached image the size of the scroll area's viewport, through QtCanvas;
+// widget coordinates are the view's control pixels (world x Zoom / 50). The
+// image is painted anew only when the view asks for it; the editor's overlay
+// (rubber band, dragged outlines, frame handles) is drawn over a copy of it at
+// every paint.
 //
 // Mouse, key and wheel events are translated into the editor's calls; the
 // widget keeps no editing state.
@@ -17,6 +18,7 @@
 #include "foundation/Signal.h"
 
 class QScrollArea;
+class TPanelView;
 class TPlatine;
 
 class PanelView : public QWidget {
@@ -27,14 +29,16 @@ class PanelView : public QWidget {
   static constexpr double ZoomStepFactor = 1.25;
   ~PanelView() override;
 
-  // Shows the panel (not owned) and wires its window seams; null shows nothing.
-  void SetPanel(TPlatine* p);
-  TPlatine* Panel() const { return panel_; }
+  // Shows a panel through the view (not owned) and wires its window seams;
+  // null shows nothing.
+  void SetView(TPanelView* v);
+  TPanelView* View() const { return view_; }
+  TPlatine* Panel() const;
   QScrollArea* Area() const { return area_; }
 
-  // Client size of the scroll area, as the panel's zoom commands measure it.
+  // Client size of the scroll area, as the view's zoom commands measure it.
   void UpdateParentSize();
-  // Moves the scroll bars to the panel's ScrollX/ScrollY and writes back what they took.
+  // Moves the scroll bars to the view's ScrollX/ScrollY and writes back what they took.
   void ApplyPanelScroll();
   // The cached picture of the visible part of the panel, without the overlay.
   const QImage& Backing() const { return backing_; }
@@ -65,7 +69,7 @@ class PanelView : public QWidget {
   void FollowCursor();
 
   QScrollArea* area_;
-  TPlatine* panel_ = nullptr;
+  TPanelView* view_ = nullptr;
   QImage backing_;
   QPoint renderedAt_;  // scroll position the image was painted at
   bool dirty_ = true;

@@ -22,6 +22,7 @@
 
 #include "document/Frontplatte.h"
 #include "document/Gruppieren.h"
+#include "document/View.h"
 #include "foundation/IniFile.h"
 #include "foundation/Paths.h"
 #include "foundation/Texts.h"
@@ -340,7 +341,8 @@ void TSchalttafelDlg::SaveClick() {
                          QTr(txNotWritten) + "\n" + file);
 }
 
-TBauteil* RunSchalttafelDialog(QWidget* parent, TPlatine& p) {
+TBauteil* RunSchalttafelDialog(QWidget* parent, TPanelView& view) {
+  TPlatine& p = view.Panel();
   IniFile& settings = Settings();
   TSchalttafelDlg dlg(parent);
   dlg.CutDir = settings.ReadString(CutDirSection, CutDirKey, ProgramDir() + "CUT/");
@@ -351,7 +353,7 @@ TBauteil* RunSchalttafelDialog(QWidget* parent, TPlatine& p) {
     const TSchalttafelParams params = dlg.Params();
     TCutoutResult res = BuildCutout(params);
     if (res.Gruppe) {
-      made = InsertCutout(p, std::move(res.Gruppe), VisibleTopLeft(p));
+      made = InsertCutout(p, std::move(res.Gruppe), VisibleTopLeft(view));
       std::error_code ec;
       std::filesystem::create_directories(std::filesystem::path(defaults).parent_path(), ec);
       SaveCutFile(defaults, params);

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class TPanelView;
 class TPlatine;
 
 // Paints one cut-out fitted into the widget.
@@ -91,4 +92,4 @@ class TSchalttafelDlg : public QDialog {
 // Options -> "Panel cut...": runs the dialog for the panel; on OK the cut-out
 // lands at the top-left corner of the visible area, selected, and the
 // parameters go to "Settings/Default.cut". Returns the new group or null.
-TBauteil* RunSchalttafelDialog(QWidget* parent, TPlatine& p);
+TBauteil* RunSchalttafelDialog(QWidget* parent, TPanelView& view);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "document/Projekt.h"
+#include "document/View.h"
 #include "objects/Bt_Kombination.h"
 #include "objects/Bt_Kreis.h"
 #include "objects/Bt_Polygon.h"
@@ -84,20 +85,18 @@ TEST(HugeObjects, RenderAndHitTestsCostWhatTheyTouch) {
     auto p = NewPanel();
     p->SetPanelSize(5000, 5000);  // 100 mm
     TBauteil* obj = p->AddObject(cs.make());
-    p->SetZoom(150 / 25.4);  // render's 150 dpi
-    p->ScrollX = p->ScrollY = 0;
-    QImage img(p->ControlWidth(), p->ControlHeight(), QImage::Format_RGB32);
+    TPanelView v(*p);
+    v.SetZoom(150 / 25.4);  // render's 150 dpi
+    QImage img(v.ControlWidth(), v.ControlHeight(), QImage::Format_RGB32);
     img.fill(Qt::white);
 
     const auto start = std::chrono::steady_clock::now();
     bool clicked = false;
     {
       QtCanvas c(img);
-      p->SetMeasureCanvas(&c);
-      p->Paint(c);
+      v.Paint(c);
       for (TPoint at : {TPoint{100, 100}, TPoint{300, 200}, TPoint{5, 580}}) clicked |= obj->HitTest(at, c);
-      p->SelectInRect({50, 50, 400, 300}, false);
-      p->SetMeasureCanvas(nullptr);
+      v.SelectInRect({50, 50, 400, 300}, false);
     }
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     // A guard against the old minutes-long builds, with room for a slow machine.

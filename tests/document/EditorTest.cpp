@@ -11,6 +11,7 @@
 #include "document/Editor.h"
 #include "document/Frontplatte.h"
 #include "document/SelectTool.h"
+#include "document/View.h"
 #include "foundation/RecordingCanvas.h"
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Polygon.h"
@@ -23,7 +24,7 @@ class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     p.SetPanelSize(10000, 10000);
-    p.SetZoom(50);
+    v.SetZoom(50);
     p.SetFangraster(50);
   }
 
@@ -52,7 +53,8 @@ class EditorTest : public ::testing::Test {
   TSelectTool& Select() { return dynamic_cast<TSelectTool&>(e.ActiveTool()); }
 
   TPlatine p;
-  TEditor e{&p};
+  TPanelView v{p};
+  TEditor e{&v};
 };
 
 // ---- click selection -----------------------------------------------------------
@@ -147,9 +149,10 @@ TEST_F(EditorTest, RubberBandSelectsWhatItTouches) {
     SCOPED_TRACE(c.name);
     TPlatine fresh;
     fresh.SetPanelSize(10000, 10000);
-    fresh.SetZoom(50);
+    TPanelView freshView(fresh);
+    freshView.SetZoom(50);
     fresh.SetFangraster(50);
-    TEditor ed(&fresh);
+    TEditor ed(&freshView);
     std::vector<TBauteil*> sq;
     for (Extended at : {1000, 3000}) {
       auto q = std::make_unique<TPolygon>();
@@ -211,9 +214,10 @@ TEST_F(EditorTest, DragMovesTheSelectionByWholeGridSteps) {
     SCOPED_TRACE(c.name);
     TPlatine fresh;
     fresh.SetPanelSize(10000, 10000);
-    fresh.SetZoom(50);
+    TPanelView freshView(fresh);
+    freshView.SetZoom(50);
     fresh.SetFangraster(50);
-    TEditor ed(&fresh);
+    TEditor ed(&freshView);
     auto q = std::make_unique<TPolygon>();
     for (TWorldPoint n : {TWorldPoint{1000, 1000}, {1500, 1000}, {1500, 1500}, {1000, 1500}}) q->AddNode(n);
     q->Geschlossen = true;
@@ -299,11 +303,11 @@ TEST_F(EditorTest, DragFeedbackIsTheXorImageAtTheOffsetAndTheObjectLeavesThePict
   EXPECT_TRUE(found);
 
   RecordingCanvas picture;
-  p.Paint(picture);
+  v.Paint(picture);
   EXPECT_EQ(picture.Count(DrawKind::PolyPolygon) + picture.Count(DrawKind::PolyPolyline), 0);
   Release(1400, 1300);
   picture.Clear();
-  p.Paint(picture);
+  v.Paint(picture);
   EXPECT_GT(picture.Count(DrawKind::PolyPolygon) + picture.Count(DrawKind::PolyPolyline), 0);
   EXPECT_TRUE(a->IsMarkiert());
 }
@@ -313,9 +317,10 @@ TEST_F(EditorTest, NodeOfASelectedPolygonFollowsTheSnappedPoint) {
     SCOPED_TRACE(escape ? "cancelled" : "dropped");
     TPlatine fresh;
     fresh.SetPanelSize(10000, 10000);
-    fresh.SetZoom(50);
+    TPanelView freshView(fresh);
+    freshView.SetZoom(50);
     fresh.SetFangraster(50);
-    TEditor ed(&fresh);
+    TEditor ed(&freshView);
     auto q = std::make_unique<TPolygon>();
     for (TWorldPoint n : {TWorldPoint{1000, 1000}, {1500, 1000}, {1500, 1500}, {1000, 1500}}) q->AddNode(n);
     q->Geschlossen = true;

@@ -1,11 +1,12 @@
-// The panel model: coordinates and snapping, zoom and views, selection and
-// the object list, view filters, outline mode and the painting pipeline.
+// The panel model: snapping and marker colours, selection and the object
+// list, attributes, snapshots, print, pictures and the object tree.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
 #include "DocTestUtil.h"
+#include "document/View.h"
 #include "foundation/RecordingCanvas.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Gruppe.h"
@@ -30,31 +31,6 @@ TEST(PanelCoordinates, SnapRoundsToNearestLineHalvesAwayFromOrigin) {
   }
 }
 
-TEST(PanelCoordinates, MouseSnapClampsOnlyAtTheFarEdges) {
-  TPlatine p;
-  p.SetPanelSize(5000, 5000);
-  p.SetFangraster(500);
-  p.SetZoom(1);  // 1 px = 50 world units
-  p.SnapActive = true;
-  EXPECT_EQ(p.MouseToWorld({200, 20}), (TWorldPoint{5000, 1000}));     // right of the panel
-  EXPECT_EQ(p.MouseToWorld({-20, 300}), (TWorldPoint{-1000, 5000}));   // left: not clamped
-  p.SnapActive = false;
-  EXPECT_EQ(p.MouseToWorld({203, -3}), (TWorldPoint{10150, -150}));
-}
-
-TEST(PanelCoordinates, ClientAndWorldAreInverseAcrossScroll) {
-  TPlatine p;
-  p.SetZoom(4);
-  p.ScrollX = 120;
-  p.ScrollY = 45;
-  const TWorldPoint w{1234, 567};
-  const TPoint c = p.WorldToClient(w);
-  EXPECT_EQ(c, (TPoint{Round(1234 * 4 / 50.0L), Round(567 * 4 / 50.0L)}));  // control pixels ignore scroll
-  const TWorldPoint back = p.ClientToWorld(c);
-  EXPECT_NEAR(double(back.X), 1234, 50.0 / 4);
-  EXPECT_NEAR(double(back.Y), 567, 50.0 / 4);
-}
-
 TEST(PanelCoordinates, MarkerColourContrastsWithThePanel) {
   struct Case { TColor panel; std::uint8_t style; TColor gradient; TColor marker; };
   const Case cases[] = {
@@ -70,70 +46,6 @@ TEST(PanelCoordinates, MarkerColourContrastsWithThePanel) {
     p.PlattenVerlaufFarbe = c.gradient;
     EXPECT_EQ(p.MarkerColor(), c.marker) << std::hex << c.panel << " " << c.gradient;
   }
-}
-
-// ---- zoom and views ---------------------------------------------------------------
-
-TEST(PanelView, ZoomIsClamped) {
-  const double cases[][2] = {{60, 50}, {0.2, 0.5}, {3, 3}, {50, 50}, {0.5, 0.5}, {NAN, 0.5}, {-4, 0.5}};
-  for (const auto& c : cases) {
-    TPlatine p;
-    p.SetZoom(c[0]);
-    EXPECT_EQ(p.Zoom(), c[1]) << c[0];
-  }
-}
-
-TEST(PanelView, ZoomToPanelLeavesAMargin) {
-  TPlatine p;
-  p.SetPanelSize(5000, 5000);
-  p.ParentClientWidth = 600;
-  p.ParentClientHeight = 400;
-  int changes = 0, lastW = 0;
-  p.OnChange.SubscribeForever([&](TPlatine&) { ++changes; });
-  p.OnResize = [&](int w, int) { lastW = w; };
-  p.ZoomToPanel();
-  EXPECT_NEAR(p.Zoom(), 3.68, 1e-12);
-  EXPECT_EQ(changes, 1);
-  EXPECT_EQ(lastW, Round(5000 * 3.68L / 50) + 4);
-}
-
-TEST(PanelView, SavedViewRestoresZoomAndScroll) {
-  TPlatine p;
-  p.ParentClientWidth = 800;
-  p.ParentClientHeight = 600;
-  p.SetZoom(2);
-  p.ScrollX = 100;
-  p.ScrollY = 50;
-  const TAnsicht v = p.CaptureView(3);
-  EXPECT_EQ(v.Panel, 3);
-  p.SetZoom(7);
-  p.ScrollX = p.ScrollY = 0;
-  p.RestoreView(v);
-  EXPECT_NEAR(p.Zoom(), 2, 0.02);
-  EXPECT_NEAR(p.ScrollX, 100, 1);
-  EXPECT_NEAR(p.ScrollY, 50, 1);
-}
-
-TEST(PanelView, ZoomAtAndZoomToObjectsCentreTheirPoint) {
-  TPlatine p;
-  p.ParentClientWidth = 400;
-  p.ParentClientHeight = 300;
-  p.SetZoom(1);
-  const TWorldPoint w = p.ClientToWorld({150, 90});
-  p.ZoomAt({150, 90}, 2, true);
-  EXPECT_EQ(p.Zoom(), 2);
-  TPoint c = p.WorldToClient(w);
-  EXPECT_NEAR(c.X - p.ScrollX, 200, 1);
-  EXPECT_NEAR(c.Y - p.ScrollY, 150, 1);
-
-  p.ZoomToObjects(false);  // no objects: nothing happens
-  EXPECT_EQ(p.Zoom(), 2);
-  p.AddObject(std::make_unique<CountingObject>(TWorldRect{1000, 1000, 2000, 1500}));
-  p.ZoomToObjects(false);
-  EXPECT_NEAR(p.Zoom(), std::min(370.0 / 40 * 2, 270.0 / 20 * 2), 0.01);  // 40 x 20 px at zoom 2
-  c = p.WorldToClient({1500, 1250});
-  EXPECT_NEAR(c.X - p.ScrollX, 200, 1);
-  EXPECT_NEAR(c.Y - p.ScrollY, 150, 1);
 }
 
 // ---- selection and the object list -------------------------------------------------
@@ -261,29 +173,6 @@ TEST_F(PanelObjects, RestackingKeepsRelativeOrderAndTakesASnapshot) {
   EXPECT_EQ(Order(), (std::vector<TBauteil*>{group, a, c, b, d}));
   EXPECT_EQ(group->Member(0), y);
   EXPECT_EQ(group->Member(1), x);
-}
-
-TEST_F(PanelObjects, RubberBandSelectsWhatItTouches) {
-  auto* a = MakeLine({{0, 0}, {1000, 0}}).release();
-  auto* b = MakeLine({{0, 3000}, {1000, 3000}}).release();
-  p.AddObject(std::unique_ptr<TBauteil>(a));
-  p.AddObject(std::unique_ptr<TBauteil>(b));
-  p.SetZoom(1);
-  p.ScrollX = 10;  // control pixels: the band is given as the mouse saw it
-  int marks = 0;
-  p.OnBtMarkieren.SubscribeForever([&](TPlatine&) { ++marks; });
-  p.SelectInRect({5, -5, 15, 5}, false);  // around x 5..15 px, y 0
-  EXPECT_EQ(p.Markierte, (TBauteilList{a}));
-  p.SelectInRect({5, 55, 15, 65}, true);  // y 60 px = 3000; Shift keeps a
-  EXPECT_EQ(p.Markierte, (TBauteilList{a, b}));
-  EXPECT_EQ(p.AktBauteil, b);
-  p.SelectInRect({5, 55, 15, 65}, false);  // a is dropped, b stays
-  EXPECT_EQ(p.Markierte, (TBauteilList{b}));
-  EXPECT_EQ(p.AktBauteil, b);  // not the object just deselected
-  p.SelectInRect({500, 500, 510, 510}, false);
-  EXPECT_TRUE(p.Markierte.empty());
-  EXPECT_EQ(p.AktBauteil, nullptr);
-  EXPECT_EQ(marks, 4);
 }
 
 TEST_F(PanelObjects, SelectionBoundsAndCounts) {
@@ -462,200 +351,6 @@ TEST_F(PanelObjects, MixedSelectionKeepsPenAndFillOffTextLabels) {
   }
 }
 
-// ---- filters and outline mode ------------------------------------------------------
-
-TEST_F(PanelObjects, HidingEngravingsDeselectsThemButNotGroups) {
-  auto* engraved = Add({0, 0, 10, 10});
-  engraved->SetGravieren(true);
-  auto* plain = Add({0, 0, 10, 10});
-  auto g = std::make_unique<TGruppe>();
-  TBauteil* member = g->AddMember(MakeLine({{0, 0}, {10, 10}}));
-  member->SetGravieren(true);
-  TBauteil* group = p.AddObject(std::move(g));
-  p.SetSelected(engraved, true);
-  p.SetSelected(plain, true);
-  p.SetSelected(group, true);
-  p.SetSelected(engraved, true);  // already selected: becomes the current object again
-  int repaints = 0;
-  p.OnInvalidateRect = [&](const TRect&) { ++repaints; };
-
-  p.SetMitGravur(false);
-  EXPECT_TRUE(engraved->Hidden);
-  EXPECT_FALSE(engraved->IsMarkiert());
-  EXPECT_FALSE(plain->Hidden);
-  EXPECT_TRUE(member->Hidden);
-  EXPECT_FALSE(group->Hidden);
-  EXPECT_EQ(p.Markierte, (TBauteilList{plain, group}));
-  EXPECT_EQ(p.AktBauteil, group);  // was the hidden one: the last still selected takes over
-  EXPECT_GT(repaints, 0);
-
-  p.SetMitGravur(true);
-  EXPECT_FALSE(engraved->Hidden);
-  EXPECT_FALSE(member->Hidden);
-}
-
-struct FakeDimension : TGruppe {
-  const char* ClassName() const override { return "TBemassung"; }
-};
-
-TEST_F(PanelObjects, EachFilterHidesItsOwnKindAndNeverAGroup) {
-  auto* plain = Add({0, 0, 10, 10});
-  auto* milled = Add({0, 0, 10, 10});
-  milled->SetFraesen(true);
-  auto* engraved = Add({0, 0, 10, 10});
-  engraved->SetGravieren(true);
-  auto d = std::make_unique<FakeDimension>();
-  TBauteil* dimLine = d->AddMember(MakeLine({{0, 0}, {10, 0}}));
-  TBauteil* dim = p.AddObject(std::move(d));
-  auto g = std::make_unique<TGruppe>();
-  TBauteil* gPlain = g->AddMember(MakeLine({{0, 0}, {10, 0}}));
-  TBauteil* gMilled = g->AddMember(MakeLine({{0, 0}, {10, 0}}));
-  gMilled->SetFraesen(true);
-  TBauteil* gDim = g->AddMember(std::make_unique<FakeDimension>());
-  TBauteil* group = p.AddObject(std::move(g));
-
-  const std::vector<TBauteil*> watched = {plain, milled, engraved, dim, dimLine, group, gPlain, gMilled, gDim};
-  struct Case { const char* name; void (TPlatine::*set)(bool); std::vector<TBauteil*> hidden; };
-  const Case cases[] = {
-      {"dimensions", &TPlatine::SetMitBemassung, {dim, dimLine, gDim}},
-      {"milled", &TPlatine::SetMitBohren, {milled, gMilled}},
-      {"engraved", &TPlatine::SetMitGravur, {engraved}},
-      {"symbols", &TPlatine::SetMitSymbolen, {plain, gPlain}},
-  };
-  for (const auto& k : cases) {
-    (p.*k.set)(false);
-    for (TBauteil* o : watched) {
-      const bool want = std::find(k.hidden.begin(), k.hidden.end(), o) != k.hidden.end();
-      EXPECT_EQ(o->Hidden, want) << k.name << " object " << (std::find(watched.begin(), watched.end(), o) - watched.begin());
-    }
-    (p.*k.set)(true);
-    for (TBauteil* o : watched) EXPECT_FALSE(o->Hidden) << k.name;
-  }
-}
-
-TEST_F(PanelObjects, FiltersApplyToObjectsReadLater) {
-  p.SetMitBohren(false);
-  TPlatine src;
-  auto* milled = src.AddObject(std::make_unique<CountingObject>());
-  milled->SetFraesen(true);
-  src.AddObject(std::make_unique<CountingObject>());
-  ReadRecordInto(p, RecordOf(src));
-  ASSERT_EQ(p.Bauteile.size(), 2u);
-  EXPECT_TRUE(p.Bauteile[0]->Hidden);
-  EXPECT_FALSE(p.Bauteile[1]->Hidden);
-}
-
-TEST_F(PanelObjects, OutlineModeSwitchesBackWithoutTouchingAttributes) {
-  p.SetPanelSize(1000, 1000);
-  p.SetFrontplattenFarbe(0x336699);
-  auto* a = Add({0, 0, 100, 100});
-  a->SetBrushFarbe(0x0000FF);
-  RecordingCanvas c;
-  p.SetUmrissModus(true);
-  EXPECT_TRUE(a->UmrissFlag);
-  EXPECT_TRUE(p.AddObject(std::make_unique<CountingObject>())->UmrissFlag);  // later objects too
-  p.PaintObjects(c, false, true);
-  ASSERT_NE(c.Last(DrawKind::Rectangle), nullptr);
-  EXPECT_EQ(c.Last(DrawKind::Rectangle)->Brush.Color, clWhite);
-
-  p.SetUmrissModus(false);
-  EXPECT_FALSE(a->UmrissFlag);
-  EXPECT_EQ(a->BrushFarbe, 0x0000FFu);
-  c.Clear();
-  p.PaintObjects(c, false, true);
-  EXPECT_EQ(c.Last(DrawKind::Rectangle)->Brush.Color, 0x336699u);
-}
-
-// ---- painting ------------------------------------------------------------------------
-
-std::vector<int> HorizontalGridLines(const RecordingCanvas& c, TColor colour) {
-  std::vector<int> ys;
-  for (const auto& call : c.Calls)
-    if (call.Kind == DrawKind::Line && call.Pen.Color == colour && call.Points[0].Y == call.Points[1].Y)
-      ys.push_back(call.Points[0].Y);
-  return ys;
-}
-
-TEST(PanelPaint, GridIsThinnedToFivePixels) {
-  TPlatine p;
-  p.SetPanelSize(5000, 5000);
-  p.SetFangraster(10);
-  p.SetZoom(1);
-  p.RasterSichtbar = true;
-  p.RasterFarbe = 0x00ABCD;
-  RecordingCanvas c;
-  p.ApplyViewMapping(c);
-  p.PaintObjects(c, false, true);
-  const auto ys = HorizontalGridLines(c, 0x00ABCD);
-  ASSERT_GE(ys.size(), 15u);
-  EXPECT_EQ(ys.front(), 320);
-  for (std::size_t i = 1; i < ys.size(); ++i) EXPECT_EQ(ys[i] - ys[i - 1], 320);
-  EXPECT_GT(ys.back(), 5000);  // one line beyond the edge
-}
-
-TEST(PanelPaint, GridStaysBoundedForDegeneratePitchAndOrigin) {
-  struct Case { Extended pitch; TWorldPoint origin; };
-  const Case cases[] = {{1e-300L, {0, 0}}, {0, {0, 0}}, {-5, {0, 0}}, {50, {1e12L, -1e12L}}, {NAN, {0, 0}}};
-  for (const auto& k : cases) {
-    TPlatine p;
-    p.SetPanelSize(5000, 5000);
-    p.SetZoom(0.5);
-    p.RasterSichtbar = true;
-    p.Fangraster = k.pitch;  // as a file or a careless caller might leave it
-    p.Ursprung = k.origin;
-    RecordingCanvas c;
-    p.ApplyViewMapping(c);
-    p.PaintObjects(c, false, true);
-    EXPECT_LT(c.Count(DrawKind::Line), 200) << double(k.pitch);
-  }
-}
-
-TEST(PanelPaint, ObjectsOutsideTheClipAreCulled) {
-  TPlatine p;
-  p.SetPanelSize(5000, 5000);
-  p.SetZoom(1);
-  auto* in = static_cast<CountingObject*>(p.AddObject(std::make_unique<CountingObject>(TWorldRect{100, 100, 200, 200})));
-  auto* edge = static_cast<CountingObject*>(
-      p.AddObject(std::make_unique<CountingObject>(TWorldRect{5010, 100, 5100, 200})));  // within 20 of the edge
-  auto* out = static_cast<CountingObject*>(
-      p.AddObject(std::make_unique<CountingObject>(TWorldRect{9000, 9000, 9100, 9100})));
-  p.SetSelected(in, true);
-  p.SetSelected(out, true);
-  RecordingCanvas c;
-  p.ApplyViewMapping(c);
-  p.PaintObjects(c, false, true);
-  EXPECT_EQ(in->paints, 1);
-  EXPECT_EQ(edge->paints, 1);
-  EXPECT_EQ(out->paints, 0);
-  EXPECT_EQ(in->nodePaints, 1);
-  EXPECT_EQ(out->nodePaints, 0);
-  EXPECT_EQ(c.SelectedClip(), nullptr);  // clip released afterwards
-
-  p.PaintObjects(c, true, false);  // only the selection
-  EXPECT_EQ(in->paints, 2);
-  EXPECT_EQ(edge->paints, 1);
-
-  RecordingCanvas view;  // a zoomed-in view showing only the top-left corner
-  view.ClipBox = {0, 0, 1000, 1000};
-  p.ApplyViewMapping(view);
-  p.PaintObjects(view, false, true);
-  EXPECT_EQ(in->paints, 3);
-  EXPECT_EQ(edge->paints, 1);
-}
-
-TEST(PanelPaint, OriginMarker) {
-  TPlatine p;
-  p.SetPanelSize(5000, 5000);
-  p.SetZoom(2);
-  p.Ursprung = {1000, 500};
-  RecordingCanvas c;
-  p.Paint(c);
-  int markerCircles = 0;
-  for (const auto& call : c.Calls)
-    if (call.Kind == DrawKind::Ellipse && call.Points[0] == TPoint{800, 300} && call.Points[1] == TPoint{1200, 700})
-      ++markerCircles;
-  EXPECT_EQ(markerCircles, 1);  // radius Round(400 / 2) = 200 world units
-}
 
 // ---- print, pictures, fonts and the object tree ----------------------------------
 
@@ -680,8 +375,8 @@ TEST(PanelOutput, PrintFollowsFrameBackgroundAndFilterFlags) {
   for (const auto& k : cases) {
     p.DruckRahmen = k.rahmen;
     p.DruckHintergrund = k.hintergrund;
-    p.SetUmrissModus(k.umriss);
     RecordingCanvas c;
+    c.Outline = k.umriss;
     p.PaintForPrint(c);
     const DrawCall* frame = c.Last(DrawKind::Rectangle);
     ASSERT_NE(frame, nullptr);
@@ -690,10 +385,19 @@ TEST(PanelOutput, PrintFollowsFrameBackgroundAndFilterFlags) {
     EXPECT_EQ(frame->Points[1], (TPoint{5000, 2500}));
   }
   EXPECT_EQ(milled->paints, 4);  // print does not cull
+  // The print flags filter the print alone: a view of the panel keeps its
+  // filters and nothing is written into the objects.
+  TPanelView screen(p);
   p.DruckBohren = false;
   RecordingCanvas c;
   p.PaintForPrint(c);
-  EXPECT_TRUE(milled->Hidden);
+  EXPECT_EQ(milled->paints, 4);
+  EXPECT_FALSE(milled->Hidden);
+  EXPECT_TRUE(screen.MitBohren());
+  EXPECT_EQ(screen.Visibility(), nullptr);
+  p.DruckBohren = true;
+  p.PaintForPrint(c);
+  EXPECT_EQ(milled->paints, 5);
 }
 
 TEST(PanelOutput, PrintRulersCountMillimetresOrInches) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/Frontplatte.h"
+#include "document/View.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Kombination.h"
@@ -161,10 +162,11 @@ TEST_F(GruppierenTest, DrillHolesAndGroupsCannotBeCombined) {
 }
 
 TEST_F(GruppierenTest, CutoutLandsAtTheVisibleTopLeftSelectedAndUndoable) {
-  p.SetZoom(2);  // 1 mm = 2 pixels
-  p.ScrollX = 100;
-  p.ScrollY = 40;
-  const TWorldPoint at = VisibleTopLeft(p);
+  TPanelView v(p);
+  v.SetZoom(2);  // 1 mm = 2 pixels
+  v.ScrollX = 100;
+  v.ScrollY = 40;
+  const TWorldPoint at = VisibleTopLeft(v);
   EXPECT_EQ(at, (TWorldPoint{2500, 1000}));
   Select({2});
   TSchalttafelParams params = SchalttafelDefaults();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DocTestUtil.h"
+#include "document/View.h"
 #include "foundation/Texts.h"
 #include "objects/ClassTable.h"
 
@@ -77,8 +78,9 @@ TEST(PanelRecord, EmptyPanelMatchesTheFormatTableAndReadsBack) {
 TEST(PanelRecord, OutlineModeStoresTheRealColour) {
   TPlatine p;
   p.SetFrontplattenFarbe(0x203040);
-  p.SetUmrissModus(true);
-  EXPECT_EQ(p.FrontplattenFarbe(), clWhite);
+  TPanelView v(p);
+  v.SetUmrissModus(true);
+  EXPECT_EQ(v.PanelColor(), clWhite);
   TPlatine q;
   ReadRecordInto(q, RecordOf(p));
   EXPECT_EQ(q.FrontplattenFarbe(), 0x203040u);

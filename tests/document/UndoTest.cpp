@@ -12,6 +12,7 @@
 #include "document/PlatinenModel.h"
 #include "document/RasterModel.h"
 #include "document/Undo.h"
+#include "document/View.h"
 #include "objects/AutoPolygon.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Gruppe.h"
@@ -227,9 +228,10 @@ TEST(UndoSteps, ANewChangeAfterUndoDropsTheRedoSteps) {
 TEST(UndoSteps, UndoRestoresThePanelSizeUnitAndControlSize) {
   TPlatine p;
   p.SetPanelSize(5000, 5000);
-  p.SetZoom(2);
+  TPanelView v(p);
+  v.SetZoom(2);
   int width = 0, unitEvents = 0;
-  p.OnResize = [&](int w, int) { width = w; };
+  v.OnResize = [&](int w, int) { width = w; };
   p.OnEinheitChange.SubscribeForever([&](TPlatine&) { ++unitEvents; });
   TPlatinenFields f = PlatinenFieldsFromPanel(p);
   f.Breite = 10;  // inch
@@ -246,8 +248,8 @@ TEST(UndoSteps, UndoRestoresThePanelSizeUnitAndControlSize) {
   EXPECT_EQ(p.Einheit(), lmMM);
   EXPECT_EQ(unitEvents, 1);
   EXPECT_EQ(width, Round(5000 * 2 / 50.0L) + 4);
-  EXPECT_EQ(p.ControlWidth(), width);
-  EXPECT_EQ(p.Zoom(), 2);  // the view is not part of a step
+  EXPECT_EQ(v.ControlWidth(), width);
+  EXPECT_EQ(v.Zoom(), 2);  // the view is not part of a step
 }
 
 TEST(UndoSteps, RefusedWhileBusyOrInsideAChange) {
@@ -296,7 +298,8 @@ TEST(ChangeScope, NestedScopesMakeOneStepAndOneNotification) {
   Select(p, {0, 1});
   Listener events(p);
   int repaints = 0;
-  p.OnInvalidateRect = [&](const TRect&) { ++repaints; };
+  TPanelView v(p);
+  v.OnInvalidateRect = [&](const TRect&) { ++repaints; };
   {
     TChangeScope outer(p);
     p.RotateSelection(90);

@@ -163,22 +163,15 @@ TEST(Geometry, FormatFixed) {
   for (const Case& c : cases) EXPECT_EQ(FormatFixed(c.v, c.decimals), c.text) << static_cast<double>(c.v);
 }
 
-class FormatLengthTest : public ::testing::Test {
- protected:
-  void TearDown() override { InvertX = InvertY = false; }
-};
-
-TEST_F(FormatLengthTest, UnitsAndInversion) {
+TEST(FormatLength, UnitsAndInversion) {
   EXPECT_EQ(FormatLength(lmMM, true, 12.5L, 0), "12.50 mm");
   EXPECT_EQ(FormatLength(lmMM, false, 12.5L, 3), "12.50 x 3.00 mm");
   EXPECT_EQ(FormatLength(lmINCH, false, 25.4L, 12.7L), "1.000 x 0.500 inch");
   EXPECT_EQ(FormatLength(lmINCH, false, 12.5L, 3), "0.492 x 0.118 inch");
-  InvertY = true;
-  EXPECT_EQ(FormatLength(lmMM, true, 5, 1), "-5.00 mm");
-  EXPECT_EQ(FormatLength(lmMM, true, 5, 0), "5.00 mm");
-  EXPECT_EQ(FormatLength(lmMM, false, 5, 2), "5.00 x -2.00 mm");
-  InvertX = true;
-  EXPECT_EQ(FormatLength(lmMM, false, 5, 2), "-5.00 x -2.00 mm");
+  EXPECT_EQ(FormatLength(lmMM, true, 5, 1, false, true), "-5.00 mm");
+  EXPECT_EQ(FormatLength(lmMM, true, 5, 0, false, true), "5.00 mm");
+  EXPECT_EQ(FormatLength(lmMM, false, 5, 2, false, true), "5.00 x -2.00 mm");
+  EXPECT_EQ(FormatLength(lmMM, false, 5, 2, true, true), "-5.00 x -2.00 mm");
 }
 
 TEST(Geometry, PlotterUnits) {

@@ -109,14 +109,14 @@ class MainWindowTest : public ::testing::Test {
   QImage Shown() { return w->Area()->viewport()->grab().toImage(); }
   // Viewport pixel of a world point of the current panel.
   QPoint ViewportPixel(TWorldPoint p) {
-    TPoint c = w->CurrentPanel()->WorldToClient(p);
+    TPoint c = w->CurrentView()->WorldToClient(p);
     return QPoint(c.X - w->Area()->horizontalScrollBar()->value(),
                   c.Y - w->Area()->verticalScrollBar()->value());
   }
 
   // Clicks the drawing area at a world point of the current panel.
   void ClickWorld(TWorldPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    TPoint c = w->CurrentPanel()->WorldToClient(p);
+    TPoint c = w->CurrentView()->WorldToClient(p);
     QTest::mouseClick(w->View(), Qt::LeftButton, mods, QPoint(c.X, c.Y));
   }
   QString Path(const char* name) { return dir.filePath(name); }
@@ -376,33 +376,34 @@ TEST_F(MainWindowTest, SaveAfterAPartialReadAsksForANameAndSparesTheBrokenFile) 
 
 TEST_F(MainWindowTest, ZoomKeepsScrollBarsAndPanelInStep) {
   TPlatine* p = w->CurrentPanel();
-  const double fit = p->Zoom();
+  TPanelView* pv = w->CurrentView();
+  const double fit = pv->Zoom();
   // 100 mm fill the drawing area with the margin of the fit.
   const QSize vs = w->Area()->maximumViewportSize();
   EXPECT_NEAR(fit, std::min(vs.width(), vs.height()) / 5000.0 * 46, 1e-9);
 
   for (int i = 0; i < 6; ++i) w->Action("actZoomIn")->trigger();
-  EXPECT_NEAR(p->Zoom(), fit * std::pow(1.25, 6), 1e-9);
-  EXPECT_EQ(w->View()->size(), QSize(p->ControlWidth(), p->ControlHeight()));
-  EXPECT_EQ(w->Area()->horizontalScrollBar()->value(), p->ScrollX);
-  EXPECT_EQ(w->Area()->verticalScrollBar()->value(), p->ScrollY);
-  EXPECT_GT(p->ScrollX, 0);
+  EXPECT_NEAR(pv->Zoom(), fit * std::pow(1.25, 6), 1e-9);
+  EXPECT_EQ(w->View()->size(), QSize(pv->ControlWidth(), pv->ControlHeight()));
+  EXPECT_EQ(w->Area()->horizontalScrollBar()->value(), pv->ScrollX);
+  EXPECT_EQ(w->Area()->verticalScrollBar()->value(), pv->ScrollY);
+  EXPECT_GT(pv->ScrollX, 0);
 
   // The wheel zooms at the mouse: the world point under it comes to the centre.
   const QPoint at(w->Area()->horizontalScrollBar()->value() + 300, w->Area()->verticalScrollBar()->value() + 200);
-  const TWorldPoint under = p->ClientToWorld({at.x(), at.y()});
+  const TWorldPoint under = pv->ClientToWorld({at.x(), at.y()});
   QWheelEvent wheel(QPointF(at), w->View()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(w->View(), &wheel);
-  EXPECT_NEAR(p->Zoom(), fit * std::pow(1.25, 7), 1e-9);
+  EXPECT_NEAR(pv->Zoom(), fit * std::pow(1.25, 7), 1e-9);
   const QSize vp = w->Area()->viewport()->size();
   const QPoint shown = ViewportPixel(under);
   EXPECT_NEAR(shown.x(), vp.width() / 2, 2);
   EXPECT_NEAR(shown.y(), vp.height() / 2, 2);
-  EXPECT_EQ(w->Area()->horizontalScrollBar()->value(), p->ScrollX);
+  EXPECT_EQ(w->Area()->horizontalScrollBar()->value(), pv->ScrollX);
 
   w->Action("actZoomPanel")->trigger();
-  EXPECT_NEAR(p->Zoom(), fit, 1e-9);
+  EXPECT_NEAR(pv->Zoom(), fit, 1e-9);
 
   // Zoom to the selection: a 4 mm hole fills the area, centred.
   TBohrung* hole = AddHole(*p, 4000, 1000, 200);
@@ -411,14 +412,14 @@ TEST_F(MainWindowTest, ZoomKeepsScrollBarsAndPanelInStep) {
   w->UpdateCommands();
   ASSERT_TRUE(w->Action("actZoomMarked")->isEnabled());
   w->Action("actZoomMarked")->trigger();
-  EXPECT_GT(p->Zoom(), fit * 4);
+  EXPECT_GT(pv->Zoom(), fit * 4);
   const QPoint c = ViewportPixel({4000, 1000});
   EXPECT_NEAR(c.x(), vp.width() / 2, 3);
   EXPECT_NEAR(c.y(), vp.height() / 2, 3);
 }
 
 TEST_F(MainWindowTest, ScrollBarsAndPanelStayInStepFromTheFittedView) {
-  TPlatine* p = w->CurrentPanel();
+  TPanelView* pv = w->CurrentView();
   QScrollBar* h = w->Area()->horizontalScrollBar();
   QScrollBar* v = w->Area()->verticalScrollBar();
   // The first wheel turn from the fitted view makes the scroll bars appear.
@@ -429,16 +430,16 @@ TEST_F(MainWindowTest, ScrollBarsAndPanelStayInStepFromTheFittedView) {
   QApplication::sendEvent(w->View(), &wheel);
   QTest::qWait(50);
   EXPECT_GT(h->maximum(), 0);
-  EXPECT_EQ(h->value(), p->ScrollX);
-  EXPECT_EQ(v->value(), p->ScrollY);
+  EXPECT_EQ(h->value(), pv->ScrollX);
+  EXPECT_EQ(v->value(), pv->ScrollY);
   // Moving a bar scrolls the panel with it.
   for (QScrollBar* bar : {h, v}) {
     bar->setValue(bar->maximum() / 2);
     QTest::qWait(20);
   }
-  EXPECT_EQ(p->ScrollX, h->value());
-  EXPECT_EQ(p->ScrollY, v->value());
-  EXPECT_GT(p->ScrollX, 0);
+  EXPECT_EQ(pv->ScrollX, h->value());
+  EXPECT_EQ(pv->ScrollY, v->value());
+  EXPECT_GT(pv->ScrollX, 0);
 }
 
 TEST_F(MainWindowTest, ClickAndRubberBandSelect) {
@@ -456,7 +457,7 @@ TEST_F(MainWindowTest, ClickAndRubberBandSelect) {
   EXPECT_FALSE(w->Action("actGroup")->isEnabled());
 
   // A band from (500, 500) to (3500, 3500) mm/50 takes the first two holes.
-  TPoint from = p->WorldToClient({500, 500}), to = p->WorldToClient({3500, 3500});
+  TPoint from = w->CurrentView()->WorldToClient({500, 500}), to = w->CurrentView()->WorldToClient({3500, 3500});
   QTest::mousePress(w->View(), Qt::LeftButton, Qt::NoModifier, QPoint(from.X, from.Y));
   QTest::mouseMove(w->View(), QPoint((from.X + to.X) / 2, (from.Y + to.Y) / 2));
   QTest::mouseMove(w->View(), QPoint(to.X, to.Y));
@@ -562,10 +563,13 @@ TEST_F(MainWindowTest, ViewFiltersActOnTheCurrentPanelAndFollowTabs) {
   for (TWorldPoint q : {TWorldPoint{500, 500}, {2500, 500}, {2500, 2500}}) r->AddNode(q);
   TBauteil* drawn = p->AddObject(std::move(r));
   w->Action("actBohren")->setChecked(false);
-  EXPECT_FALSE(p->MitBohren());
-  EXPECT_TRUE(p->Bauteile[0]->Hidden);  // drill holes
-  EXPECT_TRUE(p->Bauteile[1]->Hidden);
-  EXPECT_FALSE(drawn->Hidden);
+  EXPECT_FALSE(w->CurrentView()->MitBohren());
+  const TVisibility* rule = w->CurrentView()->Visibility();
+  ASSERT_NE(rule, nullptr);
+  EXPECT_TRUE(rule->Hides(*p->Bauteile[0]));  // drill holes
+  EXPECT_TRUE(rule->Hides(*p->Bauteile[1]));
+  EXPECT_FALSE(rule->Hides(*drawn));
+  EXPECT_FALSE(p->Bauteile[0]->Hidden);  // the objects keep no trace of the filter
   // Another panel shows its own filter state in the tool bar.
   w->SetCurrentPanel(0);
   EXPECT_TRUE(w->Action("actBohren")->isChecked());
@@ -740,8 +744,8 @@ TEST_F(MainWindowTest, SavedViewsRestoreTheirPanelAndTravelWithTheFile) {
   AnsichtBox* box = w->ViewBox();
   w->SetCurrentPanel(1);
   for (int i = 0; i < 5; ++i) w->Action("actZoomIn")->trigger();
-  const double zoom = w->CurrentPanel()->Zoom();
-  const int sx = w->CurrentPanel()->ScrollX;
+  const double zoom = w->CurrentView()->Zoom();
+  const int sx = w->CurrentView()->ScrollX;
   box->AddView();
   ASSERT_EQ(w->Views().size(), 1u);
   EXPECT_EQ(w->Views()[0].Panel, 1);
@@ -756,8 +760,8 @@ TEST_F(MainWindowTest, SavedViewsRestoreTheirPanelAndTravelWithTheFile) {
   w->SetCurrentPanel(2);
   box->ApplyRow(0);
   EXPECT_EQ(w->CurrentIndex(), 1);
-  EXPECT_NEAR(w->CurrentPanel()->Zoom(), zoom, zoom * 0.02);
-  EXPECT_NEAR(w->CurrentPanel()->ScrollX, sx, 3);
+  EXPECT_NEAR(w->CurrentView()->Zoom(), zoom, zoom * 0.02);
+  EXPECT_NEAR(w->CurrentView()->ScrollX, sx, 3);
 
   // Saved with the project and read back; a start with it shows the first view.
   ASSERT_TRUE(w->SaveFile(Path("views.fpl")));
@@ -768,7 +772,7 @@ TEST_F(MainWindowTest, SavedViewsRestoreTheirPanelAndTravelWithTheFile) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&started));
     started.StartProject({Path("views.fpl")});
     EXPECT_EQ(started.CurrentIndex(), 1);
-    EXPECT_NEAR(started.CurrentPanel()->Zoom(), zoom, zoom * 0.02);
+    EXPECT_NEAR(started.CurrentView()->Zoom(), zoom, zoom * 0.02);
   }
   ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
   EXPECT_TRUE(w->Views().empty());
@@ -823,11 +827,14 @@ TEST_F(MainWindowTest, RulerClicksInvertTheSignAndTheCornerSwitchesTheUnit) {
   auto* corner = w->findChild<QToolButton*>("EinheitBtn");
   ASSERT_NE(h, nullptr);
   ASSERT_NE(corner, nullptr);
-  EXPECT_FALSE(InvertX);
+  EXPECT_FALSE(w->CurrentView()->InvertX);
   QTest::mouseClick(h, Qt::LeftButton);
-  EXPECT_TRUE(InvertX);
+  EXPECT_TRUE(w->CurrentView()->InvertX);
+  EXPECT_FALSE(w->CurrentView()->InvertY);
+  w->DuplicateCurrentPanel();
+  EXPECT_TRUE(w->CurrentView()->InvertX);  // the window's views share the signs
   QTest::mouseClick(h, Qt::LeftButton);
-  EXPECT_FALSE(InvertX);
+  EXPECT_FALSE(w->CurrentView()->InvertX);
   EXPECT_EQ(corner->text(), "mm");
   corner->click();
   EXPECT_EQ(w->CurrentPanel()->Einheit(), lmINCH);
@@ -847,13 +854,13 @@ TEST_F(MainWindowTest, StatusPositionIsInThePanelUnitFromTheOrigin) {
       {lmMM, false, true, "50.00 x -30.00 mm"},
       {lmINCH, false, false, "1.969 x 1.181 inch"},
   };
+  TPanelView* v = w->CurrentView();
   for (const Case& c : cases) {
     p->SetEinheit(c.unit);
-    InvertX = c.invertX;
-    InvertY = c.invertY;
-    EXPECT_EQ(CursorPositionText(*p, 3500, 2000), c.text);
+    v->InvertX = c.invertX;
+    v->InvertY = c.invertY;
+    EXPECT_EQ(CursorPositionText(*v, 3500, 2000), c.text);
   }
-  InvertX = InvertY = false;
 }
 
 TEST_F(MainWindowTest, RecentFileEntriesOpenTheirProject) {

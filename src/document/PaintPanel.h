@@ -1,0 +1,43 @@
+// PaintPanel: the one traversal that paints a panel onto a Canvas. The screen
+// (TPanelView::Paint), pictures (TPlatine::PaintPicture, the CLI's render) and
+// printing (TPlatine::PaintForPrint) differ only in the options they pass; the
+// canvas's mapping is the caller's. Painting changes nothing in the panel, its
+// objects' stored attributes or the selection.
+#pragma once
+
+#include <optional>
+
+#include "foundation/Canvas.h"
+#include "foundation/Geometry.h"
+
+class TPlatine;
+
+struct TPaintOptions {
+  // The panel rectangle: Background fills it with the panel colour or its
+  // gradient (white in outline mode); Frame draws its edge black, otherwise
+  // the edge takes the paper's white. Neither: no rectangle.
+  bool Background = true;
+  bool Frame = true;
+  // The grid, when the panel shows it (RasterSichtbar).
+  bool Grid = true;
+  // The origin cross and circle at Ursprung.
+  bool Origin = false;
+  // Node marks of the selected objects.
+  bool Selection = false;
+  // Only the selected objects, clipped to their bounds.
+  bool OnlySelected = false;
+  // Black-and-white outline look of every object.
+  bool Outline = false;
+  // What the view's filters leave out; null shows everything.
+  const TVisibility* Visibility = nullptr;
+  // Pixels per millimetre the grid is thinned for and the origin marker sized by.
+  double Zoom = 1.0;
+  // A part of the panel (world units) to paint alone, e.g. one print tile.
+  std::optional<TWorldRect> Tile;
+  // Objects whose bounds miss the clip box are skipped (printing paints all).
+  bool Cull = true;
+  // Brush every object starts with (printing paints on a gray default brush).
+  std::optional<TBrush> ObjectBrush;
+};
+
+void PaintPanel(Canvas& c, const TPlatine& p, const TPaintOptions& o);
