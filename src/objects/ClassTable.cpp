@@ -13,6 +13,7 @@
 #include "objects/Bt_Kombination.h"
 #include "objects/Bt_Kreis.h"
 #include "objects/Bt_Schalttafel.h"
+#include "objects/bt_Bitmap.h"
 
 namespace {
 constexpr std::array<std::string_view, 16> kNames = {
@@ -35,6 +36,7 @@ const Entry kBuilt[] = {
     {"TGruppe", &Make<TGruppe>},
     {"TKombination", &Make<TKombination>},
     {"TSchalttafel", &Make<TSchalttafel>},
+    {"TBtmap", &Make<TBtmap>},
 };
 }  // namespace
 

@@ -1,0 +1,92 @@
+// TBtmap: a raster picture on a panel. A TRechteck whose four nodes are the
+// picture's frame: stretched into it when the frame is axis-parallel, drawn
+// into the parallelogram of its nodes when rotated. One colour can be
+// transparent; the masks of that colour are built once and kept.
+// The BMP file bytes are kept as read, so a record is written back unchanged.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/BmpCodec.h"
+#include "foundation/SysColors.h"
+#include "objects/Bt_Rechteck.h"
+
+// Decodes a picture file of a format the core does not read itself (JPEG):
+// the front end passes its image codecs in.
+using TPictureDecoder = std::function<bool(const std::string& path, TBitmap& out, std::string* error)>;
+
+// New pictures get this frame before the panel places and sizes them.
+void SetDefaultPictureFrame(TLinie& picture);
+// The four nodes, rounded, form an axis-parallel rectangle.
+bool FrameIsAxisParallel(const TLinie& picture);
+// node0 and node2 pulled in by half the pen width, rounded.
+TRect PictureRect(const TLinie& picture);
+
+class TBtmap : public TRechteck {
+ public:
+  TBtmap();
+  const char* ClassName() const override { return "TBtmap"; }
+
+  void Paint(Canvas& c) override;
+  using TBauteil::GetRegion;
+  Region GetRegion(Canvas& c, const TRect& within) override;
+  bool HitTest(TPoint device, Canvas& c) override;
+  void WriteRecord(TWriter& w) override;
+  void ReadRecord(TReader& r) override;
+  std::string GetTypeName() override;
+  std::string GetName() override;
+  void SetGlaetten(bool) override { Glaetten = false; }
+  void SetWillsteKnoten(bool) override { WillsteKnoten = false; }
+  bool UsesGradient() override { return false; }
+  bool CanCombine() override { return false; }
+
+  // A BMP file; resolution from its pixels per metre (unknown: 150 dpi).
+  bool LoadBitmapFile(const std::string& path, std::string* error = nullptr);
+  bool SetBitmapBytes(std::vector<std::uint8_t> bmp, std::string* error = nullptr);
+  // Any picture the decoder reads; stored as a 24-bit BMP, resolution 100 dpi.
+  bool LoadPictureFile(const std::string& path, const TPictureDecoder& decode, std::string* error = nullptr);
+  void SetPicture(const TBitmap& picture);
+
+  const TBitmap& Picture() const { return picture_; }
+  const std::vector<std::uint8_t>& BmpBytes() const { return bmp_; }
+  void SetTransparency(TColor colour, bool on);
+
+  // One byte a pixel: 1 where the picture has the transparent colour; the
+  // inverse mask is 1 where it is drawn.
+  const std::vector<std::uint8_t>& Mask() const { return mask_; }
+  const std::vector<std::uint8_t>& InverseMask() const { return inverse_; }
+  bool MasksBuilt() const { return masksBuilt_; }
+  void BuildMasks();
+
+  TColor TransparentColor = clBtnFace;
+  bool Transparent = false;
+  int ResolutionX = 150, ResolutionY = 150;
+
+ private:
+  // The picture as painted: the transparent pixels cleared when transparency is on.
+  const TBitmap& Shown();
+  std::vector<std::uint8_t> bmp_;
+  TBitmap picture_;
+  std::vector<std::uint8_t> mask_, inverse_;
+  bool masksBuilt_ = false;
+  TBitmap shown_;
+  bool shownValid_ = false;
+};
+
+// The bitmap dialog's rules, apart from its window.
+struct TBmpDialogModel {
+  TColor TransparentColor = clBtnFace;
+  bool Transparent = false;
+  // The dialog opens on the picture's values.
+  static TBmpDialogModel From(const TBtmap& b) { return {b.TransparentColor, b.Transparent}; }
+  // A click on the picture takes the clicked pixel's colour and turns transparency on.
+  void PickPixel(TColor screenPixel) { TransparentColor = screenPixel & 0xFFFFFF; Transparent = true; }
+  // OK: new colour and transparency, masks rebuilt when transparent.
+  void Apply(TBtmap& b) const { b.SetTransparency(TransparentColor, Transparent); }
+  // The picture shrunk or grown into the paint box keeping its aspect ratio:
+  // divided by the larger of picture/box width and height, at the top-left.
+  static TRect PreviewRect(int picW, int picH, int boxW, int boxH);
+};
