@@ -250,7 +250,18 @@ std::string FormatLength(TLaengenmass unit, bool single, Extended x, Extended y,
 }
 
 TPlotPoint ToPlotterUnits(const TPoint& p, const TWorldPoint& origin) {
+  std::int64_t ox, oy;
+  if (WholeWorldOrigin(origin, ox, oy)) return {PlotterUnitsOfWorld(p.X + ox), PlotterUnitsOfWorld(oy - p.Y)};
   return {Round((Extended(p.X) + origin.X) / 50 * 40), Round((origin.Y - Extended(p.Y)) / 50 * 40)};
+}
+
+bool WholeWorldOrigin(const TWorldPoint& origin, std::int64_t& x, std::int64_t& y) {
+  // Leaves room for a point's 32 bits, so the sum stays below kExactPlotterWorld.
+  constexpr Extended kLimit = Extended(kExactPlotterWorld / 2);
+  if (!(std::fabs(origin.X) < kLimit && std::fabs(origin.Y) < kLimit)) return false;
+  x = std::int64_t(origin.X);
+  y = std::int64_t(origin.Y);
+  return Extended(x) == origin.X && Extended(y) == origin.Y;
 }
 
 TColor XorColor(TColor a, TColor b) { return (a ^ b) & 0xFFFFFF; }

@@ -109,8 +109,22 @@ struct TPlotPoint {
   std::int32_t X = 0, Y = 0;
   friend bool operator==(const TPlotPoint&, const TPlotPoint&) = default;
 };
-// Plotter units: 1/40 mm, y upward, from origin (world units) of the plot.
+// Plotter units: 1/40 mm, y upward, from origin (world units) of the plot:
+// Round((p.X + origin.X) / 50 * 40), Round((origin.Y - p.Y) / 50 * 40).
 TPlotPoint ToPlotterUnits(const TPoint& p, const TWorldPoint& origin);
+// The same formula for a whole number n of world units, in integers: 4n/5 is
+// never halfway between two integers, so its nearest integer is the rounding
+// of any close enough approximation, Round's included. Saturates like Round.
+// |n| must stay below kExactPlotterWorld.
+inline constexpr std::int64_t kExactPlotterWorld = std::int64_t(1) << 40;
+inline std::int32_t PlotterUnitsOfWorld(std::int64_t n) {
+  const std::int64_t t = 8 * n + 5;  // floor((8n + 5) / 10) = nearest of 8n / 10
+  const std::int64_t q = t >= 0 ? t / 10 : -((-t + 9) / 10);
+  return q > INT32_MAX ? INT32_MAX : q < INT32_MIN ? INT32_MIN : std::int32_t(q);
+}
+// An origin in whole world units, as panels usually have; false otherwise and
+// for an origin too far out for PlotterUnitsOfWorld.
+bool WholeWorldOrigin(const TWorldPoint& origin, std::int64_t& x, std::int64_t& y);
 
 TColor XorColor(TColor a, TColor b);
 TColor MixColor(TColor a, TColor b);

@@ -9,6 +9,7 @@
 
 #include "document/BackupStream.h"
 #include "document/Frontplatte.h"
+#include "foundation/ExchangeSort.h"
 #include "foundation/SafeFile.h"
 #include "foundation/Stream.h"
 #include "foundation/Texts.h"
@@ -52,13 +53,9 @@ using SizeFn = Extended (*)(TBauteil*);
 Extended HoleSize(TBauteil* b) { return AsHole(b)->Durchmesser; }
 Extended PenSize(TBauteil* b) { return b->StiftBreite; }
 
-// Exchange sort: for each position, swap with every later entry that is
-// smaller. Its order of equal sizes is what the files have always shown.
-void ExchangeSort(TBauteilList& list, SizeFn size) {
-  for (std::size_t b = 0; b + 1 < list.size(); ++b)
-    for (std::size_t f = b + 1; f < list.size(); ++f)
-      if (size(list[f]) < size(list[b])) std::swap(list[b], list[f]);
-}
+// By size, in the exchange sort's order of equal sizes: the order the files
+// have always shown.
+void SortBySize(TBauteilList& list, SizeFn size) { ExchangeSortBy(list, size); }
 
 // One job per run of equal sizes in a sorted list. Sizes are compared as the
 // job name shows them: two sizes that read the same would name the same file,
@@ -66,9 +63,14 @@ void ExchangeSort(TBauteilList& list, SizeFn size) {
 void AddJobsBySize(std::vector<std::unique_ptr<TPlotjob>>& jobs, const TBauteilList& sorted,
                    SizeFn size, TPlotjob::TKind kind, const Text3& prefix, bool layer2) {
   TPlotjob* job = nullptr;
+  Extended named = 0;  // the size `name` was made for
+  std::string name;
   for (TBauteil* b : sorted) {
     const Extended s = size(b);
-    const std::string name = std::string(prefix.Get()) + MmText(s);
+    if (!job || s != named) {  // an equal size reads the same
+      name = std::string(prefix.Get()) + MmText(s);
+      named = s;
+    }
     if (!job || name != job->JobName) {
       jobs.push_back(std::make_unique<TPlotjob>());
       job = jobs.back().get();
@@ -144,9 +146,9 @@ void TFraesExport::Rebuild() {
       if (Optionen.Gravieren) engraves.push_back(b);
     }
   }
-  ExchangeSort(holes, HoleSize);
-  ExchangeSort(mills, PenSize);
-  ExchangeSort(engraves, PenSize);
+  SortBySize(holes, HoleSize);
+  SortBySize(mills, PenSize);
+  SortBySize(engraves, PenSize);
 
   // The cutter may not be larger than the smallest hole.
   const Extended smallest = holes.empty() ? 10 : HoleSize(holes.front()) / 50;

@@ -1,7 +1,9 @@
 #include "output/Plotfile.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 #include "foundation/Texts.h"
 
@@ -69,8 +71,47 @@ void TPlotFile::FlushBuffer() {
 
 void TPlotFile::WriteCommand(const std::string& text) { Put(text.data(), text.size()); }
 
-void TPlotFile::WritePA(std::int32_t x, std::int32_t y) {
-  if (!isOpen_) Open();
+namespace {
+// The eight decimal digits of u < 10^8 as byte values 0..9, the most
+// significant first in memory: both halves of four digits are split at once
+// in the lanes of one 64-bit word (no division on the hot path).
+inline std::uint64_t EightDigits(std::uint32_t u) {
+  const std::uint64_t merged = std::uint64_t(u / 10000) | (std::uint64_t(u % 10000) << 32);
+  const std::uint64_t top = ((merged * 10486u) >> 20) & ((0x7Full << 32) | 0x7Full);  // / 100
+  const std::uint64_t bot = merged - 100u * top;
+  const std::uint64_t hundreds = (bot << 16) + top;
+  std::uint64_t tens = (hundreds * 103u) >> 10;  // / 10 in each 16-bit lane
+  tens &= (0xFull << 48) | (0xFull << 32) | (0xFull << 16) | 0xFull;
+  tens += (hundreds - 10u * tens) << 8;
+  return tens;
+}
+
+// Decimal, no leading zeros, '-' when negative: at most 11 characters, and
+// up to 8 bytes after them may be overwritten.
+inline char* PutInt(char* p, std::int32_t v) {
+  std::uint32_t u = std::uint32_t(v);
+  if (v < 0) {
+    *p++ = '-';
+    u = 0u - u;
+  }
+  if constexpr (std::endian::native == std::endian::little) {
+    if (u < 100000000u) [[likely]] {
+      const std::uint64_t digits = EightDigits(u);
+      const int zeros = digits ? std::countr_zero(digits) / 8 : 7;  // leading zero digits
+      const std::uint64_t text = (digits + 0x3030303030303030ull) >> (8 * zeros);
+      std::memcpy(p, &text, 8);
+      return p + 8 - zeros;
+    }
+  }
+  const auto r = std::to_chars(p, p + 10, u);
+  return r.ptr;
+}
+}  // namespace
+
+// Inline in its callers, as are Convert and the pen calls below: a plot makes
+// millions of these calls.
+[[gnu::always_inline]] inline void TPlotFile::WritePA(std::int32_t x, std::int32_t y) {
+  if (!isOpen_) [[unlikely]] Open();
   if (!isOpen_ || failed_) return;
   // Formatted straight into the buffer, the hot path of every plot: below
   // kFlushAt at least kMaxCommand bytes are free, and a PA line with its CR LF
@@ -79,9 +120,9 @@ void TPlotFile::WritePA(std::int32_t x, std::int32_t y) {
   char* p = start;
   *p++ = 'P';
   *p++ = 'A';
-  p = std::to_chars(p, p + 11, x).ptr;
+  p = PutInt(p, x);
   *p++ = ',';
-  p = std::to_chars(p, p + 11, y).ptr;
+  p = PutInt(p, y);
   *p++ = ';';
   *p++ = '\r';
   *p++ = '\n';
@@ -100,23 +141,45 @@ void TPlotFile::PenDown() {
 }
 
 void TPlotFile::MoveTo(std::int32_t x, std::int32_t y) {
-  PenUp();
+  TPlotFile::PenUp();
   WritePA(x, y);
 }
 
 void TPlotFile::LineTo(std::int32_t x, std::int32_t y) {
-  PenDown();
+  TPlotFile::PenDown();
   WritePA(x, y);
 }
 
+namespace {
+// Whether two origins hold the same bits, compared as integers: a long double
+// comparison for every point costs more than the conversion itself.
+bool SameBits(const TWorldPoint& a, const TWorldPoint& b) {
+  constexpr std::size_t n = std::numeric_limits<Extended>::digits == 64 ? 10 : sizeof(Extended);
+  return std::memcmp(&a.X, &b.X, n) == 0 && std::memcmp(&a.Y, &b.Y, n) == 0;
+}
+}  // namespace
+
+[[gnu::always_inline]] inline TPlotPoint TPlotFile::Convert(const TPoint& world) {
+  if (!SameBits(Origin, seenOrigin_)) [[unlikely]] {
+    seenOrigin_ = Origin;
+    wholeOrigin_ = WholeWorldOrigin(Origin, originX_, originY_);
+  }
+  // The integer form gives the formula's own results for a whole origin.
+  if (wholeOrigin_) [[likely]]
+    return {PlotterUnitsOfWorld(world.X + originX_), PlotterUnitsOfWorld(originY_ - world.Y)};
+  return ToPlotterUnits(world, Origin);
+}
+
 void TPlotFile::MoveTo(const TPoint& world) {
-  const TPlotPoint p = ToPlotterUnits(world, Origin);
-  MoveTo(p.X, p.Y);
+  const TPlotPoint p = Convert(world);
+  TPlotFile::PenUp();
+  WritePA(p.X, p.Y);
 }
 
 void TPlotFile::LineTo(const TPoint& world) {
-  const TPlotPoint p = ToPlotterUnits(world, Origin);
-  LineTo(p.X, p.Y);
+  const TPlotPoint p = Convert(world);
+  TPlotFile::PenDown();
+  WritePA(p.X, p.Y);
 }
 
 void TPlotFile::SelectTool(int tool) {

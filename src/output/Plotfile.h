@@ -51,6 +51,7 @@ class TPlotFile : public TToolPathSink {
   void Append(const char* text, std::size_t n);  // into the buffer, room checked
   void WritePA(std::int32_t x, std::int32_t y);
   void FlushBuffer();
+  TPlotPoint Convert(const TPoint& world);
   int tool_ = 1;
   bool isOpen_ = false;
   bool closed_ = false;  // one file per writer: nothing after CloseFile
@@ -60,4 +61,8 @@ class TPlotFile : public TToolPathSink {
   TSafeFile out_;
   std::string buf_;  // pending bytes: the first len_ of it
   std::size_t len_ = 0;
+  // Origin as whole world units, when it is whole: the integer conversion.
+  TWorldPoint seenOrigin_{0, 0};
+  bool wholeOrigin_ = true;
+  std::int64_t originX_ = 0, originY_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "foundation/Geometry.h"
 #include "ChildProcess.h"
@@ -168,6 +169,84 @@ TEST_F(PlotfileTest, DeviceIsRefusedNotReplaced) {
   f.CloseFile();
   EXPECT_TRUE(f.Failed());
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// Every length of number, both signs, the ends of the range, and enough
+// values in one file that the buffer is flushed between them.
+TEST_F(PlotfileTest, CoordinatesAreWrittenAsPlainDecimals) {
+  std::vector<std::int32_t> values = {0, INT32_MIN, INT32_MAX, INT32_MIN + 1, INT32_MAX - 1};
+  for (std::int64_t p = 1; p <= 1000000000; p *= 10)
+    for (std::int64_t v : {p - 1, p, p + 1, 2 * p, 9 * p, 10 * p - 1})
+      if (v <= INT32_MAX) {
+        values.push_back(std::int32_t(v));
+        values.push_back(std::int32_t(-v));
+      }
+  std::uint32_t seed = 12345;  // values of every magnitude, far more than one buffer
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    values.push_back(std::int32_t(seed) >> (seed % 31));
+  }
+  std::string expected = "IN;\r\nSP1;\r\nPT0;\r\nPU;\r\n";
+  {
+    TPlotFile f;
+    f.FileName = Path("N.PLT");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const std::int32_t x = values[i], y = values[values.size() - 1 - i];
+      f.MoveTo(x, y);
+      expected += "PA" + std::to_string(x) + "," + std::to_string(y) + ";\r\n";
+    }
+    f.CloseFile();
+    ASSERT_FALSE(f.Failed()) << f.ErrorText();
+  }
+  expected += "PA0,0;\r\n";
+  EXPECT_EQ(ReadAll(Path("N.PLT")), expected);
+}
+
+// The literal formula in long double; the conversion may compute it otherwise
+// but must give its results.
+TPlotPoint LiteralPlotterUnits(const TPoint& p, const TWorldPoint& o) {
+  return {Round((Extended(p.X) + o.X) / 50 * 40), Round((o.Y - Extended(p.Y)) / 50 * 40)};
+}
+
+TEST(PlotterUnits, SameAsTheFormulaForWholeAndFractionalOrigins) {
+  const TWorldPoint origins[] = {{0, 0},          {0, 5000},        {-7, 30001},     {123456789, -987654321},
+                                 {0.5L, 0.625L},  {0.25L, -1.875L}, {1e-9L, 5000.1L}, {3e12L, -3e12L},
+                                 {-0.0L, 1e15L},  {2147483647, -2147483647}, {-2147483647, 0}};
+  std::vector<std::int32_t> xs;
+  for (std::int32_t x = -20000; x <= 20000; ++x) xs.push_back(x);  // every residue, many times
+  for (std::int32_t x : {INT32_MIN, INT32_MIN + 1, INT32_MAX, INT32_MAX - 1, 1 << 30, -(1 << 30)}) xs.push_back(x);
+  // Around the saturation of 32 bits: 4n/5 near 2^31 - 1/2.
+  for (std::int64_t n = 2684354554; n <= 2684354566; ++n) {
+    xs.push_back(std::int32_t(n - 2147483647));
+    xs.push_back(std::int32_t(2147483647 - n));
+  }
+  for (const TWorldPoint& o : origins) {
+    for (std::int32_t x : xs) {
+      const TPoint p{x, -x / 3 + 7};
+      ASSERT_EQ(ToPlotterUnits(p, o), LiteralPlotterUnits(p, o)) << x << " from " << double(o.X) << "," << double(o.Y);
+    }
+  }
+}
+
+// The writer converts as ToPlotterUnits does, also after its origin changes.
+TEST_F(PlotfileTest, WorldPointsFollowTheOriginAsItChanges) {
+  const TWorldPoint origins[] = {{0, 5000}, {0.5L, 0.625L}, {0, 5000}, {100, -100}};
+  std::string expected = "IN;\r\nSP1;\r\nPT0;\r\nPU;\r\n";
+  {
+    TPlotFile f;
+    f.FileName = Path("O.PLT");
+    for (const TWorldPoint& o : origins) {
+      f.Origin = o;
+      for (std::int32_t x = -6; x <= 6; ++x) {
+        f.MoveTo(TPoint{x, 2 * x});
+        const TPlotPoint q = LiteralPlotterUnits({x, 2 * x}, o);
+        expected += "PA" + std::to_string(q.X) + "," + std::to_string(q.Y) + ";\r\n";
+      }
+    }
+    f.CloseFile();
+  }
+  expected += "PA0,0;\r\n";
+  EXPECT_EQ(ReadAll(Path("O.PLT")), expected);
 }
 
 struct UnitCase { TPoint world; TWorldPoint origin; TPlotPoint plot; };

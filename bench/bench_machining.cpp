@@ -1,0 +1,170 @@
+// The machining export of 50,000 milled, rounded eight-node outlines: sorting
+// them into jobs (the quadratic exchange sort against the tree sort that gives
+// its order), and plotting them to HPGL files on tmpfs against copying the
+// same bytes once, measured in the same run. Goal: plot <= 3x the copy.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/Frontplatte.h"
+#include "document/Projekt.h"
+#include "foundation/ExchangeSort.h"
+#include "objects/Bt_Rechteck.h"
+#include "output/Fraesen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kOutlines = 50000;
+
+// tmpfs where there is one, so the disk does not decide the figures.
+fs::path BenchDir(const char* what) {
+  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  return base / ("bench_machining_" + std::to_string(::getpid()) + "_" + what);
+}
+
+// `widths` different pen widths, shuffled, so equal widths are many and apart.
+std::unique_ptr<TPlatine> MakePanel(int widths) {
+  auto panel = NewPanel();
+  panel->SetPanelSize(30000, 30000);
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> width(1, widths);
+  for (int i = 0; i < kOutlines; ++i) {
+    auto r = std::make_unique<TRechteck>();
+    const Extended cx = 100 + (i % 300) * 95, cy = 100 + (i / 300) % 300 * 95;
+    for (int k = 0; k < 8; ++k) {  // an octagon of radius 40 world units
+      const Extended a = 2 * Pi * k / 8;
+      r->AddNode({cx + 40 * std::cos(a), cy + 40 * std::sin(a)});
+    }
+    r->SetFraesen(true);
+    r->SetStiftBreite(25 * width(rng));
+    r->SetGlaetten(true);
+    r->SetGlaettenStil(glRundung);
+    r->SetGlaettenBetrag(8);
+    panel->AddObject(std::move(r));
+  }
+  return panel;
+}
+
+TFraesExport& Model(int widths) {
+  static std::unique_ptr<TFraesExport> models[2];
+  auto& m = models[widths > 1];
+  if (!m) {
+    m = std::make_unique<TFraesExport>();
+    m->CopyPanel(*MakePanel(widths));
+  }
+  return *m;
+}
+
+// The milled outlines as Rebuild finds them, before sorting.
+TBauteilList Milled(TFraesExport& m) {
+  TBauteilList all;
+  for (auto& b : m.Panel().Bauteile) b->CollectAll(all);
+  return all;
+}
+
+Extended Width(TBauteil* b) { return b->StiftBreite; }
+
+void BM_SortOutlines_Exchange(benchmark::State& state) {
+  const TBauteilList input = Milled(Model(8));
+  for (auto _ : state) {
+    TBauteilList list = input;
+    for (std::size_t b = 0; b + 1 < list.size(); ++b)
+      for (std::size_t f = b + 1; f < list.size(); ++f)
+        if (Width(list[f]) < Width(list[b])) std::swap(list[b], list[f]);
+    benchmark::DoNotOptimize(list.data());
+  }
+  state.counters["outlines"] = double(input.size());
+}
+BENCHMARK(BM_SortOutlines_Exchange)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SortOutlines_Tree(benchmark::State& state) {
+  const TBauteilList input = Milled(Model(8));
+  for (auto _ : state) {
+    TBauteilList list = input;
+    ExchangeSortBy(list, Width);
+    benchmark::DoNotOptimize(list.data());
+  }
+  state.counters["outlines"] = double(input.size());
+}
+BENCHMARK(BM_SortOutlines_Tree)->Unit(benchmark::kMillisecond);
+
+// The whole job building, eight widths.
+void BM_Rebuild(benchmark::State& state) {
+  TFraesExport& m = Model(8);
+  for (auto _ : state) {
+    m.Rebuild();
+    benchmark::DoNotOptimize(m.Jobs().data());
+  }
+  state.counters["jobs"] = double(m.Jobs().size());
+}
+BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond);
+
+// Rebuild and WriteFiles, what `plot` does after reading the project: one
+// width, one file.
+void BM_PlotOutlines(benchmark::State& state) {
+  TFraesExport& m = Model(1);
+  const fs::path dir = BenchDir("plot");
+  fs::create_directories(dir);
+  std::uintmax_t bytes = 0;
+  for (auto _ : state) {
+    m.Rebuild();
+    const TExportResult r = m.WriteFiles(dir.string() + "/");
+    if (!r.Ok()) state.SkipWithError(r.Failed[0].Error.c_str());
+  }
+  for (const auto& e : fs::directory_iterator(dir)) bytes += e.file_size();
+  fs::remove_all(dir);
+  state.counters["bytes"] = double(bytes);
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
+}
+BENCHMARK(BM_PlotOutlines)->Unit(benchmark::kMillisecond);
+
+// The floor: the plot's bytes, already in memory, written to a new file once.
+void BM_CopySameBytes(benchmark::State& state) {
+  TFraesExport& m = Model(1);
+  const fs::path dir = BenchDir("copy");
+  fs::create_directories(dir);
+  m.Rebuild();
+  const TExportResult r = m.WriteFiles(dir.string() + "/");
+  if (!r.Ok() || r.Written.size() != 1) {
+    state.SkipWithError("the plot did not write one file");
+    fs::remove_all(dir);
+    return;
+  }
+  std::string bytes;
+  {
+    std::ifstream in(r.Written[0], std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    bytes = ss.str();
+  }
+  const std::string copy = (dir / "copy.PLT").string();
+  for (auto _ : state) {
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::size_t done = 0;
+    while (fd >= 0 && done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += std::size_t(n);
+    }
+    if (fd < 0 || ::close(fd) != 0 || done != bytes.size()) state.SkipWithError("copy failed");
+  }
+  fs::remove_all(dir);
+  state.counters["bytes"] = double(bytes.size());
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+}
+BENCHMARK(BM_CopySameBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
