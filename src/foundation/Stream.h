@@ -9,6 +9,9 @@
 // come from FileErrorText and Text3 tables, never from strerror.
 // A reader carries the format version of what it reads, so readers of files of
 // different versions can be open side by side.
+// Object readers refuse values outside the limits of objects/Limits.h, and
+// whatever makes or changes objects keeps inside them (Storable there checks a
+// change through the readers): a new reader takes its ranges from that header.
 #pragma once
 
 #include <cstdint>
