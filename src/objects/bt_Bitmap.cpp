@@ -136,7 +136,7 @@ const TBitmap& TBtmap::Shown() {
 // ---------------------------------------------------------------- painting
 
 void TBtmap::Paint(Canvas& c) {
-  if (PaintSuppressed() || NodeCount() < 2) return;
+  if (PaintSuppressed(c) || NodeCount() < 2) return;
   bool drawn = false;
   if (!XORFlag && !UmrissFlag && !Fraesen && NodeCount() >= 4 && !picture_.Empty()) {
     if (FrameIsAxisParallel(*this)) {
