@@ -547,34 +547,34 @@ void TPlatine::FitSelection(TWorldRect oldR, TWorldRect newR) {
   UpdateSizer();
 }
 
-void TPlatine::SnapSelectionToGrid(bool horizontal, int which) {
+void TPlatine::SnapSelectionToGrid(bool horizontal, int which, bool outer) {
   if (!HasSelection()) return;
   TChangeScope scope(*this);
   HideSelection();
   for (TBauteil* b : Markierte) {
     if (which == 0) {
-      const TWorldPoint rc = b->GetReferenceCenter();
+      const TWorldPoint rc = b->GetReferenceCenter(outer);
       const TWorldPoint s = SnapToGrid(rc);
       MoveWithinRange(b, horizontal ? TWorldPoint{s.X - rc.X, 0} : TWorldPoint{0, s.Y - rc.Y});
     } else if (which == 1) {
-      if (horizontal) MoveWithinRange(b, {SnapToGrid({b->Links(), 0}).X - b->Links(), 0});
-      else MoveWithinRange(b, {0, SnapToGrid({0, b->Oben()}).Y - b->Oben()});
+      if (horizontal) MoveWithinRange(b, {SnapToGrid({b->Links(outer), 0}).X - b->Links(outer), 0});
+      else MoveWithinRange(b, {0, SnapToGrid({0, b->Oben(outer)}).Y - b->Oben(outer)});
     } else if (which == 2) {
-      if (horizontal) MoveWithinRange(b, {SnapToGrid({b->Rechts(), 0}).X - b->Rechts(), 0});
-      else MoveWithinRange(b, {0, SnapToGrid({0, b->Unten()}).Y - b->Unten()});
+      if (horizontal) MoveWithinRange(b, {SnapToGrid({b->Rechts(outer), 0}).X - b->Rechts(outer), 0});
+      else MoveWithinRange(b, {0, SnapToGrid({0, b->Unten(outer)}).Y - b->Unten(outer)});
     }
   }
   ShowSelection();
   UpdateSizer();
 }
 
-void TPlatine::DistributeSelection(bool horizontal, int mode, int calc, Extended value) {
+void TPlatine::DistributeSelection(bool horizontal, int mode, int calc, Extended value, bool outer) {
   const std::size_t n = Markierte.size();
   if (n < 2) return;
-  auto L = [horizontal](TBauteil* b) { return horizontal ? b->Links() : b->Oben(); };
-  auto R = [horizontal](TBauteil* b) { return horizontal ? b->Rechts() : b->Unten(); };
-  auto C = [horizontal](TBauteil* b) {
-    const TWorldPoint c = b->GetReferenceCenter();
+  auto L = [horizontal, outer](TBauteil* b) { return horizontal ? b->Links(outer) : b->Oben(outer); };
+  auto R = [horizontal, outer](TBauteil* b) { return horizontal ? b->Rechts(outer) : b->Unten(outer); };
+  auto C = [horizontal, outer](TBauteil* b) {
+    const TWorldPoint c = b->GetReferenceCenter(outer);
     return horizontal ? c.X : c.Y;
   };
   // Objects placed beyond the work area stop at its border.

@@ -263,11 +263,14 @@ class TPlatine {
   void FitSelection(TWorldRect oldR, TWorldRect newR);
   // MoveBy with the displacement held to the object's GetMoveRange.
   void MoveWithinRange(TBauteil* b, TWorldPoint d);
-  void SnapSelectionToGrid(bool horizontal, int which);  // 0 centre, 1 left/top, 2 right/bottom
+  // which: 0 centre, 1 left/top, 2 right/bottom edge; `outer` measures the
+  // outer bounds (the view's UseOuterBounds), the core bounds otherwise.
+  void SnapSelectionToGrid(bool horizontal, int which, bool outer = false);
   // Spreads the selection evenly along one direction. mode: 0 centres, 1 left
   // (top) edges, 2 right (bottom) edges, 3 gaps; calc: 0 keep the total extent,
-  // 1 new total extent `value`, 2 step or gap `value` (world units). No snapshot.
-  void DistributeSelection(bool horizontal, int mode, int calc, Extended value);
+  // 1 new total extent `value`, 2 step or gap `value` (world units); `outer`
+  // as for SnapSelectionToGrid.
+  void DistributeSelection(bool horizontal, int mode, int calc, Extended value, bool outer = false);
   void HideSelection();
   void ShowSelection();
 

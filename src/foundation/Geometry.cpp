@@ -10,7 +10,6 @@
 
 #include "foundation/Canvas.h"
 
-bool UseOuterBounds = false;
 int Sprache = 0;
 
 // rintl rounds exactly as nearbyintl in the default (to nearest, half to even)

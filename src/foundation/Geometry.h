@@ -130,7 +130,6 @@ TColor XorColor(TColor a, TColor b);
 TColor MixColor(TColor a, TColor b);
 
 // Globals of the running program.
-extern bool UseOuterBounds;
 extern int Sprache;                 // 0 German, 1 English, 2 French
 
 std::string BaseNameUpper(const std::string& path);

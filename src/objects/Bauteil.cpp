@@ -203,23 +203,21 @@ std::string TBauteil::NameWithDefault(const char* de, const char* en, const char
 
 std::string TBauteil::GetName() { return NameWithDefault(txBauteil.De, txBauteil.En, txBauteil.Fr); }
 
-TWorldPoint TBauteil::GetReferenceCenter() {
-  return RectCenter(UseOuterBounds ? GetBounds() : GetCoreBounds());
-}
+TWorldPoint TBauteil::GetReferenceCenter(bool outer) { return RectCenter(outer ? GetBounds() : GetCoreBounds()); }
 
 void TBauteil::SetStiftTool(TStiftTool t) {
   SetFraesen(t == stFraeser);
   SetGravieren(t == stGravierer);
 }
 
-Extended TBauteil::Links() { return (UseOuterBounds ? GetBounds() : GetCoreBounds()).Left; }
-Extended TBauteil::Rechts() { return (UseOuterBounds ? GetBounds() : GetCoreBounds()).Right; }
-Extended TBauteil::Oben() { return (UseOuterBounds ? GetBounds() : GetCoreBounds()).Top; }
-Extended TBauteil::Unten() { return (UseOuterBounds ? GetBounds() : GetCoreBounds()).Bottom; }
-void TBauteil::SetLinks(Extended v) { MoveBy({v - Links(), 0}); }
-void TBauteil::SetRechts(Extended v) { MoveBy({v - Rechts(), 0}); }
-void TBauteil::SetOben(Extended v) { MoveBy({0, v - Oben()}); }
-void TBauteil::SetUnten(Extended v) { MoveBy({0, v - Unten()}); }
+Extended TBauteil::Links(bool outer) { return (outer ? GetBounds() : GetCoreBounds()).Left; }
+Extended TBauteil::Rechts(bool outer) { return (outer ? GetBounds() : GetCoreBounds()).Right; }
+Extended TBauteil::Oben(bool outer) { return (outer ? GetBounds() : GetCoreBounds()).Top; }
+Extended TBauteil::Unten(bool outer) { return (outer ? GetBounds() : GetCoreBounds()).Bottom; }
+void TBauteil::SetLinks(Extended v, bool outer) { MoveBy({v - Links(outer), 0}); }
+void TBauteil::SetRechts(Extended v, bool outer) { MoveBy({v - Rechts(outer), 0}); }
+void TBauteil::SetOben(Extended v, bool outer) { MoveBy({0, v - Oben(outer)}); }
+void TBauteil::SetUnten(Extended v, bool outer) { MoveBy({0, v - Unten(outer)}); }
 
 bool TBauteil::UsesPattern() const {
   return !Fraesen && !Gravieren && !XORFlag && !Glaetten && StiftPattern != ptDurchgezogen &&

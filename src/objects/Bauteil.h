@@ -153,7 +153,9 @@ class TBauteil {
   virtual bool CanDeleteNode() { return false; }
   virtual void CollectSelected(TBauteilList& list) { if (IsMarkiert()) list.push_back(this); }
   virtual std::string GetName();
-  virtual TWorldPoint GetReferenceCenter();
+  // Centre of the core bounds, or of the outer bounds with `outer` (the view's
+  // UseOuterBounds choice).
+  virtual TWorldPoint GetReferenceCenter(bool outer = false);
   virtual void SetEinheit(TLaengenmass v) { Einheit = v; }
   virtual TWorldPoint GetCenter() { return RectCenter(GetBounds()); }
   virtual void CollectAll(TBauteilList& list) { list.push_back(this); }
@@ -176,14 +178,15 @@ class TBauteil {
   virtual bool IsGroup() const { return false; }  // TGruppe and its descendants
 
   // ---- position properties (Links, Rechts, Oben, Unten) ----
-  Extended Links();
-  Extended Rechts();
-  Extended Oben();
-  Extended Unten();
-  void SetLinks(Extended v);
-  void SetRechts(Extended v);
-  void SetOben(Extended v);
-  void SetUnten(Extended v);
+  // Edges of the core bounds, or of the outer bounds with `outer`.
+  Extended Links(bool outer = false);
+  Extended Rechts(bool outer = false);
+  Extended Oben(bool outer = false);
+  Extended Unten(bool outer = false);
+  void SetLinks(Extended v, bool outer = false);
+  void SetRechts(Extended v, bool outer = false);
+  void SetOben(Extended v, bool outer = false);
+  void SetUnten(Extended v, bool outer = false);
 
   // ---- helpers for the subclasses' Paint ----
   bool UsesPattern() const;

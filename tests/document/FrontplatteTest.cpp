@@ -218,6 +218,41 @@ TEST_F(PanelObjects, TransformationsOfTheSelection) {
   EXPECT_TRUE(b->Visible);  // hidden only while changing
 }
 
+// An object whose pen reaches 30 beyond its nodes on every side.
+struct PenObject : CountingObject {
+  explicit PenObject(TWorldRect core) : CountingObject({core.Left - 30, core.Top - 30, core.Right + 30, core.Bottom + 30}), core(core) {}
+  TWorldRect GetCoreBounds() override { return core; }
+  void MoveBy(TWorldPoint d) override {
+    CountingObject::MoveBy(d);
+    core = {core.Left + d.X, core.Top + d.Y, core.Right + d.X, core.Bottom + d.Y};
+  }
+  TWorldRect core;
+};
+
+TEST(PanelOuterBounds, SnapAndDistributeMeasureTheBoundsTheViewChose) {
+  struct Case { bool outer; int which; Extended left; };
+  // Pitch 500; core 260..300, outer 230..330.
+  const Case cases[] = {{false, 1, 500}, {true, 1, 30}, {false, 2, 460}, {true, 2, 430}, {false, 0, 480}, {true, 0, 480}};
+  for (const auto& k : cases) {
+    TPlatine p;
+    p.SetFangraster(500);
+    auto* b = static_cast<PenObject*>(p.AddObject(std::make_unique<PenObject>(TWorldRect{260, 0, 300, 10})));
+    p.SetSelected(b, true);
+    p.SnapSelectionToGrid(true, k.which, k.outer);
+    EXPECT_EQ(b->core.Left, k.left) << "outer " << k.outer << " which " << k.which;
+  }
+  // Gaps of 100 between outer edges leave 160 between the cores.
+  TPlatine p;
+  auto* a = static_cast<PenObject*>(p.AddObject(std::make_unique<PenObject>(TWorldRect{0, 0, 100, 10})));
+  auto* c = static_cast<PenObject*>(p.AddObject(std::make_unique<PenObject>(TWorldRect{1000, 0, 1100, 10})));
+  p.SetSelected(a, true);
+  p.SetSelected(c, true);
+  p.DistributeSelection(true, 3, 2, 100, true);
+  EXPECT_EQ(c->core.Left, 260);
+  p.DistributeSelection(true, 3, 2, 100, false);
+  EXPECT_EQ(c->core.Left, 200);
+}
+
 TEST(PanelDistribute, SpreadsBySortedCentresAndLeavesTheFirstInPlace) {
   struct Case { int mode, calc; Extended value, bLeft, dLeft; };
   const Case cases[] = {

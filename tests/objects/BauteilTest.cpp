@@ -17,11 +17,7 @@ namespace {
 
 struct GlobalsGuard {
   int sprache = Sprache;
-  bool outer = UseOuterBounds;
-  ~GlobalsGuard() {
-    Sprache = sprache;
-    UseOuterBounds = outer;
-  }
+  ~GlobalsGuard() { Sprache = sprache; }
 };
 
 std::vector<std::uint8_t> RecordBytes(TBauteil& b) {
@@ -207,17 +203,16 @@ TEST(BauteilBounds, PositionPropertiesUseCoreOrOuterBounds) {
   l.StiftBreite = 20;
   l.AddNode({110, 210});
   l.AddNode({310, 410});
-  UseOuterBounds = false;
   EXPECT_EQ(l.Links(), 110);
   EXPECT_EQ(l.Unten(), 410);
   l.SetRechts(400);  // moves by 90
   EXPECT_EQ(l.Node(0).X, 200);
   EXPECT_EQ(l.Node(0).Y, 210);
-  UseOuterBounds = true;
-  EXPECT_EQ(l.Links(), 190);
-  l.SetOben(0);  // outer top was 200
+  const bool outer = true;
+  EXPECT_EQ(l.Links(outer), 190);
+  l.SetOben(0, outer);  // outer top was 200
   EXPECT_EQ(l.Node(0).Y, 10);
-  EXPECT_EQ(l.GetReferenceCenter(), (TWorldPoint{300, 110}));
+  EXPECT_EQ(l.GetReferenceCenter(outer), (TWorldPoint{300, 110}));
 }
 
 TEST(BauteilBounds, MoveRangeKeepsTheObjectInsideTheWorld) {

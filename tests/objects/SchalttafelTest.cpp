@@ -273,7 +273,7 @@ TEST(Schalttafel, RoundTripsAsItsOwnClassAndCentresInThePreview) {
   ASSERT_NE(dynamic_cast<TSchalttafel*>(copy.get()), nullptr);
   EXPECT_EQ(static_cast<TGruppe&>(*copy).MemberCount(), res.Gruppe->MemberCount());
   CentreInPreview(*copy);
-  const TWorldPoint c = RectCenter(UseOuterBounds ? copy->GetBounds() : copy->GetCoreBounds());
+  const TWorldPoint c = RectCenter(copy->GetCoreBounds());
   EXPECT_NEAR(double(c.X), 15000, 1e-6);
   EXPECT_NEAR(double(c.Y), 15000, 1e-6);
 }
