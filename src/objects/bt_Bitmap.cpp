@@ -138,7 +138,7 @@ const TBitmap& TBtmap::Shown() {
 void TBtmap::Paint(Canvas& c) {
   if (PaintSuppressed(c) || NodeCount() < 2) return;
   bool drawn = false;
-  if (!XORFlag && !UmrissFlag && !Fraesen && NodeCount() >= 4 && !picture_.Empty()) {
+  if (!XORFlag && !InOutline(c) && !Fraesen && NodeCount() >= 4 && !picture_.Empty()) {
     if (FrameIsAxisParallel(*this)) {
       c.StretchDraw(PictureRect(*this), Shown());
     } else {
@@ -164,8 +164,8 @@ Region TBtmap::GetRegion(Canvas& c, const TRect& within) {
 }
 
 bool TBtmap::HitTest(TPoint device, Canvas& c) {
-  if (Hidden && !IsMarkiert()) return false;
-  if (UmrissFlag) return TRechteck::HitTest(device, c);
+  if (HiddenOn(c)) return false;
+  if (InOutline(c)) return TRechteck::HitTest(device, c);
   if (NodeCount() < 2 || !InCoarseBox(GetBounds(), device, c)) return false;
   // The whole picture area hits, drawn or not.
   SplineStep = 0.5;
