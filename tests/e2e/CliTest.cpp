@@ -288,6 +288,26 @@ TEST_F(Cli, RenderPaintsThePanelAtTheChosenResolution) {
   EXPECT_EQ(img.height(), 5000 * 2 / 50 + 4);
 }
 
+TEST_F(Cli, RenderDrawsTheOriginMarkerOnlyWhenAsked) {
+  const fs::path f = WriteSample();
+  const fs::path plain = Path("plain.png"), marked = Path("marked.png");
+  ASSERT_EQ(Run("render " + f.string() + " -o " + plain.string()).code, 0);
+  ASSERT_EQ(Run("render " + f.string() + " -o " + marked.string() + " --origin").code, 0);
+  const QImage a(QString::fromStdString(plain.string())), b(QString::fromStdString(marked.string()));
+  ASSERT_EQ(a.size(), b.size());
+  // The marker (a cross of 2 x 8 pixels and a circle of 8) sits on the origin
+  // at the top-left corner; nothing else differs.
+  int differing = 0, outside = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) {
+        ++differing;
+        if (x > 18 || y > 18) ++outside;
+      }
+  EXPECT_GT(differing, 0);
+  EXPECT_EQ(outside, 0);
+}
+
 TEST_F(Cli, WrongArgumentsExitWithTwoAndHelpWithZero) {
   const fs::path f = WriteSample();
   const std::string png = Path("p.png").string();
