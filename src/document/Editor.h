@@ -56,7 +56,9 @@ struct TEditorMouse {
 enum class TEditorKey : std::uint8_t { Escape, Left, Up, Right, Down, Delete, Other };
 
 // The mouse pointer the tool asks for; the window maps it to its own shapes.
-enum class TEditorCursor : std::uint8_t { Default, Finger, Hand, Node, Hidden };
+enum class TEditorCursor : std::uint8_t {
+  Default, Finger, Hand, Node, Hidden, SizeNWSE, SizeNESW, SizeVertical, SizeHorizontal, Rotate
+};
 
 class TEditor;
 
@@ -137,6 +139,8 @@ class TEditor {
   void SetEditMode(TEditMode m);
 
   // ---- what the tools share ----
+  // Step of the rotating handles while snapping, degrees (the window's angle field).
+  Extended AngleStep = 45;
   TEditorCursor Cursor() const { return cursor_; }
   void SetCursor(TEditorCursor c);
   // The overlay must be painted again.

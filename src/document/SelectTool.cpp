@@ -62,6 +62,12 @@ void TSelectTool::MouseDown(TEditor& e, const TEditorMouse& m) {
   }
   if (m.Button != TMouseButton::mbLeft || Busy()) return;
 
+  if (std::optional<TSizer> s = FrameOf(e)) {
+    if (const int h = s->HandleAt(m.World)) {
+      StartHandle(e, *s, h, m);
+      return;
+    }
+  }
   TBauteil* owner = nullptr;
   if (TKnoten* k = NodeUnder(p, e.View()->ClientToDevice(m.Control), e.MeasureCanvas(), owner)) {
     StartNode(e, owner, k);
@@ -153,7 +159,72 @@ void TSelectTool::MouseMove(TEditor& e, const TEditorMouse& m) {
     case State::Node:
       DragNode(e, m);
       break;
+    case State::Handle:
+      DragHandle(e, m);
+      break;
   }
+}
+
+// ---- handles -----------------------------------------------------------------
+
+std::optional<TSizer> TSelectTool::FrameOf(const TEditor& e) {
+  TPlatine& p = *e.Panel();
+  if (!p.HasSelection() || !p.SelectionShown) return std::nullopt;
+  return TSizer(p.SelectionCoreBounds(true), p.SelectionBounds(true), std::max(1, Round(350 / e.Zoom())));
+}
+
+void TSelectTool::StartHandle(TEditor& e, const TSizer& s, int handle, const TEditorMouse& m) {
+  TPlatine& p = *e.Panel();
+  state_ = State::Handle;
+  sizer_ = s;
+  handle_ = handle;
+  startRect_ = rect_ = s.Frame();
+  turned_ = 0;
+  prevAngle_ = TSizer::SnapAngle(DirectionAngle(s.Centre(), m.Snapped), e.AngleStep * Pi / 180, m.Snapping);
+  // The centre RotateSelection turns about: the only object's own, else the selection's.
+  turnCentre_ = p.SelectionCount() == 1 ? p.Markierte.front()->GetCenter() : RectCenter(p.SelectionBounds(true));
+  images_.clear();
+  e.OverlayChanged();
+}
+
+void TSelectTool::DragHandle(TEditor& e, const TEditorMouse& m) {
+  TPlatine& p = *e.Panel();
+  if (e.EditMode() == emDrehen) {
+    const Extended a = TSizer::SnapAngle(DirectionAngle(sizer_->Centre(), m.Snapped), e.AngleStep * Pi / 180, m.Snapping);
+    const Extended step = sizer_->AllowedTurn(a - prevAngle_, 30000);
+    if (step == 0) return;
+    sizer_->Turn(step);
+    prevAngle_ = a;
+    if (images_.empty()) MakeImages(p, nullptr);
+    for (auto& img : images_) img->Rotate(turnCentre_, step);
+    turned_ += step;
+  } else {
+    const Extended minSize = 3 * 50 / e.Zoom();  // three pixels
+    const TWorldRect n = TSizer::Sized(rect_, handle_, m.Snapped, (m.Shift & ssCtrl) != 0, {p.Breite, p.Hoehe}, minSize);
+    if (n.Left == rect_.Left && n.Top == rect_.Top && n.Right == rect_.Right && n.Bottom == rect_.Bottom) return;
+    if (images_.empty()) MakeImages(p, nullptr);
+    for (auto& img : images_) img->FitToRect(rect_, n);
+    rect_ = n;
+  }
+  const TWorldRect f = sizer_->Frame();
+  const Extended w = e.EditMode() == emDrehen ? f.Right - f.Left : rect_.Right - rect_.Left;
+  const Extended h = e.EditMode() == emDrehen ? f.Bottom - f.Top : rect_.Bottom - rect_.Top;
+  const TPanelView& v = *e.View();
+  e.ShowStatus(FormatLength(p.Einheit(), false, w / WorldUnitsPerMm, h / WorldUnitsPerMm, v.InvertX, v.InvertY), "");
+  e.OverlayChanged();
+}
+
+void TSelectTool::EndHandle(TEditor& e) {
+  TPlatine& p = *e.Panel();
+  state_ = State::Idle;
+  const bool changed = !images_.empty();
+  images_.clear();
+  sizer_.reset();
+  p.ShowSelection();
+  if (changed && e.EditMode() == emDrehen) p.RotateSelection(turned_ * 180 / Pi);
+  else if (changed) p.FitSelection(startRect_, rect_);
+  if (p.SelectionCount() == 1) e.FireBtMarkieren();
+  e.OverlayChanged();
 }
 
 void TSelectTool::MakeImages(TPlatine& p, const TBauteil* except) {
@@ -239,6 +310,11 @@ void TSelectTool::MouseUp(TEditor& e, const TEditorMouse& m) {
       EndDrag(e);
       TrackMouse(e, m);
       break;
+    case State::Handle:
+      DragHandle(e, m);
+      EndHandle(e);
+      TrackMouse(e, m);
+      break;
     case State::Node: {
       DragNode(e, m);
       state_ = State::Idle;
@@ -277,6 +353,7 @@ void TSelectTool::Cancel(TEditor& e) {
   moved_ = {0, 0};
   nodeObj_ = nullptr;
   node_ = nullptr;
+  sizer_.reset();
   if (e.Panel()) e.Panel()->ShowSelection();
   e.SetCursor(TEditorCursor::Default);
   e.OverlayChanged();
@@ -288,6 +365,16 @@ void TSelectTool::TrackMouse(TEditor& e, const TEditorMouse& m) {
   TPlatine& p = *e.Panel();
   TEditorCursor cursor = TEditorCursor::Default;
   TBauteil* over = nullptr;
+  if (std::optional<TSizer> s = FrameOf(e)) {
+    if (const int h = s->HandleAt(m.World)) {
+      static constexpr TEditorCursor kByHandle[8] = {
+          TEditorCursor::SizeNWSE,     TEditorCursor::SizeNESW,     TEditorCursor::SizeNWSE,
+          TEditorCursor::SizeNESW,     TEditorCursor::SizeVertical, TEditorCursor::SizeVertical,
+          TEditorCursor::SizeHorizontal, TEditorCursor::SizeHorizontal};
+      e.SetCursor(e.EditMode() == emDrehen ? TEditorCursor::Rotate : kByHandle[h - 1]);
+      return;
+    }
+  }
   TBauteil* owner = nullptr;
   if (NodeUnder(p, e.View()->ClientToDevice(m.Control), e.MeasureCanvas(), owner)) {
     e.SetCursor(TEditorCursor::Node);
@@ -331,12 +418,12 @@ void TSelectTool::PaintOverlay(const TEditor& e, Canvas& c) const {
     c.SetMapping(view);
     return;
   }
-  if (state_ == State::Node) {
+  if (state_ == State::Node || state_ == State::Handle) {
     for (const auto& img : images_) {
       c.Pen.Mode = TPenMode::Xor;
       img->Paint(c);
     }
-    if (nodeMoved_) nodeObj_->PaintDragFeedback(c, node_, nodeAt_);
+    if (state_ == State::Node && nodeMoved_) nodeObj_->PaintDragFeedback(c, node_, nodeAt_);
     c.Pen.Mode = TPenMode::Copy;
     return;
   }
@@ -358,18 +445,9 @@ void TSelectTool::PaintOverlay(const TEditor& e, Canvas& c) const {
 // bounds, squares for sizing and circles for rotating.
 void TSelectTool::PaintFrame(const TEditor& e, Canvas& c) const {
   TPlatine& p = *e.Panel();
-  if (!p.HasSelection() || !p.SelectionShown) return;
-  TWorldRect g = UnionRect(p.SelectionBounds(true), p.SelectionCoreBounds(true));
-  NormalizeRect(g);
-  const TRect r = RoundRect(g);
-  const int hs = std::max(1, Round(350 / e.Zoom()));
-  const int cx = r.Left + (r.Right - r.Left) / 2, cy = r.Top + (r.Bottom - r.Top) / 2, h2 = hs / 2;
-  const TRect handles[8] = {
-      {r.Left - hs, r.Top - hs, r.Left, r.Top},         {r.Right, r.Top - hs, r.Right + hs, r.Top},
-      {r.Right, r.Bottom, r.Right + hs, r.Bottom + hs}, {r.Left - hs, r.Bottom, r.Left, r.Bottom + hs},
-      {cx - h2, r.Top - hs, cx - h2 + hs, r.Top},       {cx - h2, r.Bottom, cx - h2 + hs, r.Bottom + hs},
-      {r.Right, cy - h2, r.Right + hs, cy - h2 + hs},   {r.Left - hs, cy - h2, r.Left, cy - h2 + hs},
-  };
+  const std::optional<TSizer> s = FrameOf(e);
+  if (!s) return;
+  const TSizer::Handles handles = s->HandleRects();
   const TColor fill = e.View()->MarkerColor();
   c.Pen = TPen{TColor(fill ^ 0xFFFFFF), 2, TPenStyle::Solid, TPenMode::Xor};
   c.Brush = TBrush{fill, bsSolid};

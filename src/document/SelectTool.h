@@ -3,7 +3,8 @@
 // Shift+click toggles one object, a press beside the objects opens a rubber
 // band that selects what it touches, a press on an object drags the
 // selection by whole grid steps, and a press on a node of a selected line or
-// polygon drags that node to the snapped mouse point.
+// polygon drags that node to the snapped mouse point. The frame's handles
+// size the selection (emStandard) or turn it (emDrehen).
 //
 // During a drag the objects stay where they are: the panel hides them and the
 // overlay draws XOR images of them at the dragged offset (or the object with
@@ -12,9 +13,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "document/Editor.h"
+#include "document/XSizer.h"
 #include "objects/Bauteil.h"
 
 class TSelectTool : public TTool {
@@ -37,17 +40,23 @@ class TSelectTool : public TTool {
   bool Moving() const { return state_ == State::Moving; }
   bool Banding() const { return state_ == State::Band; }
   bool DraggingNode() const { return state_ == State::Node; }
+  bool DraggingHandle() const { return state_ == State::Handle; }
+  // The selection frame as it is now (none without a shown selection).
+  static std::optional<TSizer> FrameOf(const TEditor& e);
   // Rubber band corners in control pixels.
   TPoint BandStart() const { return bandStart_; }
   TPoint BandCorner() const { return bandCorner_; }
 
  private:
-  enum class State { Idle, Moving, Band, Node };
+  enum class State { Idle, Moving, Band, Node, Handle };
   void StartMove(TEditor& e, const TEditorMouse& m);
   void StartBand(TEditor& e, const TEditorMouse& m);
   void StartNode(TEditor& e, TBauteil* obj, TKnoten* node);
   void DragNode(TEditor& e, const TEditorMouse& m);
   void MakeImages(TPlatine& p, const TBauteil* except);
+  void StartHandle(TEditor& e, const TSizer& s, int handle, const TEditorMouse& m);
+  void DragHandle(TEditor& e, const TEditorMouse& m);
+  void EndHandle(TEditor& e);
   void DragTo(TEditor& e, const TEditorMouse& m);
   void EndDrag(TEditor& e);
   void TrackMouse(TEditor& e, const TEditorMouse& m);
@@ -64,4 +73,11 @@ class TSelectTool : public TTool {
   TKnoten* node_ = nullptr;
   TWorldPoint nodeAt_{0, 0};
   bool nodeMoved_ = false;
+  // Handle drag: the frame, the handle, the rectangle at the press and now,
+  // and for turning the angle of the previous step, the total and the centre.
+  std::optional<TSizer> sizer_;
+  int handle_ = 0;
+  TWorldRect startRect_{}, rect_{};
+  Extended prevAngle_ = 0, turned_ = 0;
+  TWorldPoint turnCentre_{0, 0};
 };

@@ -406,6 +406,8 @@ void MainWindow::BuildToolBars() {
   angle_->setDecimals(1);
   angle_->setRange(1, 180);
   angle_->setValue(45.0);
+  // The rotating handles turn in steps of this angle too.
+  connect(angle_, &QDoubleSpinBox::valueChanged, this, [this](double v) { view_->Editor().AngleStep = v; });
   rotate->insertWidget(Action("actRotateLeft"), angle_);
 }
 

@@ -156,6 +156,11 @@ void PanelView::FollowCursor() {
     case TEditorCursor::Finger: setCursor(Qt::PointingHandCursor); break;
     case TEditorCursor::Hand: setCursor(Qt::OpenHandCursor); break;
     case TEditorCursor::Node: setCursor(Qt::CrossCursor); break;
+    case TEditorCursor::SizeNWSE: setCursor(Qt::SizeFDiagCursor); break;
+    case TEditorCursor::SizeNESW: setCursor(Qt::SizeBDiagCursor); break;
+    case TEditorCursor::SizeVertical: setCursor(Qt::SizeVerCursor); break;
+    case TEditorCursor::SizeHorizontal: setCursor(Qt::SizeHorCursor); break;
+    case TEditorCursor::Rotate: setCursor(Qt::SizeAllCursor); break;
     case TEditorCursor::Hidden: setCursor(Qt::BlankCursor); break;
   }
 }

@@ -20,22 +20,33 @@ namespace {
 
 TWorldRect Bounds(TBauteil* b) { return b->GetBounds(); }
 
-class EditorTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// A filled rectangle, hit anywhere inside.
+std::unique_ptr<TPolygon> Filled(Extended l, Extended t, Extended w, Extended h) {
+  auto q = std::make_unique<TPolygon>();
+  for (TWorldPoint n : {TWorldPoint{l, t}, {l + w, t}, {l + w, t + h}, {l, t + h}}) q->AddNode(n);
+  q->Geschlossen = true;
+  q->BrushStyle = bsSolid;
+  return q;
+}
+
+// A 200 mm panel at zoom 50 with the 1 mm grid, its view and its editor.
+struct Desk {
+  Desk() {
     p.SetPanelSize(10000, 10000);
     v.SetZoom(50);
     p.SetFangraster(50);
   }
-
-  // A filled square, hit anywhere inside.
-  TBauteil* Square(Extended l, Extended t, Extended size) {
-    auto q = std::make_unique<TPolygon>();
-    for (TWorldPoint n : {TWorldPoint{l, t}, {l + size, t}, {l + size, t + size}, {l, t + size}}) q->AddNode(n);
-    q->Geschlossen = true;
-    q->BrushStyle = bsSolid;
-    return p.AddObject(std::move(q));
+  TPolygon* Add(Extended l, Extended t, Extended w, Extended h) {
+    return static_cast<TPolygon*>(p.AddObject(Filled(l, t, w, h)));
   }
+  TPlatine p;
+  TPanelView v{p};
+  TEditor e{&v};
+};
+
+class EditorTest : public ::testing::Test {
+ protected:
+  TBauteil* Square(Extended l, Extended t, Extended size) { return p.AddObject(Filled(l, t, size, size)); }
 
   void Press(int x, int y, TShiftState s = 0, TMouseButton b = TMouseButton::mbLeft) { e.MouseDown(b, s, {x, y}); }
   void Move(int x, int y, TShiftState s = 0) { e.MouseMove(s | ssLeft, {x, y}); }
@@ -52,9 +63,10 @@ class EditorTest : public ::testing::Test {
   }
   TSelectTool& Select() { return dynamic_cast<TSelectTool&>(e.ActiveTool()); }
 
-  TPlatine p;
-  TPanelView v{p};
-  TEditor e{&v};
+  Desk desk;
+  TPlatine& p = desk.p;
+  TPanelView& v = desk.v;
+  TEditor& e = desk.e;
 };
 
 // ---- click selection -----------------------------------------------------------
@@ -81,11 +93,7 @@ TEST_F(EditorTest, ClickSelectsTheTopmostObjectAndNothingBesideThem) {
 
 TEST_F(EditorTest, ClickOnAMemberSelectsItsGroup) {
   auto g = std::make_unique<TGruppe>();
-  auto member = std::make_unique<TPolygon>();
-  for (TWorldPoint n : {TWorldPoint{3000, 3000}, {4000, 3000}, {4000, 4000}, {3000, 4000}}) member->AddNode(n);
-  member->Geschlossen = true;
-  member->BrushStyle = bsSolid;
-  TBauteil* m = g->AddMember(std::move(member));
+  TBauteil* m = g->AddMember(Filled(3000, 3000, 1000, 1000));
   TBauteil* group = p.AddObject(std::move(g));
   Square(5000, 5000, 500);
 
@@ -147,19 +155,12 @@ TEST_F(EditorTest, RubberBandSelectsWhatItTouches) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TPlatine fresh;
-    fresh.SetPanelSize(10000, 10000);
-    TPanelView freshView(fresh);
-    freshView.SetZoom(50);
-    fresh.SetFangraster(50);
-    TEditor ed(&freshView);
+    Desk d;
+    TPlatine& fresh = d.p;
+    TEditor& ed = d.e;
     std::vector<TBauteil*> sq;
     for (Extended at : {1000, 3000}) {
-      auto q = std::make_unique<TPolygon>();
-      for (TWorldPoint n : {TWorldPoint{at, at}, {at + 500, at}, {at + 500, at + 500}, {at, at + 500}}) q->AddNode(n);
-      q->Geschlossen = true;
-      q->BrushStyle = bsSolid;
-      sq.push_back(fresh.AddObject(std::move(q)));
+      sq.push_back(d.Add(at, at, 500, 500));
     }
     fresh.SetSelected(sq[1], true);
     ed.MouseDown(TMouseButton::mbLeft, c.shift, c.from);
@@ -212,17 +213,10 @@ TEST_F(EditorTest, DragMovesTheSelectionByWholeGridSteps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TPlatine fresh;
-    fresh.SetPanelSize(10000, 10000);
-    TPanelView freshView(fresh);
-    freshView.SetZoom(50);
-    fresh.SetFangraster(50);
-    TEditor ed(&freshView);
-    auto q = std::make_unique<TPolygon>();
-    for (TWorldPoint n : {TWorldPoint{1000, 1000}, {1500, 1000}, {1500, 1500}, {1000, 1500}}) q->AddNode(n);
-    q->Geschlossen = true;
-    q->BrushStyle = bsSolid;
-    TBauteil* sq = fresh.AddObject(std::move(q));
+    Desk d;
+    TPlatine& fresh = d.p;
+    TEditor& ed = d.e;
+    TBauteil* sq = d.Add(1000, 1000, 500, 500);
     const TWorldRect b0 = sq->GetBounds();  // outer bounds: the pen adds to the nodes
     const TPoint from{1200, 1200}, to{from.X + c.by.X, from.Y + c.by.Y};
     ed.MouseDown(TMouseButton::mbLeft, 0, from);  // Shift at the press would toggle instead
@@ -315,17 +309,10 @@ TEST_F(EditorTest, DragFeedbackIsTheXorImageAtTheOffsetAndTheObjectLeavesThePict
 TEST_F(EditorTest, NodeOfASelectedPolygonFollowsTheSnappedPoint) {
   for (bool escape : {false, true}) {
     SCOPED_TRACE(escape ? "cancelled" : "dropped");
-    TPlatine fresh;
-    fresh.SetPanelSize(10000, 10000);
-    TPanelView freshView(fresh);
-    freshView.SetZoom(50);
-    fresh.SetFangraster(50);
-    TEditor ed(&freshView);
-    auto q = std::make_unique<TPolygon>();
-    for (TWorldPoint n : {TWorldPoint{1000, 1000}, {1500, 1000}, {1500, 1500}, {1000, 1500}}) q->AddNode(n);
-    q->Geschlossen = true;
-    q->BrushStyle = bsSolid;
-    auto* poly = static_cast<TPolygon*>(fresh.AddObject(std::move(q)));
+    Desk d;
+    TPlatine& fresh = d.p;
+    TEditor& ed = d.e;
+    TPolygon* poly = d.Add(1000, 1000, 500, 500);
     ed.MouseDown(TMouseButton::mbLeft, 0, {1200, 1200});
     ed.MouseUp(TMouseButton::mbLeft, 0, {1200, 1200});
 
@@ -342,13 +329,64 @@ TEST_F(EditorTest, NodeOfASelectedPolygonFollowsTheSnappedPoint) {
     EXPECT_EQ(fb->Points[1], (TPoint{1500, 1000}));
     EXPECT_EQ(poly->Node(0), (TWorldPoint{1000, 1000}));  // not moved before the release
 
-    if (escape) EXPECT_TRUE(ed.Key(TEditorKey::Escape, 0));
+    if (escape) {
+      EXPECT_TRUE(ed.Key(TEditorKey::Escape, 0));
+    }
     ed.MouseUp(TMouseButton::mbLeft, 0, {1273, 990});
     EXPECT_EQ(poly->Node(0), (escape ? TWorldPoint{1000, 1000} : TWorldPoint{1250, 1000}));
     EXPECT_EQ(fresh.UndoStack().UndoCount(), escape ? 0u : 1u);
     EXPECT_TRUE(poly->Visible);
     EXPECT_TRUE(poly->IsMarkiert());
   }
+}
+
+TEST_F(EditorTest, CornerHandleSizesTheSelectionAboutTheOppositeCorner) {
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "cancelled" : "dropped");
+    Desk d;
+    TPlatine& fresh = d.p;
+    TEditor& ed = d.e;
+    TBauteil* sq = d.Add(1000, 1000, 500, 500);
+    ed.MouseDown(TMouseButton::mbLeft, 0, {1200, 1200});
+    ed.MouseUp(TMouseButton::mbLeft, 0, {1200, 1200});
+
+    // Handle 3: 7 units square, outside the outer bounds (which reach 25 past the nodes).
+    ed.MouseDown(TMouseButton::mbLeft, 0, {1528, 1528});
+    auto& sel = dynamic_cast<TSelectTool&>(ed.ActiveTool());
+    ASSERT_TRUE(sel.DraggingHandle());
+    ed.MouseMove(ssLeft, {1240, 1260});  // snapped to (1250, 1250): half the height
+    EXPECT_EQ(sq->GetCoreBounds().Right, 1500);  // only the XOR image changed so far
+    if (escape) {
+      EXPECT_TRUE(ed.Key(TEditorKey::Escape, 0));
+    }
+    ed.MouseUp(TMouseButton::mbLeft, 0, {1240, 1260});
+    const TWorldRect b = sq->GetCoreBounds();
+    EXPECT_EQ(b.Left, 1000);
+    EXPECT_EQ(b.Top, 1000);
+    EXPECT_EQ(b.Right, escape ? 1500 : 1250);
+    EXPECT_EQ(b.Bottom, escape ? 1500 : 1250);
+    EXPECT_EQ(fresh.UndoStack().UndoCount(), escape ? 0u : 1u);
+    EXPECT_TRUE(sq->Visible);
+  }
+}
+
+TEST_F(EditorTest, RoundHandleTurnsTheSelectionInStepsOfTheAngle) {
+  TBauteil* r = p.AddObject(Filled(1000, 1000, 1000, 200));
+  Click(1500, 1100);
+  Click(1500, 1100);  // on the selection: round handles
+  ASSERT_EQ(e.EditMode(), emDrehen);
+
+  Press(2028, 1100);  // handle 7, right of the centre: angle 0
+  Move(1600, 700);    // about 76 degrees: snapped down to 45
+  Move(1500, 600);    // 90 degrees
+  Release(1500, 600);
+  const TWorldRect b = r->GetCoreBounds();  // turned a quarter about (1500, 1100)
+  EXPECT_NEAR(double(b.Left), 1400, 1e-6);
+  EXPECT_NEAR(double(b.Top), 600, 1e-6);
+  EXPECT_NEAR(double(b.Right), 1600, 1e-6);
+  EXPECT_NEAR(double(b.Bottom), 1600, 1e-6);
+  EXPECT_EQ(p.UndoStack().UndoCount(), 1u);
+  EXPECT_EQ(e.EditMode(), emDrehen);
 }
 
 TEST_F(EditorTest, FrameHandlesSurroundTheSelectionSquareOrRound) {
