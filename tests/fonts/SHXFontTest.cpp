@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "fonts/SHXFont.h"
+#include "foundation/Paths.h"
 #include "foundation/RecordingCanvas.h"
 
 namespace fs = std::filesystem;
@@ -351,6 +352,22 @@ TEST(SHXFonts, EmptyFolderGetsTheDefaultFont) {
   EXPECT_EQ(ReadFile(dir() + "SHX/DIN1451.SHP"), ReadFile(kDefaultFont));
   EXPECT_EQ(fonts.FindByFileName("NOSUCH"), fonts.Fonts[0].get());
   EXPECT_EQ(fonts.FindByDescription("nothing"), fonts.Fonts[0].get());
+}
+
+TEST(SHXFonts, ProgramFoldersByDefault) {
+  // The user's SHX folder, and the Font.def that the build puts beside the programs.
+  TempDir dir;
+  SetUserDirForTests(dir());
+  SetDataDirForTests(std::string(TAFEL_BINARY_DIR) + "/");
+  {
+    TSHXFonts fonts;
+    EXPECT_EQ(fonts.FontFolder(), dir() + "SHX/");
+    ASSERT_EQ(fonts.Fonts.size(), 1u);
+    EXPECT_EQ(fonts.Fonts[0]->Description, kDefaultShxDescription);
+    EXPECT_EQ(ReadFile(dir() + "SHX/DIN1451.SHP"), ReadFile(kDefaultFont));
+  }
+  SetUserDirForTests("");
+  SetDataDirForTests("");
 }
 
 TEST(SHXFonts, ListOrderAndLookups) {

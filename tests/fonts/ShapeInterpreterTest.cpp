@@ -280,4 +280,22 @@ TEST(Glyph, StrokesJoinConnectedPrimitives) {
   ExpectPoint(strokes[1].back(), 3, -1);
 }
 
+TEST(Glyph, ArcChordsStayWithinTheTolerance) {
+  // A half circle of radius 10 (bulge 127 on a chord of 20).
+  const TSHXGlyph g = Glyph("12,20,0,127,0");
+  for (double tol : {0.5, 0.01, 1e-4}) {
+    const auto strokes = g.Strokes(tol);
+    ASSERT_EQ(strokes.size(), 1u);
+    const TShxPolyline& s = strokes[0];
+    EXPECT_LE(s.size(), 257u);
+    for (std::size_t k = 1; k < s.size(); ++k) {
+      EXPECT_NEAR(std::hypot(s[k].X - 10, s[k].Y), 10, 1e-9);
+      const double mx = (s[k].X + s[k - 1].X) / 2 - 10, my = (s[k].Y + s[k - 1].Y) / 2;
+      // Beyond 256 chords the limit wins over the tolerance.
+      if (tol >= 0.01) EXPECT_LE(10 - std::hypot(mx, my), tol + 1e-12) << tol;
+    }
+  }
+  EXPECT_GT(g.Strokes(0.01).at(0).size(), g.Strokes(0.5).at(0).size());  // finer needs more chords
+}
+
 }  // namespace
