@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config
       qt6-base-dev libgl-dev
-      libfreetype-dev libfontconfig-dev
+      libfreetype-dev libfontconfig-dev libuemf-dev
       nlohmann-json3-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       qt6-translations-l10n fonts-liberation fonts-dejavu-core hp2xx)

@@ -14,6 +14,7 @@
 #include "objects/Bt_Kreis.h"
 #include "objects/Bt_Schalttafel.h"
 #include "objects/bt_Bitmap.h"
+#include "objects/Bt_Metafile.h"
 
 namespace {
 constexpr std::array<std::string_view, 16> kNames = {
@@ -37,6 +38,7 @@ const Entry kBuilt[] = {
     {"TKombination", &Make<TKombination>},
     {"TSchalttafel", &Make<TSchalttafel>},
     {"TBtmap", &Make<TBtmap>},
+    {"TMeta", &Make<TMeta>},
 };
 }  // namespace
 

@@ -1,0 +1,139 @@
+#include "objects/Bt_Metafile.h"
+
+#include <cstring>
+
+#include "foundation/Texts.h"
+#include "objects/EmfPlayer.h"
+#include "objects/bt_Bitmap.h"
+
+namespace {
+constexpr Text3 txMetafile{"Metafile", "Metafile", "Metafile"};
+constexpr Text3 txEmfBeyond{"Metafile reicht über die Daten hinaus", "metafile beyond the data",
+                            "métafichier au-delà des données"};
+constexpr Text3 txEmfBroken{"Metafile fehlerhaft", "metafile malformed", "métafichier erroné"};
+constexpr Text3 txWmfUnsupported{"WMF-Dateien werden nicht gelesen", "WMF files are not read",
+                                 "les fichiers WMF ne sont pas lus"};
+
+void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
+  for (int i = 0; i < 4; ++i) v.push_back(std::uint8_t(x >> (8 * i)));
+}
+}  // namespace
+
+std::vector<std::uint8_t> EmptyEmf(int w, int h) {
+  std::vector<std::uint8_t> v;
+  // Header of 88 bytes: a 96 dpi reference device of 1000 x 1000 pixels.
+  Put32(v, 1); Put32(v, 88);
+  const int pw = w * 96 / 2540, ph = h * 96 / 2540;
+  for (int x : {0, 0, pw, ph, 0, 0, w, h}) Put32(v, std::uint32_t(x));
+  Put32(v, 0x464D4520); Put32(v, 0x10000); Put32(v, 88 + 20); Put32(v, 2);
+  Put32(v, 1);  // handles (16 bits) and reserved
+  Put32(v, 0); Put32(v, 0); Put32(v, 0);
+  Put32(v, 1000); Put32(v, 1000); Put32(v, 265); Put32(v, 265);
+  // End record: no palette entries.
+  Put32(v, 14); Put32(v, 20); Put32(v, 0); Put32(v, 16); Put32(v, 20);
+  return v;
+}
+
+TMeta::TMeta() {
+  Typ = TypMeta;
+  BrushStyle = bsBDiagonal;
+  BrushFarbe = clGray;
+  StiftFarbe = clBlack;
+  StiftBreite = 0;
+  StiftPattern = ptClear;
+  SetDefaultPictureFrame(*this);
+  emf_ = EmptyEmf();
+}
+
+bool TMeta::SetMetafileBytes(std::vector<std::uint8_t> emf, std::string* error) {
+  if (!CheckEmf(emf.data(), emf.size(), error)) return false;
+  emf.resize(EmfLength(emf.data(), emf.size()));
+  emf_ = std::move(emf);
+  return true;
+}
+
+bool TMeta::LoadMetafile(const std::string& path, std::string* error) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    TFileStream f(path, TFileStream::Mode::Read);
+    bytes.resize(std::size_t(std::min<std::uint64_t>(f.Size(), std::uint64_t(1) << 31)));
+    bytes.resize(f.Read(bytes.data(), bytes.size()));
+  } catch (const ReadError& e) {
+    if (error) *error = e.Reason();
+    return false;
+  }
+  // Placeable and plain WMF files start with these keys.
+  if (bytes.size() >= 4 && ((bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 && bytes[3] == 0x9A) ||
+                            (bytes[0] == 1 && bytes[1] == 0 && bytes[2] == 9 && bytes[3] == 0))) {
+    if (error) *error = txWmfUnsupported.Get();
+    return false;
+  }
+  return SetMetafileBytes(std::move(bytes), error);
+}
+
+int TMeta::FrameWidth() const {
+  TEmfHeader h;
+  return ReadEmfHeader(emf_.data(), emf_.size(), h) ? h.Frame.Right - h.Frame.Left : 0;
+}
+int TMeta::FrameHeight() const {
+  TEmfHeader h;
+  return ReadEmfHeader(emf_.data(), emf_.size(), h) ? h.Frame.Bottom - h.Frame.Top : 0;
+}
+
+void TMeta::Paint(Canvas& c) {
+  if (PaintSuppressed(c) || NodeCount() < 2) return;
+  bool drawn = false;
+  if (!XORFlag && !UmrissFlag && !c.Outline && !Fraesen && FrameIsAxisParallel(*this)) {
+    PlayEmf(c, emf_.data(), emf_.size(), PictureRect(*this));
+    drawn = true;
+  }
+  BrushStyle = drawn && !Fraesen ? bsClear : bsBDiagonal;
+  BrushFarbe = clGray;
+  VerlaufStyle = fsEinfach;
+  TRechteck::Paint(c);
+}
+
+Region TMeta::GetRegion(Canvas& c, const TRect& within) {
+  if (NodeCount() < 2) return {};
+  SplineStep = 0.05;
+  BuildPoints();
+  Region r = PointBufferRegion(c, within);
+  FreePoints();
+  return r;
+}
+
+bool TMeta::HitTest(TPoint device, Canvas& c) {
+  if (HiddenOn(c)) return false;
+  if (UmrissFlag || c.Outline) return TRechteck::HitTest(device, c);
+  if (NodeCount() < 2 || !InCoarseBox(GetBounds(), device, c)) return false;
+  SplineStep = 0.5;
+  BuildPoints();
+  const bool hit = PointBufferContains(c, device);
+  FreePoints();
+  return hit;
+}
+
+void TMeta::WriteRecord(TWriter& w) {
+  TRechteck::WriteRecord(w);
+  w.WriteBlock(emf_.data(), emf_.size());
+}
+
+void TMeta::ReadRecord(TReader& r) {
+  TRechteck::ReadRecord(r);
+  Typ = TypMeta;
+  std::uint8_t head[52];
+  if (r.BytesLeft() < sizeof head) r.Fail(txEmfBeyond.Get());
+  r.ReadBlock(head, sizeof head);
+  const std::uint32_t len = EmfLength(head, sizeof head);
+  if (!len) r.Fail(txEmfBroken.Get());
+  // The length comes from the file: it must fit in what is left before we allocate it.
+  if (len - sizeof head > r.BytesLeft()) r.Fail(txEmfBeyond.Get());
+  std::vector<std::uint8_t> bytes(len);
+  std::memcpy(bytes.data(), head, sizeof head);
+  r.ReadBlock(bytes.data() + sizeof head, len - sizeof head);
+  std::string why;
+  if (!SetMetafileBytes(std::move(bytes), &why)) r.Fail(txEmfBroken.Get() + std::string(": ") + why);
+}
+
+std::string TMeta::GetTypeName() { return txMetafile.Get(); }
+std::string TMeta::GetName() { return NameWithDefault(txMetafile.De, txMetafile.En, txMetafile.Fr); }
