@@ -83,7 +83,7 @@ int TMeta::FrameHeight() const {
 void TMeta::Paint(Canvas& c) {
   if (PaintSuppressed(c) || NodeCount() < 2) return;
   bool drawn = false;
-  if (!XORFlag && !UmrissFlag && !c.Outline && !Fraesen && FrameIsAxisParallel(*this)) {
+  if (!XORFlag && !InOutline(c) && !Fraesen && FrameIsAxisParallel(*this)) {
     PlayEmf(c, emf_.data(), emf_.size(), PictureRect(*this));
     drawn = true;
   }
@@ -104,7 +104,7 @@ Region TMeta::GetRegion(Canvas& c, const TRect& within) {
 
 bool TMeta::HitTest(TPoint device, Canvas& c) {
   if (HiddenOn(c)) return false;
-  if (UmrissFlag || c.Outline) return TRechteck::HitTest(device, c);
+  if (InOutline(c)) return TRechteck::HitTest(device, c);
   if (NodeCount() < 2 || !InCoarseBox(GetBounds(), device, c)) return false;
   SplineStep = 0.5;
   BuildPoints();
