@@ -19,6 +19,7 @@
 
 #include "document/Frontplatte.h"
 #include "document/Projekt.h"
+#include "foundation/ToolPath.h"
 #include "foundation/ExchangeSort.h"
 #include "objects/Bt_Rechteck.h"
 #include "output/Fraesen.h"
@@ -130,6 +131,30 @@ void BM_PlotOutlines(benchmark::State& state) {
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
 }
 BENCHMARK(BM_PlotOutlines)->Unit(benchmark::kMillisecond);
+
+// The objects' share of the plot: the same tool paths into a sink that only
+// sums them, so the writer's share is the difference to BM_PlotOutlines.
+class TSumSink : public TToolPathSink {
+ public:
+  std::int64_t Sum = 0;
+  void SelectTool(int t) override { Sum += t; }
+  void PenUp() override { ++Sum; }
+  void PenDown() override { ++Sum; }
+  void MoveTo(const TPoint& p) override { Sum += p.X - p.Y; }
+  void LineTo(const TPoint& p) override { Sum += p.X + p.Y; }
+};
+
+void BM_ToolPathsOnly(benchmark::State& state) {
+  TFraesExport& m = Model(1);
+  m.Rebuild();
+  for (auto _ : state) {
+    TSumSink sink;
+    for (const auto& job : m.Jobs())
+      for (TBauteil* b : job->Objects) b->Plot(sink);
+    benchmark::DoNotOptimize(sink.Sum);
+  }
+}
+BENCHMARK(BM_ToolPathsOnly)->Unit(benchmark::kMillisecond);
 
 // The floor: the plot's bytes, already in memory, written to a new file once.
 void BM_CopySameBytes(benchmark::State& state) {
