@@ -15,6 +15,7 @@ void AddDumpCommand(CLI::App& app, int& exitCode);
 void AddConvertCommand(CLI::App& app, int& exitCode);
 void AddRenderCommand(CLI::App& app, int& exitCode);
 void AddFontCommand(CLI::App& app, int& exitCode);
+void AddImportCommand(CLI::App& app, int& exitCode);
 // Lives in PlotCommand.cpp; main.cpp holds a weak stand-in until that is built.
 void AddPlotCommand(CLI::App& app, int& exitCode);
 

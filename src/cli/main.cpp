@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   AddRenderCommand(app, exitCode);
   AddFontCommand(app, exitCode);
   AddPlotCommand(app, exitCode);
+  AddImportCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -18,6 +18,8 @@
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Linie.h"
 #include "objects/Bt_Rechteck.h"
+#include "foundation/BmpCodec.h"
+#include "objects/EmfTestUtil.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -366,3 +368,65 @@ TEST_F(Cli, FontDrawsATextOrTheGlyphTable) {
 }
 
 }  // namespace
+
+namespace {
+void WriteBytes(const fs::path& p, const std::vector<std::uint8_t>& b) {
+  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+}  // namespace
+
+TEST_F(Cli, ImportAddsPicturesAndRenderShowsTheMetafilesContent) {
+  // 100 x 50 mm; its left half a black square.
+  WriteBytes(Path("half.emf"), EmfBuilder().Rec(kSelectObject, {0x80000004}).Rec(kRectangle, {0, 0, 500, 500}).Finish());
+  const fs::path project = Path("new.fpl");
+  RunResult r = Run("import " + Path("half.emf").string() + " " + project.string() + " --at 10,20 --width 50");
+  ASSERT_EQ(r.code, 0) << r.err;
+  json j = json::parse(Run("dump " + project.string()).out);
+  ASSERT_EQ(j["panels"].size(), 1u);
+  ASSERT_EQ(j["panels"][0]["objects"].size(), 1u);
+  EXPECT_EQ(j["panels"][0]["objects"][0]["class"], "TMeta");
+  EXPECT_EQ(j["panels"][0]["objects"][0]["bounds_mm"], json::parse("[10.0, 20.0, 60.0, 45.0]"));
+
+  const fs::path png = Path("p.png");
+  ASSERT_EQ(Run("render " + project.string() + " -o " + png.string() + " --dpi 50.8").code, 0);
+  QImage img(QString::fromStdString(png.string()));
+  ASSERT_FALSE(img.isNull());
+  // Two pixels a millimetre, two pixels of border.
+  auto at = [&](double xmm, double ymm) { return img.pixelColor(int(xmm * 2) + 2, int(ymm * 2) + 2); };
+  EXPECT_EQ(at(22.5, 32.5), QColor(Qt::black)) << "the metafile's square";
+  EXPECT_NE(at(50, 32.5), QColor(Qt::black));
+  EXPECT_NE(at(5, 5), QColor(Qt::black));
+
+  // A BMP into the same project: 4 x 2 pixels of unknown resolution are 150 dpi.
+  TBitmap red;
+  red.Width = 4;
+  red.Height = 2;
+  red.Pixels.assign(8, 0xFFFF0000u);
+  WriteBytes(Path("red.bmp"), EncodeBmp24(red, 0, 0));
+  r = Run("import " + Path("red.bmp").string() + " " + project.string() + " --at 70,70");
+  ASSERT_EQ(r.code, 0) << r.err;
+  j = json::parse(Run("dump " + project.string()).out);
+  ASSERT_EQ(j["panels"][0]["objects"].size(), 2u);
+  const auto b = j["panels"][0]["objects"][1]["bounds_mm"];
+  EXPECT_EQ(j["panels"][0]["objects"][1]["class"], "TBtmap");
+  EXPECT_NEAR(b[2].get<double>() - b[0].get<double>(), 4 * 25.4 / 150, 0.01);
+  EXPECT_NEAR(b[3].get<double>() - b[1].get<double>(), 2 * 25.4 / 150, 0.01);
+  ASSERT_EQ(Run("convert " + project.string() + " " + Path("c.fpl").string()).code, 0);
+  EXPECT_EQ(Slurp(Path("c.fpl")), Slurp(project)) << "pictures are written back byte for byte";
+
+  // Refusals leave the project as it was.
+  const std::string before = Slurp(project);
+  WriteBytes(Path("broken.emf"), {1, 0, 0, 0, 88, 0, 0, 0});
+  struct Case { std::string args; int code; };
+  const Case cases[] = {{"import " + Path("broken.emf").string() + " " + project.string(), 1},
+                        {"import " + Path("missing.bmp").string() + " " + project.string(), 1},
+                        {"import " + Path("c.fpl").string() + " " + project.string(), 2},
+                        {"import " + Path("red.bmp").string() + " " + project.string() + " --panel 3", 2},
+                        {"import " + Path("red.bmp").string() + " " + project.string() + " --at 7", 2}};
+  for (const auto& k : cases) {
+    r = Run(k.args);
+    EXPECT_EQ(r.code, k.code) << k.args << "\n" << r.err;
+    EXPECT_FALSE(r.err.empty()) << k.args;
+  }
+  EXPECT_EQ(Slurp(project), before);
+}
