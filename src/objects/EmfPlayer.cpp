@@ -72,6 +72,7 @@ class Player {
     const double w = std::max(fr - fl, 1.0), hgt = std::max(fb - ft, 1.0);
     const double kx = (dest.Right - dest.Left) / w, ky = (dest.Bottom - dest.Top) / hgt;
     toDest_ = {kx, 0, 0, ky, dest.Left - fl * kx, dest.Top - ft * ky};
+    devicePerDest_ = std::sqrt(std::fabs(c.ScaleX() * c.ScaleY()));
     Recompute();
   }
 
@@ -135,7 +136,10 @@ class Player {
   void ArcPoints(const U_RECTL& box, double a0, double sweep, bool join) {
     const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
     const double rx = (box.right - box.left) / 2.0, ry = (box.bottom - box.top) / 2.0;
-    const int n = std::max(2, int(std::ceil(std::fabs(sweep) / (2 * M_PI) * 64)));
+    // About one segment every four device pixels of the curve, 64 at most a full turn.
+    const double px = std::max(std::fabs(rx), std::fabs(ry)) * scale_ * devicePerDest_;
+    const int full = std::clamp(int(px * 2 * M_PI / 4), 8, 64);
+    const int n = std::max(2, int(std::ceil(std::fabs(sweep) / (2 * M_PI) * full)));
     for (int i = 0; i <= n; ++i) {
       const double a = a0 + sweep * i / n;
       const double x = cx + rx * std::cos(a), y = cy - ry * std::sin(a);
@@ -177,9 +181,12 @@ class Player {
       c_.Brush.Style = dc_.Brush.Style;
       c_.Brush.Color = dc_.Brush.Color;
       c_.PolyFillWinding = dc_.Winding;
-      c_.PolyPolygon(pts_.data(), counts_.data(), int(counts_.size()));
+      // One figure goes the canvas's direct way, which costs less than a poly-figure.
+      if (counts_.size() == 1) c_.Polygon(pts_.data(), counts_[0]);
+      else c_.PolyPolygon(pts_.data(), counts_.data(), int(counts_.size()));
     } else if (stroke && !dc_.Pen.Null) {
-      c_.PolyPolyline(pts_.data(), counts_.data(), int(counts_.size()));
+      if (counts_.size() == 1) c_.Polyline(pts_.data(), counts_[0]);
+      else c_.PolyPolyline(pts_.data(), counts_.data(), int(counts_.size()));
     }
   }
   void ApplyPen(bool stroke) {
@@ -284,7 +291,7 @@ class Player {
   std::vector<Figure> figs_;
   bool inPath_ = false;
   Xf toDest_, full_;
-  double scale_ = 1, devScale_ = 1, pxPerMmX_ = 1, pxPerMmY_ = 1;
+  double scale_ = 1, devScale_ = 1, devicePerDest_ = 1, pxPerMmX_ = 1, pxPerMmY_ = 1;
   Region baseClip_;
   bool clipTouched_ = false;
   std::vector<TPoint> pts_;

@@ -47,7 +47,7 @@ TEST(EmfPlayer, MappingsTakePointsFromTheFrameIntoTheDestination) {
     const RecordingCanvas c = Play(k.emf);
     const auto d = Draws(c);
     ASSERT_EQ(d.size(), 1u) << k.name;
-    EXPECT_EQ(d[0]->Kind, DrawKind::PolyPolyline) << k.name;
+    EXPECT_EQ(d[0]->Kind, DrawKind::Polyline) << k.name;
     EXPECT_EQ(d[0]->Points, (std::vector<TPoint>{{100, 200}, {2100, 1200}})) << k.name;
   }
 }
@@ -73,14 +73,14 @@ TEST(EmfPlayer, PensBrushesObjectsAndSavedStates) {
   PlayEmf(c, emf.data(), emf.size(), kDest);
   const auto d = Draws(c);
   ASSERT_EQ(d.size(), 3u);
-  EXPECT_EQ(d[0]->Kind, DrawKind::PolyPolyline) << "the null brush leaves the outline only";
+  EXPECT_EQ(d[0]->Kind, DrawKind::Polyline) << "the null brush leaves the outline only";
   EXPECT_EQ(d[0]->Pen.Color, clRed);
   EXPECT_EQ(d[0]->Pen.Width, 20) << "a geometric pen scales with the picture";
   EXPECT_EQ(d[0]->Points.size(), 5u);
-  EXPECT_EQ(d[1]->Kind, DrawKind::PolyPolygon) << "the saved brush is back";
+  EXPECT_EQ(d[1]->Kind, DrawKind::Polygon) << "the saved brush is back";
   EXPECT_EQ(d[1]->Brush.Color, clBlue);
   EXPECT_EQ(d[1]->Brush.Style, bsSolid);
-  EXPECT_GE(d[1]->Points.size(), 60u);
+  EXPECT_GE(d[1]->Points.size(), 8u);
   EXPECT_EQ(d[2]->Pen.Style, TPenStyle::Clear);
   // What the canvas had before is back afterwards.
   EXPECT_EQ(c.Pen.Color, 0x123456u);
@@ -119,7 +119,7 @@ TEST(EmfPlayer, PathsPolyPolygonsBitmapsAndClipping) {
   const RecordingCanvas c = Play(emf);
   const auto d = Draws(c);
   ASSERT_EQ(d.size(), 3u);
-  EXPECT_EQ(d[0]->Kind, DrawKind::PolyPolygon);
+  EXPECT_EQ(d[0]->Kind, DrawKind::Polygon);
   EXPECT_EQ(d[0]->Points, (std::vector<TPoint>{{100, 200}, {300, 200}, {300, 400}}));
   EXPECT_EQ(d[1]->Kind, DrawKind::PolyPolygon);
   EXPECT_EQ(d[1]->Counts, (std::vector<int>{3, 3}));
