@@ -25,6 +25,16 @@ QImage ToQImage(const TBitmap& bmp) {
   return img;
 }
 
+namespace {
+// The bitmap's pixels seen as an image without a copy, for the length of one
+// call: a large picture is not copied each time it is drawn.
+QImage ViewOf(const TBitmap& bmp) {
+  if (bmp.Empty() || bmp.Pixels.size() < std::size_t(bmp.Width) * std::size_t(bmp.Height)) return {};
+  return QImage(reinterpret_cast<const uchar*>(bmp.Pixels.data()), bmp.Width, bmp.Height,
+                qsizetype(bmp.Width) * 4, QImage::Format_ARGB32);
+}
+}  // namespace
+
 TBitmap FromQImage(const QImage& src) {
   TBitmap bmp;
   if (src.isNull()) return bmp;
@@ -512,7 +522,7 @@ int QtCanvas::TextHeight(const std::string&) {
 // ---- pictures ---------------------------------------------------------------
 
 void QtCanvas::StretchDraw(const TRect& dest, const TBitmap& bmp) {
-  QImage img = ToQImage(bmp);
+  QImage img = ViewOf(bmp);
   if (img.isNull()) return;
   TPoint a = LPtoDP({dest.Left, dest.Top}), b = LPtoDP({dest.Right, dest.Bottom});
   if (a.X == b.X || a.Y == b.Y) return;
@@ -524,7 +534,7 @@ void QtCanvas::StretchDraw(const TRect& dest, const TBitmap& bmp) {
 }
 
 void QtCanvas::PlgBlt(const TPoint dest[3], const TBitmap& bmp) {
-  QImage img = ToQImage(bmp);
+  QImage img = ViewOf(bmp);
   if (img.isNull() || !dest) return;
   TPoint d0 = LPtoDP(dest[0]), d1 = LPtoDP(dest[1]), d2 = LPtoDP(dest[2]);
   double w = img.width(), h = img.height();
