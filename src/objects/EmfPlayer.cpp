@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include "foundation/BmpCodec.h"
+#include "foundation/FontEngine.h"
 
 namespace {
 
@@ -29,10 +30,12 @@ struct Xf {
 
 struct PenObj { bool Null = false; double Width = 0; bool Cosmetic = true; TColor Color = clBlack; };
 struct BrushObj { bool Null = false; TBrushStyle Style = bsSolid; TColor Color = clWhite; };
+struct FontObj { std::int32_t Height = 0; TFontStyles Style = 0; std::string Face = "Arial"; };
 struct Obj {
-  enum Kind { None, Pen, Brush, Other } K = None;
+  enum Kind { None, Pen, Brush, Font, Other } K = None;
   PenObj P;
   BrushObj B;
+  FontObj F;
 };
 
 struct Dc {
@@ -44,7 +47,36 @@ struct Dc {
   bool Winding = false;
   DPoint Pos{0, 0};  // logical
   std::optional<Region> Clip;  // device pixels of the canvas; none: the canvas's own
+  FontObj Font;
+  TColor TextColor = clBlack;
+  std::uint32_t TextAlign = 0;
 };
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) out += char(c);
+  else if (c < 0x800) out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+  else if (c < 0x10000) out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+  else
+    out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F)), out += char(0x80 | ((c >> 6) & 0x3F)),
+        out += char(0x80 | (c & 0x3F));
+}
+
+// UTF-16 little-endian text as UTF-8; unpaired surrogates become U+FFFD.
+std::string Utf16ToUtf8(const std::uint8_t* p, std::size_t chars) {
+  std::string out;
+  for (std::size_t i = 0; i < chars; ++i) {
+    char32_t c = char32_t(p[2 * i] | (p[2 * i + 1] << 8));
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < chars) {
+      const char32_t d = char32_t(p[2 * i + 2] | (p[2 * i + 3] << 8));
+      if (d >= 0xDC00 && d < 0xE000) { c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00); ++i; }
+      else c = 0xFFFD;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
 
 struct Figure {
   std::vector<DPoint> Pts;  // destination logical units
@@ -219,6 +251,45 @@ class Player {
     const Obj& o = objs_[ih];
     if (o.K == Obj::Pen) dc_.Pen = o.P;
     else if (o.K == Obj::Brush) dc_.Brush = o.B;
+    else if (o.K == Obj::Font) dc_.Font = o.F;
+  }
+
+  // Text as filled glyph outlines of the font engine, upright, without spacing arrays.
+  void Text(const char* rec, std::uint32_t size) {
+    if (size < 76) return;
+    const auto ref = Field<U_POINTL>(rec, 36);
+    const std::uint32_t n = Field<std::uint32_t>(rec, 44), off = Field<std::uint32_t>(rec, 48);
+    if (n == 0 || off < 76 || std::uint64_t(off) + 2ull * n > size) return;
+    const std::string text = Utf16ToUtf8(reinterpret_cast<const std::uint8_t*>(rec) + off, n);
+    TFont font;
+    font.Name = dc_.Font.Face;
+    font.Style = dc_.Font.Style;
+    const double ys = std::hypot(full_.m21, full_.m22);
+    font.Height = Round(dc_.Font.Height * ys);
+    if (font.Height == 0) font.Height = Round(12 * ys);
+    FontEngine& fe = AppFontEngine();
+    const TFontMetrics m = fe.Metrics(font);
+    const DPoint at = Map(ref.x, ref.y);
+    double x = at.X, y = at.Y;
+    const std::uint32_t align = dc_.TextAlign;
+    if ((align & 24) == 0) y += m.Ascent;         // top
+    else if ((align & 24) == 8) y -= m.Descent;   // bottom; 24 is the baseline
+    const int width = fe.TextWidth(font, text);
+    if ((align & 6) == 6) x -= width / 2.0;
+    else if ((align & 6) == 2) x -= width;
+    const TPolyPolygon glyphs = fe.TextOutline(font, text, {Round(x), Round(y)});
+    pts_.clear();
+    counts_.clear();
+    for (const auto& poly : glyphs) {
+      if (poly.size() < 3) continue;
+      pts_.insert(pts_.end(), poly.begin(), poly.end());
+      counts_.push_back(int(poly.size()));
+    }
+    if (counts_.empty()) return;
+    c_.Pen.Style = TPenStyle::Clear;
+    c_.Brush = {dc_.TextColor, bsSolid};
+    c_.PolyFillWinding = true;
+    c_.PolyPolygon(pts_.data(), counts_.data(), int(counts_.size()));
   }
   Obj* Slot(std::uint32_t ih) {
     // Handle indexes are small; a lying one is ignored rather than allocated.
@@ -485,6 +556,21 @@ void Player::Record(const char* rec, std::uint32_t type, std::uint32_t size) {
       if (Obj* o = Slot(Field<std::uint32_t>(rec, 8))) { o->K = Obj::Brush; o->B = {false, bsSolid, clGray}; }
       break;
     case U_EMR_EXTCREATEFONTINDIRECTW:
+      if (size >= 12 + 28 + 64) {
+        if (Obj* o = Slot(Field<std::uint32_t>(rec, 8))) {
+          o->K = Obj::Font;
+          const std::int32_t h = Field<std::int32_t>(rec, 12), weight = Field<std::int32_t>(rec, 28);
+          o->F.Height = h;
+          o->F.Style = TFontStyles((weight >= 600 ? fsBold : 0) | (rec[32] ? fsItalic : 0));
+          std::size_t len = 0;
+          while (len < 32 && (rec[40 + 2 * len] || rec[41 + 2 * len])) ++len;
+          o->F.Face = len ? Utf16ToUtf8(reinterpret_cast<const std::uint8_t*>(rec) + 40, len) : "Arial";
+        }
+      }
+      break;
+    case U_EMR_SETTEXTCOLOR: dc_.TextColor = Color(Field<U_COLORREF>(rec, 8)); break;
+    case U_EMR_SETTEXTALIGN: dc_.TextAlign = Field<std::uint32_t>(rec, 8); break;
+    case U_EMR_EXTTEXTOUTW: Text(rec, size); break;
     case U_EMR_CREATEPALETTE:
       if (Obj* o = Slot(Field<std::uint32_t>(rec, 8))) *o = {Obj::Other, {}, {}};
       break;

@@ -4,6 +4,8 @@
 #include <QImage>
 
 #include "foundation/Stream.h"
+#include "objects/EmfPlayer.h"
+#include "objects/EmfTestUtil.h"
 #include "objects/ClassTable.h"
 #include "objects/bt_Bitmap.h"
 #include "shell/canvas/QtCanvas.h"
@@ -68,6 +70,31 @@ TEST(PictureRender, RotatedBitmapFillsItsParallelogram) {
   EXPECT_EQ(img.pixel(140, 20) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(img.pixel(90, 150) & 0xFFFFFF, 0x00FF00u);
   EXPECT_EQ(img.pixel(40, 100) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(PictureRender, MetafileTextIsDrawnAsGlyphOutlinesAtItsBaseline) {
+  const auto emf = EmfBuilder()
+                       // Arial (empty face name), cell height 200, normal weight.
+                       .Rec(82, {1, 200, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
+                       .Rec(37, {1})
+                       .Rec(24, {0x0000FF})  // red
+                       .Rec(22, {24})        // reference point on the baseline
+                       .Rec(84, {0, 0, 0, 0, 1, 0, 0, 100, 300, 2, 76, 0, 0, 0, 0, 0, 0, 0x00480048})
+                       .Finish();
+  QImage img(1000, 500, QImage::Format_ARGB32);
+  img.fill(Qt::white);
+  {
+    QtCanvas c(img);
+    PlayEmf(c, emf.data(), emf.size(), {0, 0, 1000, 500});
+  }
+  int inside = 0, outside = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      if ((img.pixel(x, y) & 0xFFFFFF) != 0xFF0000u) continue;
+      (x >= 95 && x < 420 && y >= 100 && y <= 302 ? inside : outside)++;
+    }
+  EXPECT_GT(inside, 3000) << "two capital H of 200 units";
+  EXPECT_EQ(outside, 0);
 }
 
 }  // namespace
