@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AllocationProbe.h"
 #include "foundation/RecordingCanvas.h"
 #include "foundation/Stream.h"
 #include "objects/ClassTable.h"
@@ -112,7 +113,9 @@ TEST(BitmapRecord, TruncatedOrLyingPicturesEndTheReadWithAnError) {
     TMemoryStream s(bad);
     TReader r(s);
     TBtmap x;
+    gLargestAllocation = 0;
     EXPECT_THROW(x.ReadRecord(r), ReadError) << l.name;
+    EXPECT_LT(gLargestAllocation.load(), 1u << 20) << l.name << ": allocated before the check";
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AllocationProbe.h"
 #include "EmfTestUtil.h"
 #include "foundation/BmpCodec.h"
 #include "foundation/RecordingCanvas.h"
@@ -204,7 +205,9 @@ TEST(Metafile, DefaultsRecordRoundTripAndForcedKind) {
   TMemoryStream t(lying);
   TReader r(t);
   TMeta x;
+  gLargestAllocation = 0;
   EXPECT_THROW(x.ReadRecord(r), ReadError);
+  EXPECT_LT(gLargestAllocation.load(), 1u << 20) << "allocated before the check";
 }
 
 TEST(Metafile, PlayedWhenAxisParallelHatchedFrameWhenRotated) {
