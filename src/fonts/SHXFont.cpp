@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "foundation/Paths.h"
@@ -247,6 +249,13 @@ bool StatFile(const std::string& path, struct stat& st) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) { return ReadRegularFile(path, out) == 0; }
+
+// Positions of far-out glyphs (a font may scale its vectors a billionfold)
+// saturate like Round instead of overflowing.
+int AddClamped(std::int64_t a, std::int64_t b) {
+  return int(std::clamp<std::int64_t>(a + b, std::numeric_limits<std::int32_t>::min(),
+                                      std::numeric_limits<std::int32_t>::max()));
+}
 
 }  // namespace
 
@@ -536,18 +545,18 @@ void TSHXFont::LoadGlyphs() {
 std::int32_t TSHXFont::TextWidth(const std::string& utf8) {
   std::int32_t w = 0;
   for (unsigned char c : ShxCodesOf(utf8))
-    if (const TSHXGlyph* g = GetGlyph(c)) w += g->ScaledAdvance(factor_);
+    if (const TSHXGlyph* g = GetGlyph(c)) w = AddClamped(w, g->ScaledAdvance(factor_));
   return w;
 }
 
 void TSHXFont::DrawText(Canvas& canvas, int x, const std::string& utf8, int y) {
-  const int yb = y + Ascent();
+  const int yb = AddClamped(y, Ascent());
   const double f = double(factor_);
   for (unsigned char c : ShxCodesOf(utf8)) {
     const TSHXGlyph* g = GetGlyph(c);
     if (!g) continue;
-    auto px = [&](double v) { return x + Round(v * f); };
-    auto py = [&](double v) { return yb + Round(v * f); };
+    auto px = [&](double v) { return AddClamped(x, Round(v * f)); };
+    auto py = [&](double v) { return AddClamped(yb, Round(v * f)); };
     for (const auto& prim : g->Primitives) {
       if (prim->Kind() == TShxPrimKind::Line) {
         const auto& l = static_cast<const TSHXPrim_Line&>(*prim);
@@ -555,8 +564,10 @@ void TSHXFont::DrawText(Canvas& canvas, int x, const std::string& utf8, int y) {
         canvas.LineTo(px(l.EndPoint.X), py(l.EndPoint.Y));
       } else if (prim->Kind() == TShxPrimKind::Arc) {
         const auto& a = static_cast<const TSHXPrim_Arc&>(*prim);
-        const int l = x + Round(a.Centre.X * f - a.Radius * f), t = yb + Round(a.Centre.Y * f - a.Radius * f);
-        const int r = x + Round(a.Centre.X * f + a.Radius * f), b = yb + Round(a.Centre.Y * f + a.Radius * f);
+        const int l = AddClamped(x, Round(a.Centre.X * f - a.Radius * f));
+        const int t = AddClamped(yb, Round(a.Centre.Y * f - a.Radius * f));
+        const int r = AddClamped(x, Round(a.Centre.X * f + a.Radius * f));
+        const int b = AddClamped(yb, Round(a.Centre.Y * f + a.Radius * f));
         const int sx = px(a.StartPoint.X), sy = py(a.StartPoint.Y);
         const int ex = px(a.EndPoint.X), ey = py(a.EndPoint.Y);
         if (a.CounterClockwise)
@@ -565,7 +576,7 @@ void TSHXFont::DrawText(Canvas& canvas, int x, const std::string& utf8, int y) {
           canvas.Arc(l, t, r, b, ex, ey, sx, sy);
       }
     }
-    x += g->ScaledAdvance(factor_);
+    x = AddClamped(x, g->ScaledAdvance(factor_));
   }
 }
 

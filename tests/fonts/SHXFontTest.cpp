@@ -139,6 +139,18 @@ TEST(SHXFont, MeasuresAndDrawsScaled) {
   EXPECT_EQ(arc.Points, (std::vector<TPoint>{{126, 238}, {130, 242}, {126, 240}, {ex, ey}}));
 }
 
+TEST(SHXFont, FarOutGlyphsSaturateInsteadOfWrapping) {
+  // Five scale-ups by 127 make A's advance run past the int range.
+  TSHXFont f("H.SHP", "*0,4,H\n20,5,0,0\n*65,14,a\n4,127,4,127,4,127,4,127,4,127,1,8,127,0,0\n");
+  ASSERT_EQ(f.GetGlyph(65)->Advance, INT32_MAX);
+  EXPECT_EQ(f.TextWidth("AA"), INT32_MAX);
+  RecordingCanvas c;
+  f.DrawText(c, 100, "AA", 0);
+  ASSERT_EQ(c.Calls.size(), 2u);
+  EXPECT_EQ(c.Calls[0].Points, (std::vector<TPoint>{{100, 20}, {INT32_MAX, 20}}));
+  EXPECT_EQ(c.Calls[1].Points, (std::vector<TPoint>{{INT32_MAX, 20}, {INT32_MAX, 20}}));
+}
+
 TEST(SHXFont, ClockwiseArcsAreDrawnFromTheirEnd) {
   TSHXFont f("C.SHP", "*0,4,C\n20,5,0,0\n*65,4,a\n10,1,-67,0\n");
   RecordingCanvas c;
