@@ -8,4 +8,5 @@ BUILD=${BUILD:-build}
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" --target make_fuzz_corpus example_project -j "${JOBS:-4}" >/dev/null
 rm -rf tests/fuzz/corpus
-"$BUILD/tests/make_fuzz_corpus" "$BUILD/examples/Beispiel.fpl" tests/fuzz/corpus
+"$BUILD/tests/make_fuzz_corpus" "$BUILD/examples/Beispiel.fpl" tests/fuzz/corpus \
+  resources/Font.def tests/fonts/data/*.SHX

@@ -12,6 +12,11 @@
 // Object readers refuse values outside the limits of objects/Limits.h, and
 // whatever makes or changes objects keeps inside them (Storable there checks a
 // change through the readers): a new reader takes its ranges from that header.
+//
+// A new reader of bytes from outside (a file format, a cache, a paste) checks
+// every count and length against the bytes left before it allocates, keeps its
+// loops bounded by what it read, fails only with ReadError, and gets a fuzz
+// target in tests/fuzz/ whose seeds make_fuzz_corpus writes with our own writer.
 #pragma once
 
 #include <cstdint>

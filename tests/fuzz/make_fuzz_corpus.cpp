@@ -1,6 +1,7 @@
 // Writes the seed inputs of the fuzz targets, one folder per target, from the
 // example project and the core's own writers, so the seeds follow the current
-// formats: make_fuzz_corpus Beispiel.fpl OUTDIR (scripts/make-fuzz-corpus.sh).
+// formats: make_fuzz_corpus Beispiel.fpl OUTDIR [SHAPEFONT...]
+// (scripts/make-fuzz-corpus.sh).
 // The seed layouts (a leading byte that picks the class or the mode) must match
 // the targets' LLVMFuzzerTestOneInput.
 #include <unistd.h>
@@ -14,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "CopyGlyph.h"
 #include "document/Gruppieren.h"
 #include "document/Projekt.h"
+#include "fonts/SHXFont.h"
 #include "foundation/IniFile.h"
 #include "foundation/Stream.h"
 #include "objects/Bauteil.h"
@@ -164,11 +167,26 @@ void CutSeeds(const fs::path& tmp) {
   save("round-with-holes", p);
 }
 
+// ---- shape fonts as given (source or compiled), and a glyph cache ----
+void ShapeFontSeeds(const std::vector<fs::path>& fonts) {
+  for (const fs::path& f : fonts) Put("fuzz_shape_font", f.filename().string(), WithPick(0, FileBytes(f)));
+  if (fonts.empty()) return;
+  // A few glyphs of the first font keep the cache seed small (the cache of a
+  // whole font is some 70 KB, which slows every run of the target).
+  TSHXFont font(fonts[0].string());
+  font.WriteCache = false;
+  auto table = std::make_unique<TShxGlyphTable>();
+  for (unsigned char code : std::string("08AOg\xB5")) CopyGlyph(*font.GetGlyph(code), (*table)[code]);
+  TMemoryStream cache;
+  WriteGlyphCache(cache, *table);
+  Put("fuzz_shape_font", "glyph-cache", WithPick(3, cache.Bytes()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_fuzz_corpus EXAMPLE.fpl OUTDIR\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: make_fuzz_corpus EXAMPLE.fpl OUTDIR [SHAPEFONT...]\n");
     return 2;
   }
   outDir = argv[2];
@@ -243,6 +261,7 @@ int main(int argc, char** argv) {
   fs::create_directories(tmp);
   IniSeeds(tmp);
   CutSeeds(tmp);
+  ShapeFontSeeds(std::vector<fs::path>(argv + 3, argv + argc));
   fs::remove_all(tmp);
   std::printf("%d seeds in %s\n", written, outDir.c_str());
   return 0;
