@@ -13,6 +13,8 @@ FUZZ_JOBS=${FUZZ_JOBS:-1}
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The INI and cut-out targets write files: in memory they are not held up by the disk.
+[ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 failed=""
 for exe in "$BUILD"/tests/fuzz/fuzz_*; do
   [ -x "$exe" ] || continue
