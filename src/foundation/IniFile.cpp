@@ -22,10 +22,12 @@ bool SameText(const std::string& a, const std::string& b) {
   return true;
 }
 
+// A carriage return counts as a blank: left over from a "\r\r\n" line end, it is
+// no part of the value, and a rewrite with the file's line ends would drop it.
 std::string Trim(const std::string& s) {
-  const std::size_t b = s.find_first_not_of(" \t");
+  const std::size_t b = s.find_first_not_of(" \t\r");
   if (b == npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
 // Values in matching quotes lose them, as Windows does on reading.

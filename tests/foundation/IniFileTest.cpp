@@ -112,6 +112,13 @@ TEST_F(IniFileTest, NewFilesAreUtf8AndLfFilesStayLf) {
   EXPECT_EQ(ini.ReadString("S", "K", ""), "\xE2\x82\xAC");
   ASSERT_TRUE(ini.WriteString("S", "L", "2"));
   EXPECT_EQ(Get(), "\xEF\xBB\xBF[S]\nK=\xE2\x82\xAC\nL=2\n");
+  // A stray carriage return before a line end is no part of the value, so
+  // writing another key (with the file's LF line ends) changes nothing there.
+  Put("[S]\nA=1\r\r\nB=2\n");
+  IniFile stray(path_);
+  EXPECT_EQ(stray.ReadString("S", "A", ""), "1");
+  ASSERT_TRUE(stray.WriteString("S", "B", "3"));
+  EXPECT_EQ(IniFile(path_).ReadString("S", "A", ""), "1");
 }
 
 TEST_F(IniFileTest, Cp1252FilesAreReadAndWrittenAsCp1252) {
