@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/Projekt.h"
+#include "document/View.h"
 #include "foundation/Canvas.h"
 
 class CountingCanvas : public Canvas {
@@ -46,9 +47,10 @@ inline std::vector<std::uint8_t> Written(const TProjektInhalt& p, bool library) 
   return s.Bytes();
 }
 
+// As a window shows it at zoom 1, grid included.
 inline void Paint(TPlatine& p) {
   CountingCanvas c;
   p.RasterSichtbar = true;
-  p.SetZoom(p.Zoom());
-  p.Paint(c);
+  TPanelView view(p);
+  view.Paint(c);
 }
