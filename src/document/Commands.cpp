@@ -160,9 +160,10 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPa
 
   // ---- File ----
   add("actNew", tx::New, {"Ctrl+N"});
-  add("actOpen", tx::Open, {"F3"}, "open");
-  add("actSave", tx::Save, {"F2"}, "save");
-  add("actSaveAs", tx::SaveAs, {"F4"});
+  // The program's own keys first; the ones every other desktop program uses beside them.
+  add("actOpen", tx::Open, {"F3", "Ctrl+O"}, "open");
+  add("actSave", tx::Save, {"F2", "Ctrl+S"}, "save");
+  add("actSaveAs", tx::SaveAs, {"F4", "Ctrl+Shift+S"});
   add("actExportHpgl", tx::ExportHpgl).Enabled = hasObjects;
   add("actAutosave", tx::Autosave, {"Ctrl+B"});
   add("actExit", tx::Exit);
@@ -173,7 +174,7 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPa
     if (TPlatine* p = panel()) p->Undo();
   };
   undo.Enabled = onPanel([](const TPlatine& p) { return p.CanUndo(); });
-  TCommand& redo = add("actRedo", tx::Redo, {"Ctrl+Y"});
+  TCommand& redo = add("actRedo", tx::Redo, {"Ctrl+Y", "Ctrl+Shift+Z"});
   redo.Run = [panel] {
     if (TPlatine* p = panel()) p->Redo();
   };

@@ -444,7 +444,6 @@ void TSelectTool::PaintOverlay(const TEditor& e, Canvas& c) const {
 // The selection frame: eight handles just outside the selection's outer
 // bounds, squares for sizing and circles for rotating.
 void TSelectTool::PaintFrame(const TEditor& e, Canvas& c) const {
-  TPlatine& p = *e.Panel();
   const std::optional<TSizer> s = FrameOf(e);
   if (!s) return;
   const TSizer::Handles handles = s->HandleRects();

@@ -2,6 +2,7 @@
 // the enabled rules against the selection, the undo lists and the panel count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -79,6 +80,14 @@ TEST(StandardCommands, EveryCommandHasItsTextsAndNoKeyIsTakenTwice) {
     ASSERT_NE(c, nullptr) << name;
     ASSERT_FALSE(c->Shortcuts.empty()) << name;
     EXPECT_EQ(c->Shortcuts[0], key) << name;
+  }
+  // Beside them, the keys users bring from every other desktop program.
+  const std::pair<const char*, const char*> common[] = {
+      {"actOpen", "Ctrl+O"}, {"actSave", "Ctrl+S"}, {"actSaveAs", "Ctrl+Shift+S"}, {"actRedo", "Ctrl+Shift+Z"}};
+  for (const auto& [name, key] : common) {
+    const TCommand* c = t.Find(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_NE(std::find(c->Shortcuts.begin(), c->Shortcuts.end(), key), c->Shortcuts.end()) << name << " " << key;
   }
 }
 
