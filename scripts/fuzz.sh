@@ -30,8 +30,11 @@ for exe in "$BUILD"/tests/fuzz/fuzz_*; do
   else
     set --
   fi
+  # A target without checked-in seeds starts from nothing.
+  seeds="tests/fuzz/corpus/$name"
+  [ -d "$seeds" ] || seeds=""
   "$exe" "$@" -max_total_time="$FUZZ_TIME" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$BUILD/crashes/$name-" "$BUILD/corpus/$name" "tests/fuzz/corpus/$name" >"$log" 2>&1
+    -artifact_prefix="$BUILD/crashes/$name-" "$BUILD/corpus/$name" $seeds >"$log" 2>&1
   status=$?
   grep -E "^#[0-9]+.*(DONE|INITED)|stat::number_of_executed_units|cov: " "$log" | tail -n 3
   if [ $status -ne 0 ]; then
