@@ -222,7 +222,7 @@ TEST(PlotterUnits, SameAsTheFormulaForWholeAndFractionalOrigins) {
   }
   for (const TWorldPoint& o : origins) {
     for (std::int32_t x : xs) {
-      const TPoint p{x, -x / 3 + 7};
+      const TPoint p{x, -(x / 3) + 7};  // -x of INT32_MIN would overflow
       ASSERT_EQ(ToPlotterUnits(p, o), LiteralPlotterUnits(p, o)) << x << " from " << double(o.X) << "," << double(o.Y);
     }
   }
