@@ -87,30 +87,7 @@ void TMeta::Paint(Canvas& c) {
     PlayEmf(c, emf_.data(), emf_.size(), PictureRect(*this));
     drawn = true;
   }
-  BrushStyle = drawn && !Fraesen ? bsClear : bsBDiagonal;
-  BrushFarbe = clGray;
-  VerlaufStyle = fsEinfach;
-  TRechteck::Paint(c);
-}
-
-Region TMeta::GetRegion(Canvas& c, const TRect& within) {
-  if (NodeCount() < 2) return {};
-  SplineStep = 0.05;
-  BuildPoints();
-  Region r = PointBufferRegion(c, within);
-  FreePoints();
-  return r;
-}
-
-bool TMeta::HitTest(TPoint device, Canvas& c) {
-  if (HiddenOn(c)) return false;
-  if (InOutline(c)) return TRechteck::HitTest(device, c);
-  if (NodeCount() < 2 || !InCoarseBox(GetBounds(), device, c)) return false;
-  SplineStep = 0.5;
-  BuildPoints();
-  const bool hit = PointBufferContains(c, device);
-  FreePoints();
-  return hit;
+  PaintFrame(c, drawn);
 }
 
 void TMeta::WriteRecord(TWriter& w) {

@@ -1,5 +1,5 @@
 // TMeta: a vector picture (enhanced metafile) on a panel. Its frame is a
-// TRechteck; the metafile is played stretched into an axis-parallel frame. A
+// TBildRahmen; the metafile is played stretched into an axis-parallel frame. A
 // rotated frame cannot carry it and shows a hatched frame instead.
 // The metafile bytes are kept as read, so a record is written back unchanged.
 #pragma once
@@ -8,25 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "objects/Bt_Rechteck.h"
+#include "objects/bt_Bitmap.h"
 
-class TMeta : public TRechteck {
+class TMeta : public TBildRahmen {
  public:
   TMeta();
   const char* ClassName() const override { return "TMeta"; }
 
   void Paint(Canvas& c) override;
-  using TBauteil::GetRegion;
-  Region GetRegion(Canvas& c, const TRect& within) override;
-  bool HitTest(TPoint device, Canvas& c) override;
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;
   std::string GetTypeName() override;
   std::string GetName() override;
-  void SetGlaetten(bool) override { Glaetten = false; }
-  void SetWillsteKnoten(bool) override { WillsteKnoten = false; }
-  bool UsesGradient() override { return false; }
-  bool CanCombine() override { return false; }
 
   // An EMF file, or an old-style WMF converted to EMF.
   bool LoadMetafile(const std::string& path, std::string* error = nullptr);

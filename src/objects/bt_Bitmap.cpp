@@ -45,6 +45,34 @@ TRect PictureRect(const TLinie& p) {
   return {Round(a.X + h), Round(a.Y + h), Round(b.X - h), Round(b.Y - h)};
 }
 
+Region TBildRahmen::GetRegion(Canvas& c, const TRect& within) {
+  if (NodeCount() < 2) return {};
+  SplineStep = 0.05;
+  BuildPoints();
+  Region r = PointBufferRegion(c, within);
+  FreePoints();
+  return r;
+}
+
+bool TBildRahmen::HitTest(TPoint device, Canvas& c) {
+  if (HiddenOn(c)) return false;
+  if (InOutline(c)) return TRechteck::HitTest(device, c);
+  if (NodeCount() < 2 || !InCoarseBox(GetBounds(), device, c)) return false;
+  // The whole picture area hits, drawn or not.
+  SplineStep = 0.5;
+  BuildPoints();
+  const bool hit = PointBufferContains(c, device);
+  FreePoints();
+  return hit;
+}
+
+void TBildRahmen::PaintFrame(Canvas& c, bool drawn) {
+  BrushStyle = drawn && !Fraesen ? bsClear : bsBDiagonal;
+  BrushFarbe = clGray;
+  VerlaufStyle = fsEinfach;
+  TRechteck::Paint(c);
+}
+
 TBtmap::TBtmap() {
   Typ = TypBitmap;
   BrushStyle = bsBDiagonal;
@@ -148,31 +176,7 @@ void TBtmap::Paint(Canvas& c) {
     }
     drawn = true;
   }
-  BrushStyle = drawn && !Fraesen ? bsClear : bsBDiagonal;
-  BrushFarbe = clGray;
-  VerlaufStyle = fsEinfach;
-  TRechteck::Paint(c);
-}
-
-Region TBtmap::GetRegion(Canvas& c, const TRect& within) {
-  if (NodeCount() < 2) return {};
-  SplineStep = 0.05;
-  BuildPoints();
-  Region r = PointBufferRegion(c, within);
-  FreePoints();
-  return r;
-}
-
-bool TBtmap::HitTest(TPoint device, Canvas& c) {
-  if (HiddenOn(c)) return false;
-  if (InOutline(c)) return TRechteck::HitTest(device, c);
-  if (NodeCount() < 2 || !InCoarseBox(GetBounds(), device, c)) return false;
-  // The whole picture area hits, drawn or not.
-  SplineStep = 0.5;
-  BuildPoints();
-  const bool hit = PointBufferContains(c, device);
-  FreePoints();
-  return hit;
+  PaintFrame(c, drawn);
 }
 
 // ---------------------------------------------------------------- record

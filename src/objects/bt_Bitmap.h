@@ -25,23 +25,34 @@ bool FrameIsAxisParallel(const TLinie& picture);
 // node0 and node2 pulled in by half the pen width, rounded.
 TRect PictureRect(const TLinie& picture);
 
-class TBtmap : public TRechteck {
+// What a raster and a vector picture share: a TRechteck frame that is never
+// smoothed or combined, hit over its whole area, and drawn over the picture,
+// clear where the picture was shown and hatched gray where it could not be.
+class TBildRahmen : public TRechteck {
+ public:
+  using TBauteil::GetRegion;
+  Region GetRegion(Canvas& c, const TRect& within) override;
+  bool HitTest(TPoint device, Canvas& c) override;
+  void SetGlaetten(bool) override { Glaetten = false; }
+  void SetWillsteKnoten(bool) override { WillsteKnoten = false; }
+  bool UsesGradient() override { return false; }
+  bool CanCombine() override { return false; }
+
+ protected:
+  // The frame after the picture; `drawn` says whether the picture was shown.
+  void PaintFrame(Canvas& c, bool drawn);
+};
+
+class TBtmap : public TBildRahmen {
  public:
   TBtmap();
   const char* ClassName() const override { return "TBtmap"; }
 
   void Paint(Canvas& c) override;
-  using TBauteil::GetRegion;
-  Region GetRegion(Canvas& c, const TRect& within) override;
-  bool HitTest(TPoint device, Canvas& c) override;
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;
   std::string GetTypeName() override;
   std::string GetName() override;
-  void SetGlaetten(bool) override { Glaetten = false; }
-  void SetWillsteKnoten(bool) override { WillsteKnoten = false; }
-  bool UsesGradient() override { return false; }
-  bool CanCombine() override { return false; }
 
   // A BMP file; resolution from its pixels per metre (unknown: 150 dpi).
   bool LoadBitmapFile(const std::string& path, std::string* error = nullptr);
