@@ -11,6 +11,7 @@
 
 #include "../tests/objects/EmfTestUtil.h"
 #include "foundation/BmpCodec.h"
+#include "foundation/NullCanvas.h"
 #include "foundation/Stream.h"
 #include "objects/EmfPlayer.h"
 #include "objects/bt_Bitmap.h"
@@ -45,30 +46,6 @@ std::vector<std::uint8_t> BusyEmf(int penWidth) {
   return b.Finish();
 }
 
-// Draws nothing: what the player itself costs.
-class NullCanvas : public Canvas {
- public:
-  void Rectangle(int, int, int, int) override {}
-  void Ellipse(int, int, int, int) override {}
-  void Arc(int, int, int, int, int, int, int, int) override {}
-  void Pie(int, int, int, int, int, int, int, int) override {}
-  void Chord(int, int, int, int, int, int, int, int) override {}
-  void Polygon(const TPoint*, int) override {}
-  void Polyline(const TPoint*, int) override {}
-  void PolyPolygon(const TPoint*, const int*, int) override {}
-  void PolyPolyline(const TPoint*, const int*, int) override {}
-  void FillRect(const TRect&) override {}
-  void TextOut(int, int, const std::string&) override {}
-  int TextWidth(const std::string&) override { return 0; }
-  int TextHeight(const std::string&) override { return 0; }
-  void StretchDraw(const TRect&, const TBitmap&) override {}
-  void PlgBlt(const TPoint[3], const TBitmap&) override {}
-  void SelectClipRegion(const Region*) override {}
-  TRect ClipRect() const override { return {-1000000, -1000000, 1000000, 1000000}; }
-  bool GradientFillTriangles(const TTriVertex*, int, const int (*)[3], int) override { return false; }
- protected:
-  void DrawLine(TPoint, TPoint) override {}
-};
 
 // Argument 0: the player alone; 1 and 3: onto a Qt image with cosmetic
 // (one pixel) or three pixel wide pens.
@@ -77,7 +54,7 @@ void BM_PlayEmf10000Records(benchmark::State& state) {
   const int pen = int(state.range(0));
   const auto emf = BusyEmf(std::max(pen, 1));
   QImage img(1000, 1000, QImage::Format_RGB32);
-  NullCanvas none;
+  TNullCanvas none;  // draws nothing: what the player itself costs
   for (auto _ : state) {
     if (pen == 0) {
       PlayEmf(none, emf.data(), emf.size(), {0, 0, 1000, 1000});

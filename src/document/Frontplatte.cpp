@@ -8,6 +8,7 @@
 
 #include "document/PaintPanel.h"
 #include "document/View.h"
+#include "foundation/NullCanvas.h"
 #include "foundation/Prompts.h"
 #include "foundation/Texts.h"
 #include "objects/Bt_Bohrung.h"
@@ -83,34 +84,6 @@ ObjectReadError::ObjectReadError(const std::string& what, std::uint64_t offset, 
                                  int index)
     : ReadError(what, offset), class_(std::move(className)), index_(index) {}
 
-// ---- the drawing-free canvas -------------------------------------------
-
-class TPlatine::NullCanvas : public Canvas {
- public:
-  void Rectangle(int, int, int, int) override {}
-  void Ellipse(int, int, int, int) override {}
-  void Arc(int, int, int, int, int, int, int, int) override {}
-  void Pie(int, int, int, int, int, int, int, int) override {}
-  void Chord(int, int, int, int, int, int, int, int) override {}
-  void Polygon(const TPoint*, int) override {}
-  void Polyline(const TPoint*, int) override {}
-  void PolyPolygon(const TPoint*, const int*, int) override {}
-  void PolyPolyline(const TPoint*, const int*, int) override {}
-  void FillRect(const TRect&) override {}
-  void TextOut(int, int, const std::string&) override {}
-  // Rough metrics so layout code gets sizes of the right order without a font engine.
-  int TextWidth(const std::string& s) override { return int(s.size()) * Font.Height * 3 / 5; }
-  int TextHeight(const std::string&) override { return Font.Height; }
-  void StretchDraw(const TRect&, const TBitmap&) override {}
-  void PlgBlt(const TPoint[3], const TBitmap&) override {}
-  void SelectClipRegion(const Region*) override {}
-  TRect ClipRect() const override { return {-1000000000, -1000000000, 1000000000, 1000000000}; }
-  bool GradientFillTriangles(const TTriVertex*, int, const int (*)[3], int) override { return false; }
-
- protected:
-  void DrawLine(TPoint, TPoint) override {}
-};
-
 // ---- construction -------------------------------------------------------
 
 TPlatine::TPlatine()
@@ -123,7 +96,7 @@ TPlatine::TPlatine()
   StatusZeile1 = Tr(txStatusPanel);
 }
 
-std::unique_ptr<Canvas> TPlatine::MakeNullCanvas() { return std::make_unique<NullCanvas>(); }
+std::unique_ptr<Canvas> TPlatine::MakeNullCanvas() { return std::make_unique<TNullCanvas>(); }
 
 TPlatine::~TPlatine() {
   Markierte.clear();

@@ -307,7 +307,6 @@ class TPlatine {
   void PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected, bool withBackground) const;
 
   // Drawing-free canvas (measuring without a font engine, hit tests of views).
-  class NullCanvas;
   static std::unique_ptr<Canvas> MakeNullCanvas();
 
  private:
