@@ -98,16 +98,7 @@ void TMeta::WriteRecord(TWriter& w) {
 void TMeta::ReadRecord(TReader& r) {
   TRechteck::ReadRecord(r);
   Typ = TypMeta;
-  std::uint8_t head[52];
-  if (r.BytesLeft() < sizeof head) r.Fail(txEmfBeyond.Get());
-  r.ReadBlock(head, sizeof head);
-  const std::uint32_t len = EmfLength(head, sizeof head);
-  if (!len) r.Fail(txEmfBroken.Get());
-  // The length comes from the file: it must fit in what is left before we allocate it.
-  if (len - sizeof head > r.BytesLeft()) r.Fail(txEmfBeyond.Get());
-  std::vector<std::uint8_t> bytes(len);
-  std::memcpy(bytes.data(), head, sizeof head);
-  r.ReadBlock(bytes.data() + sizeof head, len - sizeof head);
+  std::vector<std::uint8_t> bytes = ReadInlineFile(r, 52, EmfLength, txEmfBeyond, txEmfBroken);
   std::string why;
   if (!SetMetafileBytes(std::move(bytes), &why)) r.Fail(txEmfBroken.Get() + std::string(": ") + why);
 }

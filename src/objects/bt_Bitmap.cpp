@@ -66,6 +66,21 @@ bool TBildRahmen::HitTest(TPoint device, Canvas& c) {
   return hit;
 }
 
+std::vector<std::uint8_t> TBildRahmen::ReadInlineFile(TReader& r, std::size_t headSize,
+                                                     std::uint32_t (*length)(const std::uint8_t*, std::size_t),
+                                                     const Text3& beyond, const Text3& broken) {
+  if (r.BytesLeft() < headSize) r.Fail(beyond.Get());
+  std::vector<std::uint8_t> bytes(headSize);
+  r.ReadBlock(bytes.data(), headSize);
+  const std::uint32_t len = length(bytes.data(), headSize);
+  if (!len) r.Fail(broken.Get());
+  // The length comes from the file: it must fit in what is left before we allocate it.
+  if (len < headSize || len - headSize > r.BytesLeft()) r.Fail(beyond.Get());
+  bytes.resize(len);
+  r.ReadBlock(bytes.data() + headSize, len - headSize);
+  return bytes;
+}
+
 void TBildRahmen::PaintFrame(Canvas& c, bool drawn) {
   BrushStyle = drawn && !Fraesen ? bsClear : bsBDiagonal;
   BrushFarbe = clGray;
@@ -190,16 +205,7 @@ void TBtmap::WriteRecord(TWriter& w) {
 
 void TBtmap::ReadRecord(TReader& r) {
   TRechteck::ReadRecord(r);
-  std::uint8_t head[14];
-  if (r.BytesLeft() < sizeof head) r.Fail(txBmpBeyond.Get());
-  r.ReadBlock(head, sizeof head);
-  const std::uint32_t len = BmpFileLength(head, sizeof head);
-  if (!len) r.Fail(txBmpBroken.Get());
-  // The length comes from the file: it must fit in what is left before we allocate it.
-  if (len - sizeof head > r.BytesLeft()) r.Fail(txBmpBeyond.Get());
-  std::vector<std::uint8_t> bytes(len);
-  std::memcpy(bytes.data(), head, sizeof head);
-  r.ReadBlock(bytes.data() + sizeof head, len - sizeof head);
+  std::vector<std::uint8_t> bytes = ReadInlineFile(r, 14, BmpFileLength, txBmpBeyond, txBmpBroken);
   std::string why;
   Transparent = false;
   if (!SetBitmapBytes(std::move(bytes), &why)) r.Fail(txBmpBroken.Get() + std::string(": ") + why);

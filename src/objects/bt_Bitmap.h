@@ -12,6 +12,7 @@
 
 #include "foundation/BmpCodec.h"
 #include "foundation/SysColors.h"
+#include "foundation/Texts.h"
 #include "objects/Bt_Rechteck.h"
 
 // Decodes a picture file of a format the core does not read itself (JPEG):
@@ -41,6 +42,13 @@ class TBildRahmen : public TRechteck {
  protected:
   // The frame after the picture; `drawn` says whether the picture was shown.
   void PaintFrame(Canvas& c, bool drawn);
+  // A picture file stored inline in the record: its first `headSize` bytes
+  // tell its length (0: not such a file), which must fit in what is left
+  // before anything that size is allocated. Fails the read with `beyond` or
+  // `broken`.
+  static std::vector<std::uint8_t> ReadInlineFile(TReader& r, std::size_t headSize,
+                                                  std::uint32_t (*length)(const std::uint8_t*, std::size_t),
+                                                  const Text3& beyond, const Text3& broken);
 };
 
 class TBtmap : public TBildRahmen {
