@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two entry points: `make run` and `make test`. Everything builds into build/.
 BUILD ?= build
 JOBS ?= $(shell nproc)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ventilation grille: one combination of 200 circles (a 20 x 10 grid of
 // 4 mm holes at 6 mm pitch), painted into a QImage at 150 dpi and hit-tested.
 // Goals: paint under 5 ms, one hit test under 1 ms.

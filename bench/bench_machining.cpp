@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machining export of 50,000 milled, rounded eight-node outlines: sorting
 // them into jobs (the quadratic exchange sort against the tree sort that gives
 // its order), and plotting them to HPGL files on tmpfs against copying the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hit test of one click against 10,000 smoothed outlines (rounded corners,
 // 8 nodes each) when nothing is hit, the case that has to look at every object.
 #include <benchmark/benchmark.h>

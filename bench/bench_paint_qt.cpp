@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting a whole panel of 10,000 objects (lines, filled rectangles, polygons,
 // circles and drill holes, each kind alone and all mixed) with the grid into a 2000 x 2000 image through
 // QtCanvas, as a full repaint or a picture render does. Goal: < 100 ms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures. Goals: an EMF of 10,000 records played onto the canvas in under
 // 20 ms; a 4000 x 3000 24-bit BMP read and painted rotated by 30 degrees at
 // 150 dpi in under 100 ms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plotting 100,000 rounded eight-node outlines to HPGL, against writing the
 // same bytes with one buffered write.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing a project of 100,000 lines with four nodes each, through
 // real files. Goals: read < 0.3 s, write < 0.2 s, peak memory < 150 MB
 // (reported as the counter peak_rss_mb).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Region speed: hit tests build one polygon region per object and probe it
 // many times (rubber-band selection, mouse moves).
 #include <benchmark/benchmark.h>

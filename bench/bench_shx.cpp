@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a shape font of 255 glyphs: built from its source, and read from its
 // .FHX cache (goal: the cache under 5 ms).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing and reading back a million mixed values (floats, integers, short
 // strings) in memory, the mix of a large panel record.
 #include <benchmark/benchmark.h>

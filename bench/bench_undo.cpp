@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one recorded change (the whole-panel snapshot a change scope
 // takes) and of undo plus redo (two snapshots and two restores), on panels of
 // 1,000 and 10,000 lines. A snapshot is taken once per user action, never per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing area's redraw: a 300 x 200 mm panel with 400 drill holes and 100
 // rounded rectangles and its grid, painted through QtCanvas into a viewport
 // image of 800 x 500 pixels, as the main window does on every change. Once

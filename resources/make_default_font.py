@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the program's default single-stroke font from the public-domain
 Hershey simplex data (Debian package hershey-fonts-data):
 

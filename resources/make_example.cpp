@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the example project: two front panels of a small lab instrument,
 // drawn with the object classes of the core, and two saved views.
 #include <cmath>

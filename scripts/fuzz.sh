@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target of a fuzz build for FUZZ_TIME seconds (default 60) on
 # its seed corpus. New inputs go to BUILD/corpus/<target>/, crashes to
 # BUILD/crashes/; the checked-in seeds stay as they are. FUZZ_JOBS parallel

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build and the tests need; skips what is present.
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config

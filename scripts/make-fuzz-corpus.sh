@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the fuzz targets' seed inputs into tests/fuzz/corpus/<target>/ from the
 # example project, with the current writers (run it after a format change and
 # commit the result). BUILD names the build folder to use (default build/).

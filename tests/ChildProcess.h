@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a piece of a test in a forked child under conditions a test cannot set
 // for itself: a file size limit (a disk that fills up mid-way, at a chosen
 // byte) or the rights of an ordinary user (so a read-only folder is read-only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts of the command-line tool in the three languages. The language follows
 // LANG / LC_ALL / LC_MESSAGES (German "de", French "fr", English otherwise).
 #pragma once

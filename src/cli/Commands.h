@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Subcommands of tafelschmiede-cli. Each registers itself on the app and sets
 // exitCode when it runs: 0 done, 1 the file could not be read or written,
 // 2 wrong arguments (CLI11's own parse errors also give 2).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // convert IN OUT: any readable project or library file to a current project file.
 #include <CLI/CLI.hpp>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dump FILE: the project as JSON on stdout.
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // font FILE.shx|FILE.shp [--text T] -o OUT.png: a string, or the table of all
 // 255 glyphs, drawn in a shape font, for checking fonts without the program.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // import PICTURE PROJECT: adds a bitmap (BMP, JPEG) or a metafile (EMF) to a
 // panel of a project, which is created when it does not exist yet. The
 // picture keeps its own size (bitmaps by their resolution, metafiles by their

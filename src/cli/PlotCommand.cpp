@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `plot`: the machining export of one panel without questions. The default
 // output folder is written again and, when every file was written, loses its
 // other *.PLT files.

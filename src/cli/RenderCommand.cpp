@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render IN -o OUT.png: one panel painted as an unfiltered screen view shows
 // it, at a chosen resolution, through the Qt canvas into a PNG. The origin
 // marker only with --origin; a picture shows no selection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tafelschmiede-cli: batch access to front panel projects. Argument parsing is
 // CLI11's; each subcommand lives in its own file and registers here.
 #include <CLI/CLI.hpp>

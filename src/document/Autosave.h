@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autosave: every minute a tick; after `Intervall` quiet minutes the next
 // tick writes a backup copy of the project beside it (Panel.fpl -> Panel.BAK).
 #pragma once

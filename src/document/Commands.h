@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command table: every command of the main window with what the menus and
 // tool bars show of it (caption in three languages, shortcuts, icon name), what
 // it does (its handler) and when it can be used (its enabled rule). The rules

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TEditor: the editing controller of one view of a panel. The window that
 // shows the panel translates its input into the calls below (mouse buttons
 // with the shift state and control pixels, keys, timer ticks) and paints the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TPlatine: one front panel of a project, the document. It owns the panel's
 // objects in paint order, the selection, the panel and print settings that are
 // stored with it, and the attribute sets new objects receive. Pen, fill and

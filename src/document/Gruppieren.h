@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel commands that make and dissolve groups and combinations, and those
 // that insert a built object. They keep the paint order: a new group lands on
 // top with its members in their old order; dissolving puts the members back at

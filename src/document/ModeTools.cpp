@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resting tool of each edit mode. A mode gets its tool here; the editor
 // itself knows none of them.
 #include <algorithm>

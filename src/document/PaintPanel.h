@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PaintPanel: the one traversal that paints a panel onto a Canvas. The screen
 // (TPanelView::Paint), pictures (TPlatine::PaintPicture, the CLI's render) and
 // printing (TPlatine::PaintForPrint) differ only in the options they pass; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel properties dialog's rules, free of widgets: what it shows, the
 // size limits it checks and what OK writes into the panel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project: its panels in tab order, the view list, the file name, the
 // modified state and the current panel (TProjekt), with events for any number
 // of listeners; the panel commands (add, duplicate, delete, move, insert a

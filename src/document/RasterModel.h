@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid dialog's rules, free of widgets: snap pitch and origin with their
 // units, the grid colour and whether the grid shows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recent-file list of the File menu: at most four names, most recent
 // first, kept in the settings section "MRU" as "MRU0" ... "MRU3".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TSelectTool: the resting tool of emStandard and emDrehen. A click selects
 // the topmost object under the mouse (a group through any of its members),
 // Shift+click toggles one object, a press beside the objects opens a rubber

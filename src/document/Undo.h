@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of one panel. A step is a whole-panel snapshot (the panel
 // record in a TBackupStream), taken before the change; undo puts the current
 // state on the redo list and restores the newest step, redo the reverse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TPanelView: one window's view of a panel. The panel (TPlatine) is the
 // document; a view holds what differs between windows that show it: zoom,
 // scroll offsets, the client size of the scroll area, the view filters, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TSizer: the selection frame's geometry. Eight handles sit just outside the
 // selection's rectangle; dragging one sizes the rectangle (corner handles keep
 // the aspect ratio about the opposite corner, edge handles move one side) or,

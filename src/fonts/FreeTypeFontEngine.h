@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font engine over FreeType, with fontconfig matching the family names
 // that panels store ("ARIAL" finds its metric twin on systems without it).
 #pragma once

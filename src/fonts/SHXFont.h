@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single-stroke shape fonts: every character is a list of straight lines and
 // circular arcs in shape units (origin at the character's start on the
 // baseline, x to the right, y DOWNWARDS), built by running the shape's items

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two forms a shape font comes in, read into one shape table: the text
 // source (.SHP) with its historic item rules, and the compiled file (.SHX,
 // "shapes 1.0/1.1" and "unifont 1.0"), decoded by our own reader so that no

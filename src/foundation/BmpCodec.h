@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows BMP files and device-independent bitmaps (DIBs), decoded into and
 // encoded from TBitmap. Written by hand: pictures are stored inline in project
 // records and inside metafiles, so the core must read them without Qt, and the

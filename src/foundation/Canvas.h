@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface every painter, hit test and export is written against.
 // GDI-shaped on purpose: integer logical coordinates, a window/viewport mapping,
 // pens whose width is in logical units (0 = one device pixel), XOR pen modes and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exchange sort's order in O(n log n).
 //
 // The exchange sort (for each position b, swap with every later entry that is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TrueType fonts as the program sees them: a family name and a cell height
 // (ascent + descent, as a platform font height) in logical units give metrics,
 // advance widths and glyph outlines. The core only knows this interface; the

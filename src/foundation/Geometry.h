@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // World units, points, rectangles, angles, colours and the small helpers every
 // object, the panel and every output share. World unit = 1/50 mm, y downward.
 #pragma once

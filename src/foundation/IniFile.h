@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings file with the rules of Windows INI files: sections and keys match
 // without regard to case, values are trimmed, a missing file reads as empty.
 // Every write goes to the disk at once; the file keeps its comments, its key

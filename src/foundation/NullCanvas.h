@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TNullCanvas: a canvas that draws nothing but keeps the window/viewport
 // mapping, for measuring, hit tests and invalidation outside a paint, and for
 // timing what a painter costs without the pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes and questions that sit inside core algorithms. The shell answers
 // them with Qt dialogs; tests script the answers.
 #pragma once

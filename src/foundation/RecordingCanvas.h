@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A canvas that draws nothing and remembers every call, so tests can check
 // what a painter drew: the kind of figure, its points before and after the
 // mapping, and the pen, brush and font at the time of the call.

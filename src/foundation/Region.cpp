@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scanline regions. Every figure is sampled at pixel centres (x + 0.5, y + 0.5):
 // a pixel belongs to a figure when its centre lies inside, an edge crossing
 // exactly at a centre counts for the span it opens. All crossing arithmetic is

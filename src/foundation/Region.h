@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device-pixel regions with the semantics hit tests rely on: polygon and
 // poly-polygon regions (winding or alternate fill), rectangles, ellipses,
 // union and intersection, point-in and rect-in. Stored as y-bands of x-spans.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program touches files on disk, for every file it writes or reads.
 //
 // Writing replaces a file whole or not at all: the bytes go into a temporary

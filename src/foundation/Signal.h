@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TSignal: an event with any number of listeners. A document, its views, the
 // object tree and tool windows all listen to the same panel, so one
 // std::function per event is not enough.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tagged little-endian value stream that every record is stored in:
 // project and library files, undo snapshots, the internal clipboard, glyph caches.
 // Text is UTF-8 inside the program and Windows-1252 in single-byte tags.

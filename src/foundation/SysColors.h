@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // System colours as the platform stored them in a TColor: high byte $FF and
 // the colour index in the low byte ($FF00000F is "button face"). Files keep
 // these values as they are; only painting resolves them, to the platform's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the user sees exists in German, English and French; `Sprache`
 // picks one where it is shown. Each unit keeps its texts in one table of Text3
 // entries next to the code that shows them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tool paths: what a machine tool does, apart from where it goes. Objects emit
 // their paths into a sink in world units (1/50 mm, y downward), from the same
 // points they paint with; the HPGL writer is one sink, a recorder another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One change of pen, fill or font attributes for the objects of a selection:
 // which attributes are set, their values, and whether text labels take pen and
 // fill. The panel hands it to each selected object's ApplyAttributeChange; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The regular-polygon command: its dialog's rules and settings as plain data,
 // and the polygon it builds. The dialog only maps fields to these.
 #pragma once

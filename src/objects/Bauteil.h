@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TBauteil: the base of every object placed on a panel. The panel calls objects
 // only through these virtual operations; subclasses override what differs.
 // Objects keep no pointers into their surroundings: they paint onto the Canvas

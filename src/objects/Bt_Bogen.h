@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TBogen: a circular arc, pie or chord-closed arc. It is a TLinie whose nodes
 // are computed from a centre, a radius and two directions, so it shares the
 // spline painting, hit tests and tool path of every outline.

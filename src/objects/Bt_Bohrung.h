@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TBohrung: a round hole to be drilled, a centre and a diameter. Always a
 // machining object, drawn with a fixed symbol, plotted as one plunge.
 #pragma once

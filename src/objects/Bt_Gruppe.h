@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TGruppe: an object made of other objects. It paints, hit-tests and transforms
 // its members as one, passes every attribute on to them and stores them inside
 // its own record. Library symbols, cut-outs, dimensions and scales are groups.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TKombination: a group whose members' outlines are joined into one
 // poly-polygon filled even-odd, so nested outlines become holes (a frame, a
 // ring). It is filled, outlined, hit and plotted once with its own pen and brush.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TKreis: a circle, or an ellipse once scaled unevenly. Its shape is a hidden
 // closed 16-node spline outline; centre and rim point only record how it was
 // created, and every transform, paint, hit test and plot goes to the outline.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TLinie: the node outline. An open polyline here; TRechteck and TPolygon close it.
 // Smoothing, node editing, the segment hit geometry and the tool path of every
 // outline object live here so that arcs, circles and pictures reuse them.

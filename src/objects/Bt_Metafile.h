@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMeta: a vector picture (enhanced metafile) on a panel. Its frame is a
 // TBildRahmen; the metafile is played stretched into an axis-parallel frame. A
 // rotated frame cannot carry it and shows a hatched frame instead.

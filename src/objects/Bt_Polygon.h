@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TPolygon: a free node outline, open while drawn, closed when finished.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "objects/Bt_Rechteck.h"
 
 #include "foundation/Texts.h"

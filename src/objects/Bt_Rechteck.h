@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TRechteck: a closed node outline. Drawn with the mouse it has four corners
 // (top-left, top-right, bottom-right, bottom-left); later edits free them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TSchalttafel: an instrument cut-out, a group of ordinary objects built from
 // a few parameters: the milled opening (on the tool-centre path), an optional
 // outline of the instrument's front frame, and pairs of mounting holes. Its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored class names back to objects: the sixteen classes a record may name.
 #pragma once
 

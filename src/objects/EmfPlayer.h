@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our player of enhanced metafiles: libUEMF's record layouts and safety
 // checks, our own drawing through the core Canvas, so that a metafile paints
 // alike on the screen, in exports and in the headless tests. Every point is

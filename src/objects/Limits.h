@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one set of limits of stored objects. The readers refuse a record that
 // breaks them; every way of making or changing an object (dialogs, builders,
 // transforms, attribute commands) keeps inside them, so whatever the program

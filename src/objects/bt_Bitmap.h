@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TBtmap: a raster picture on a panel. A TRechteck whose four nodes are the
 // picture's frame: stretched into it when the frame is axis-parallel, drawn
 // into the parallelogram of its nodes when rotated. One colour can be

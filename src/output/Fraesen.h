@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machining export: a copy of one panel sorted into jobs (drilling per
 // hole diameter, milling and engraving per tool width, an optional contour
 // cut), each written as one HPGL file into the project's output folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One HPGL file for one machine tool: pen up/down and absolute moves in 1/40 mm,
 // CR LF after every command, created on the first command. A writer makes one
 // file: once closed it writes nothing more. As a tool-path sink it takes world

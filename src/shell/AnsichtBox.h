@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view box: the project's list of saved views (zoom and scroll of one
 // panel each) with add, delete, up and down; a click on a view restores it.
 #pragma once

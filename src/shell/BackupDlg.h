@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File -> Autosave: switch the autosave on or off and set its interval.
 #pragma once
 

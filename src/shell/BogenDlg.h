@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arc dialog: one list of the three arc styles. The rule of what OK does
 // is the core's (ApplyBogenDlg).
 #pragma once

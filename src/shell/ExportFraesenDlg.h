@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HPGL machine file export dialog: check boxes, cutter field, job tree,
 // preview of the panel copy (a view of its own, filtered to what is machined)
 // and the output folder. Every rule is the core's

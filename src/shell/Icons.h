@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool bar pictures, drawn here so the program needs no image files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rulers above and left of the drawing area: labels every step in mm or
 // inch relative to the panel's origin, ten minor ticks per step, the tick at
 // the origin black, and a red marker that follows the mouse.

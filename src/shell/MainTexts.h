@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts of the main window: menu titles, tool bars, status bar, messages. The
 // commands' own captions are in the command table (document/Commands.cpp).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: menus, the view and contour tool bars, the scrolling drawing
 // area with one tab per panel along its bottom, and the status bar. It holds one
 // TProjekt and translates: the project's events into tabs, title and view box,

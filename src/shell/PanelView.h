@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing area's widget: shows one panel through a core TPanelView at its
 // control size inside the scroll area. Only the visible part is painted, into
 // a cached image the size of the scroll area's viewport, through QtCanvas;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Front panel -> Properties: name, size with units, colour and gradient.
 #pragma once
 

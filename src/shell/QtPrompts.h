@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes and questions of the core, answered with Qt dialogs.
 #pragma once
 

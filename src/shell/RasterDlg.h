@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options -> Grid: snap pitch, grid colour and visibility, user origin.
 #pragma once
 

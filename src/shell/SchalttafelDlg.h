@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cut-out dialog: maps its fields to the core's cut-out parameters, shows
 // the cut-out built from them in a live preview, loads and saves *.CUT files.
 // The rules (control states, DIN sizes, what OK builds) are the core's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A length field with its unit list (mm, inch): changing the unit converts the
 // value and moves the limits and the step to the new unit. The field shows few
 // decimals; until the user edits it, Value() is the exact value behind the

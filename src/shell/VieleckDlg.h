@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The regular polygon dialog: maps its fields to the core's polygon settings.
 // Checking and inserting the polygon are the project's.
 #pragma once

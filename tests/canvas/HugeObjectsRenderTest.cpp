@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Objects of absurd size (a damaged file's pen of 2,000,000,000 units) render
 // into a picture as the render command does, and answer clicks and bands, in
 // the time of what they touch: the picture, the probed pixel or band.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures painted through the Qt canvas: the pixels, not just the calls.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command table: its mechanics, the standard commands' texts and keys, and
 // the enabled rules against the selection, the undo lists and the panel count.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte builders for panel records and small helpers shared by the document tests.
 // Values are encoded from the stream's tag table by hand (not through TWriter),
 // so the golden tests check the writer against the format, not against itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor and the select tool driven by synthetic mouse and key events,
 // without a window. At zoom 50 one control pixel is one world unit, so the
 // pixel coordinates below are world coordinates too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program can make it reads back: objects of every class, made
 // through the creation paths (builders, dialogs' rules, panel commands) at
 // the extremes those paths allow, saved as a project file and opened again,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel model: snapping and marker colours, selection and the object
 // list, attributes, snapshots, print, pictures and the object tree.
 #include <gtest/gtest.h>

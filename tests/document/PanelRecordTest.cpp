@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel record: header, objects, trailer and its version rules, the
 // reading behaviour per stream kind, and what a broken record leaves behind.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project object: panel commands with their events and the view list that
 // follows them, the modified state, and opening that ties nothing of a failed
 // read to its file.

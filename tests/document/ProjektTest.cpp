@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Project and library files: the order of their parts, reading into fresh
 // panels with a result for the caller, and saving that never loses the old file.
 #include <gtest/gtest.h>

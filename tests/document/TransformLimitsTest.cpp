@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection commands keep objects storable: rotate and fit refuse a result
 // the readers would not take (nothing changes, the user is told), moves
 // (align, distribute, snap) stop objects at the work area's border.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo: the step lists, the change scope every command goes through,
 // and what a restore leaves behind (no pointer into the replaced objects).
 #include <gtest/gtest.h>

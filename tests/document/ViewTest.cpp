@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window's view of a panel: mapping and snapping, zoom and saved views, the
 // view filters as a rule, outline mode, hit tests, the one paint traversal,
 // and two views of one panel that do not see each other's settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tafelschmiede-cli end to end: files written by the core go through the real
 // program; its output, files and exit codes are checked.
 #include <gtest/gtest.h>

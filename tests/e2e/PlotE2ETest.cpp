@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot subcommand end to end: a project built here, the CLI writes the
 // machine files, hp2xx renders them, and the ink of the pictures must have the
 // panel's geometry in millimetres.

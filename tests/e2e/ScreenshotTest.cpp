@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's --screenshot run: it shows the window, saves the picture and
 // quits on its own, whatever it would otherwise ask, and leaves every file of
 // the user as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts as files: the slot swaps, the glyph cache and when it is trusted,
 // measuring and drawing, compiled fonts, the default font and the font list.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shape items and the glyph interpreter: item values, every command, the
 // limits that keep bad shapes finite.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A glyph copied through the public builders (glyphs own their primitives and
 // do not copy), for the shape-font fuzz target and its seed generator.
 #pragma once

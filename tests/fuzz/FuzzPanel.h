@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the panel and library fuzz targets: a canvas that only counts
 // calls (painting must end, whatever was read), and a project's written bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the record fuzz targets: the bytes of an object's record, so a
 // read-write-read cycle can be checked for stability.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as a cut-out parameter file (*.CUT), builds the cut-out
 // it describes and paints, hit-tests and stores it. Saved and loaded again, the
 // parameters must come back as they were and build the same cut-out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as an INI file, reads every value of every section in
 // every type, then changes one value and deletes another: the file read again
 // must hold what memory holds, the new value, and every other value unchanged.

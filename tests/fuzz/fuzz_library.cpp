@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the library reader (a single panel record, *.lib) with arbitrary bytes
 // as they would lie on disk. What was read paints without end, writes back as
 // a library and reads again to the same bytes; written as a project, it reads

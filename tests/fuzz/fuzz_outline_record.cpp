@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as the record of a line, rectangle or polygon (the first
 // byte picks the class and the file version), then paints, hit-tests and
 // re-stores what was read. Every failure must be a ReadError; a record that was

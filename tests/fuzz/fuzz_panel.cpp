@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the project and panel readers with arbitrary bytes. The first byte
 // picks how they are read: as a project file, a library file, a snapshot or a
 // clipboard stream. Whatever reads must write back and read again to the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as the record of a bitmap or a metafile (the first
 // byte picks the class), then paints it straight and rotated, hit-tests it and
 // re-stores what was read. Every failure must be a ReadError, and no length in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as the record of a circle, arc, group, combination,
 // cut-out or drill hole (the first byte picks the class and whether the bytes
 // come from an old file), then paints, hit-tests and re-stores what was read.

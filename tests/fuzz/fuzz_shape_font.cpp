@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the shape-font readers: the first byte picks the text source, a
 // compiled file (signature supplied, so the fuzzer starts past it), a unifont,
 // or the glyph cache. Every glyph of what was read is built and flattened, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the value reader with arbitrary bytes and an arbitrary order of reads:
 // the first byte says how many of the following bytes are operations, the rest
 // is the stream. Every failure must be a ReadError; nothing may read past the end.

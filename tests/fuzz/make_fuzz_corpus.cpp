@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed inputs of the fuzz targets, one folder per target, from the
 // example project and the core's own writers, so the seeds follow the current
 // formats: make_fuzz_corpus Beispiel.fpl OUTDIR [SHAPEFONT...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Attribute changes as objects and groups take them.
 #include "objects/AttributeChange.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Object base: attribute rules, pattern lines, FitToRect, names, bounds
 // properties and the common record with its older-file rules.
 #include <gtest/gtest.h>

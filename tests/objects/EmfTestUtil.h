@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds small enhanced metafiles record by record for the player's tests,
 // benchmarks and fuzz seeds. The reference device is 1000 x 1000 pixels on
 // 100 x 100 mm, so 10 pixels a millimetre and 0.1 mm (10 frame units) a pixel.

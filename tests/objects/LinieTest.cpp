@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Node outlines: point paths of every smoothing style, hit geometry, regions,
 // node editing, painting and the tool path.
 #include <gtest/gtest.h>

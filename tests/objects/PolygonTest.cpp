@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closed outlines' records and the regular-polygon command.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small fixtures of the circle, arc, group and cut-out tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tool paths as objects emit them: travel to each path's first point, cut
 // through the rest, from the same points the objects paint with.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machining export of a panel that carries a cut-out: its mounting holes
 // are drilled, its opening milled on the tool-centre path, its frame left out.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Autosave timing, the backup name and the settings it keeps.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ruler steps and ticks.
 #include <gtest/gtest.h>
 

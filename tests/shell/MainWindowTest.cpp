@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window under the offscreen platform: menus, the drawing area's
 // pixels, tabs per panel, file errors, zoom, selection and the arrange and
 // contour commands.

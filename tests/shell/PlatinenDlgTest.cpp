@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Panel properties: limits, what the dialog shows and what OK writes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt message boxes behind the core's prompts: answers and line breaks.
 #include <gtest/gtest.h>
 

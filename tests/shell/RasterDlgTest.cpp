@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Grid dialog: what it shows, what OK stores and which entries send it back.
 #include <gtest/gtest.h>
 

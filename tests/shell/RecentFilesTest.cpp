@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recent-file list and its settings section.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HPGL machine export dialog maps its widgets to the export model: boxes
 // enable and rebuild, the cutter follows the smallest hole, tree nodes select
 // and modify objects of the panel copy.

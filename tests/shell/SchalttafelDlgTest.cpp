@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cut-out dialog under the offscreen platform: its fields map to the core
 // parameters both ways and every change reaches the preview.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one QApplication of the shell tests, whichever test needs it first.
 #pragma once
 

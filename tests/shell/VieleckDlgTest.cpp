@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regular polygon dialog: OK with fields the polygon cannot take says why and
 // keeps the dialog open; good fields close it.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Torture run: damaged copies of the example project through the command-line tool.
 
 Makes N damaged copies of a project (bit flips, truncations, inserted and deleted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Canvas over a QPainter: screen (a widget's painter or its backing QImage),
 // picture export (QImage) and printing (QPrinter). Every coordinate goes
 // through the Canvas mapping and is drawn in device pixels with an identity
