@@ -7,8 +7,8 @@
 
 class IniFile;
 
-// Folder + file name up to and including its first "." + "BAK"; a name
-// without a dot gives a file named just "BAK" in that folder.
+// Folder + file name up to and including its last "." + "BAK" (Panel.fpl
+// gives Panel.BAK); a name without a dot gives a file named just "BAK".
 std::string BackupFileName(const std::string& projectPath);
 
 struct TAutosave {
@@ -19,7 +19,7 @@ struct TAutosave {
   int Minutes = 0;     // ticks since the last backup
 
   void Load(const IniFile& ini);  // section "Backup", keys "Aktiv" (0/1) and "Intervall"
-  void Store(IniFile& ini) const;
+  bool Store(IniFile& ini) const;  // false when the file could not be written
   // One minute passed: true when a backup is due now.
   bool Tick();
 };

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 
@@ -140,17 +141,45 @@ std::string FindDataFile(const std::string& relative) {
 }
 
 std::string LanguageFilePath() {
-  for (const std::string& dir : {ProgramDir(), DataDir()}) {
+  for (const std::string& dir : {UserDir(), ProgramDir(), DataDir()}) {
     const std::string p = FindCaseInsensitive(dir, "SPRACHE.INI");
     if (Exists(p)) return p;
   }
   return FindCaseInsensitive(UserDir(), "SPRACHE.INI");
 }
 
+bool LanguageFileExists() { return Exists(LanguageFilePath()); }
+
+int LanguageFromLocale(const std::string& locale) {
+  auto starts = [&](const char* lang) {
+    return locale.size() >= 2 && SameTextAscii(locale.substr(0, 2), lang) &&
+           (locale.size() == 2 || !std::isalpha(static_cast<unsigned char>(locale[2])));
+  };
+  if (starts("de")) return 0;
+  if (starts("fr")) return 2;
+  return 1;
+}
+
+std::string DesktopLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (std::string v = Env(name); !v.empty()) return v;
+  return "";
+}
+
 int LoadSprache() {
+  if (!LanguageFileExists()) {
+    Sprache = LanguageFromLocale(DesktopLocale());
+    return Sprache;
+  }
   const IniFile ini(LanguageFilePath());
   Sprache = std::clamp(ini.ReadInteger("Sprache", "Sprache", 0), 0, 2);
   return Sprache;
+}
+
+bool WriteSprache(int sprache) {
+  MakeDirs(UserDir());
+  IniFile ini(FindCaseInsensitive(UserDir(), "SPRACHE.INI"));
+  return ini.WriteInteger("Sprache", "Sprache", std::clamp(sprache, 0, 2));
 }
 
 IniFile& Settings() {

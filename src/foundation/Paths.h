@@ -38,12 +38,23 @@ std::string UserFilePath(const std::string& relative);
 std::string FindDataFile(const std::string& relative);
 // The user colour file, "Settings/Colors.dat".
 std::string ColorsFilePath();
-// "SPRACHE.INI" beside the program, else in the data folder, else in UserDir
-// (where it would be written when none exists).
+// "SPRACHE.INI" in UserDir (where the Options choice writes it), else beside
+// the program, else in the data folder; UserDir's when none exists.
 std::string LanguageFilePath();
-// Reads the language index (section "Sprache", key "Sprache", default 0,
-// held to 0..2) into `Sprache` and returns it.
+// Whether any of those folders holds a "SPRACHE.INI".
+bool LanguageFileExists();
+// The language of a locale name such as "de_DE.UTF-8": 0 German for "de",
+// 2 French for "fr", 1 English for anything else (also "C" and "").
+int LanguageFromLocale(const std::string& locale);
+// The desktop's locale for messages: LC_ALL, else LC_MESSAGES, else LANG.
+std::string DesktopLocale();
+// Reads the language index (section "Sprache", key "Sprache", held to 0..2)
+// into `Sprache` and returns it. With no "SPRACHE.INI" anywhere (no installer
+// writes one here) the desktop locale decides; a file without the key is 0.
 int LoadSprache();
+// Writes the per-user "SPRACHE.INI" for the next start; `Sprache` of this
+// run stays. False when the file could not be written.
+bool WriteSprache(int sprache);
 
 // The settings file of the process, opened on first use and kept open.
 IniFile& Settings();

@@ -39,6 +39,7 @@
 #include "shell/PlatinenDlg.h"
 #include "shell/RasterDlg.h"
 #include "shell/SchalttafelDlg.h"
+#include "shell/SidePanel.h"
 #include "shell/VieleckDlg.h"
 
 namespace {
@@ -73,6 +74,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   layout->addWidget(vScale_, 1, 0);
   layout->addWidget(area_, 1, 1);
   layout->addWidget(tabs_, 2, 0, 1, 2);
+  side_ = new SidePanel(centre);
+  layout->addWidget(side_, 0, 2, 3, 1);
   layout->setRowStretch(1, 1);
   layout->setColumnStretch(1, 1);
   setCentralWidget(centre);
@@ -106,13 +109,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   BuildMenus();
   BuildToolBars();
 
-  auto* dock = new QDockWidget(QTr(maintx::ViewBox), this);
-  dock->setObjectName("Ansichtbox");
-  viewBox_ = new AnsichtBox(projekt_.Views(), dock);
-  dock->setWidget(viewBox_);
-  addDockWidget(Qt::RightDockWidgetArea, dock);
-  // The side panel's width.
-  resizeDocks({dock}, {183}, Qt::Horizontal);
+  viewBox_ = new AnsichtBox(projekt_.Views(), side_);
+  viewBox_->setObjectName("Ansichtbox");
+  side_->SetBox(TSideBox::Ansicht, viewBox_);
+  connect(side_, &SidePanel::BoxShown, this, &MainWindow::UpdateCommands);
   viewBox_->CaptureView = [this] {
     view_->UpdateParentSize();
     return CurrentView()->CaptureView(CurrentIndex());
@@ -476,6 +476,11 @@ void MainWindow::WirePanel(TPlatine& p) {
   };
   for (TPlatine::Event* e : {&p.OnMyClick, &p.OnBtMarkieren, &p.OnNeuesBauteil, &p.OnModified})
     add(e->Subscribe(refresh));
+  // One selected object brings up the box that edits its look.
+  add(p.OnBtMarkieren.Subscribe([this](TPlatine& sender) {
+    if (&sender != CurrentPanel()) return;
+    if (const auto box = SideBoxForSelection(sender, side_->Current())) side_->ShowBox(*box);
+  }));
   add(p.OnPanelReplaced.Subscribe([this](TPlatine& sender) {
     if (&sender != CurrentPanel()) return;
     view_->Refresh();

@@ -35,6 +35,7 @@ class QToolButton;
 class Lineal;
 class AnsichtBox;
 class PanelView;
+class SidePanel;
 
 // The mouse position in the status bar: in the panel's unit, relative to its
 // origin, with the signs the rulers show. `x`, `y` are world units.
@@ -95,6 +96,8 @@ class MainWindow : public QMainWindow {
   void DeleteCurrentPanel();
   const std::vector<TAnsicht>& Views() const { return projekt_.Views(); }
   AnsichtBox* ViewBox() const { return viewBox_; }
+  // The side panel; SidePanel::SetBox puts a box widget into it.
+  SidePanel* Side() const { return side_; }
   // One minute of the autosave timer.
   void AutosaveTick();
   TAutosave& Autosave() { return autosave_; }
@@ -156,6 +159,7 @@ class MainWindow : public QMainWindow {
   PanelView* view_ = nullptr;
   QTabBar* tabs_ = nullptr;
   AnsichtBox* viewBox_ = nullptr;
+  SidePanel* side_ = nullptr;
   Lineal* hScale_ = nullptr;
   Lineal* vScale_ = nullptr;
   QToolButton* einheitBtn_ = nullptr;

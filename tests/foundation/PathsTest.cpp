@@ -122,7 +122,7 @@ TEST_F(PathsTest, LoadSpracheReadsAndClamps) {
   SetUserDirForTests(root_ + "user");
   struct Case { const char* file; int expected; };
   const Case cases[] = {
-      {nullptr, 0},
+      {"", 0},
       {"[Sprache]\r\nSprache=1\r\n", 1},
       {"[SPRACHE]\r\nsprache=2\r\n", 2},
       {"[Sprache]\r\nSprache=7\r\n", 2},
@@ -131,7 +131,7 @@ TEST_F(PathsTest, LoadSpracheReadsAndClamps) {
   };
   for (const Case& c : cases) {
     unlink((root_ + "prog/sprache.ini").c_str());
-    if (c.file) MakeFile("prog/sprache.ini", c.file);
+    MakeFile("prog/sprache.ini", c.file);
     Sprache = 1 - c.expected % 2;  // something else than expected
     EXPECT_EQ(LoadSprache(), c.expected) << (c.file ? c.file : "no file");
     EXPECT_EQ(Sprache, c.expected);
@@ -140,6 +140,46 @@ TEST_F(PathsTest, LoadSpracheReadsAndClamps) {
   unlink((root_ + "prog/sprache.ini").c_str());
   MakeFile("user/SPRACHE.INI", "[Sprache]\nSprache=2\n");
   EXPECT_EQ(LoadSprache(), 2);
+  // The user's choice (Options) wins over the program folder's file.
+  MakeFile("prog/sprache.ini", "[Sprache]\nSprache=1\n");
+  EXPECT_EQ(LoadSprache(), 2);
+}
+
+TEST_F(PathsTest, WithoutALanguageFileTheDesktopLocaleDecides) {
+  struct Case { const char* locale; int expected; };
+  const Case cases[] = {
+      {"de_DE.UTF-8", 0}, {"de_AT", 0}, {"de", 0},        {"fr_FR.UTF-8", 2}, {"fr_CA@euro", 2},
+      {"en_US.UTF-8", 1}, {"C", 1},     {"POSIX", 1},     {"", 1},            {"def", 1},
+      {"es_ES.UTF-8", 1}, {"DE_de", 0}, {"frisian", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LanguageFromLocale(c.locale), c.expected) << c.locale;
+
+  MakeDir("prog");
+  MakeDir("user");
+  SetProgramDirForTests(root_ + "prog");
+  SetDataDirForTests(root_ + "prog");
+  SetUserDirForTests(root_ + "user");
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+  // LC_ALL before LC_MESSAGES before LANG, as the C library reads them.
+  setenv("LANG", "fr_FR.UTF-8", 1);
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  EXPECT_EQ(LoadSprache(), 2);
+  setenv("LC_MESSAGES", "de_DE.UTF-8", 1);
+  EXPECT_EQ(LoadSprache(), 0);
+  setenv("LC_ALL", "en_GB.UTF-8", 1);
+  EXPECT_EQ(LoadSprache(), 1);
+
+  // The Options choice: written for the next start, this run's language stays.
+  ASSERT_TRUE(WriteSprache(0));
+  EXPECT_EQ(Sprache, 1);
+  EXPECT_EQ(IniFile(root_ + "user/SPRACHE.INI").ReadInteger("Sprache", "Sprache", -1), 0);
+  EXPECT_EQ(LoadSprache(), 0);
+
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
 }
 
 TEST_F(PathsTest, SettingsIsOneFileKeptOpen) {

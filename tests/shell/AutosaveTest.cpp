@@ -9,10 +9,14 @@
 
 namespace {
 
-TEST(Autosave, BackupNameEndsAfterTheFirstDot) {
+TEST(Autosave, BackupNameReplacesTheExtension) {
   const std::pair<const char*, const char*> cases[] = {
       {"/home/u/Panel.fpl", "/home/u/Panel.BAK"},
-      {"/home/u/my.front.panel.fpl", "/home/u/my.BAK"},
+      {"/home/u/my.front.panel.fpl", "/home/u/my.front.panel.BAK"},
+      // Two versions of a project keep two backups.
+      {"/home/u/a.v1.fpl", "/home/u/a.v1.BAK"},
+      {"/home/u/a.v2.fpl", "/home/u/a.v2.BAK"},
+      {"Panel.FPL", "Panel.BAK"},
       {"/home/u/noext", "/home/u/BAK"},
       {"/home/u.d/Panel", "/home/u.d/BAK"},  // a dot in the folder does not count
   };

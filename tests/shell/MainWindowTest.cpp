@@ -40,10 +40,12 @@
 #include "foundation/Prompts.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Rechteck.h"
+#include "objects/Bt_Linie.h"
 #include "ShellTestApp.h"
 #include "shell/AnsichtBox.h"
 #include "shell/MainWindow.h"
 #include "shell/PanelView.h"
+#include "shell/SidePanel.h"
 #include "shell/VieleckDlg.h"
 
 namespace {
@@ -933,6 +935,30 @@ TEST_F(MainWindowTest, NewPanelsTakeTheLibraryColourAndDrillSize) {
   EXPECT_EQ(w->CurrentPanel()->FrontplattenFarbe(), RGB(200, 180, 20));
   EXPECT_EQ(w->CurrentPanel()->BohrDurchmesser, 250);
   TPlatine::StartFarbe = clSilver;
+}
+
+TEST_F(MainWindowTest, SidePanelStartsWithTheLibraryAndHoldsTheViewBox) {
+  SidePanel* side = w->Side();
+  EXPECT_EQ(side->Current(), TSideBox::Symbol);
+  EXPECT_TRUE(side->HasBox(TSideBox::Ansicht));
+  EXPECT_EQ(side->Box(TSideBox::Ansicht), w->ViewBox());
+  EXPECT_GE(side->width(), SidePanel::PanelWidth);
+}
+
+TEST_F(MainWindowTest, SelectingOneObjectSwitchesTheSidePanelBox) {
+  TPlatine* p = w->CurrentPanel();
+  TBauteil* hole = p->AddObject(std::make_unique<TBohrung>());
+  TBauteil* line = p->AddObject(std::make_unique<TLinie>());
+  SidePanel* side = w->Side();
+  side->ShowBox(TSideBox::Ansicht);
+  p->SelectWhere([&](TBauteil& b) { return &b == hole; }, false);
+  EXPECT_EQ(side->Current(), TSideBox::Stift);
+  // With the fill box in use, a hole leaves it; a line brings the pen box.
+  side->ShowBox(TSideBox::Fuell);
+  p->SelectWhere([&](TBauteil& b) { return &b == hole; }, false);
+  EXPECT_EQ(side->Current(), TSideBox::Fuell);
+  p->SelectWhere([&](TBauteil& b) { return &b == line; }, false);
+  EXPECT_EQ(side->Current(), TSideBox::Stift);
 }
 
 }  // namespace
