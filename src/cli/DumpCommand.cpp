@@ -8,6 +8,7 @@
 #include "cli/CliTexts.h"
 #include "cli/Commands.h"
 #include "objects/Bt_Gruppe.h"
+#include "objects/Bt_Text.h"
 
 namespace {
 // Keys stay in the order written here (version, panels, views; a name first), not sorted.
@@ -19,6 +20,16 @@ json ObjectJson(TBauteil& b) {
             {"typ", int(b.Typ)},
             {"name", b.GetName()},
             {"bounds_mm", {double(r.Left / 50), double(r.Top / 50), double(r.Right / 50), double(r.Bottom / 50)}}};
+  if (auto* t = dynamic_cast<TTextLabel*>(&b)) {
+    const TFontParams& f = t->FontParams;
+    json frame = json::array();
+    for (const TWorldPoint& p : t->Corners) frame.push_back({double(p.X / 50), double(p.Y / 50)});
+    o["text"] = t->Text;
+    o["font"] = {{"shx", f.FontSHX}, {"name", f.FontSHX ? f.SHXFontname : f.FontName},
+                 {"height_mm", double(f.FontHoehe) / 50}, {"style", int(f.FontStyle)}};
+    o["frame_mm"] = std::move(frame);
+    o["mirrored"] = {t->MirroredX, t->MirroredY};
+  }
   if (b.IsGroup()) {
     json members = json::array();
     for (const auto& m : static_cast<TGruppe&>(b).Members()) members.push_back(ObjectJson(*m));

@@ -16,6 +16,7 @@
 #include "objects/Bt_Schalttafel.h"
 #include "objects/bt_Bitmap.h"
 #include "objects/Bt_Metafile.h"
+#include "objects/Bt_Text.h"
 
 namespace {
 constexpr std::array<std::string_view, 16> kNames = {
@@ -40,6 +41,7 @@ const Entry kBuilt[] = {
     {"TSchalttafel", &Make<TSchalttafel>},
     {"TBtmap", &Make<TBtmap>},
     {"TMeta", &Make<TMeta>},
+    {"TTextLabel", &Make<TTextLabel>},
 };
 }  // namespace
 

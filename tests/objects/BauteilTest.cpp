@@ -13,6 +13,7 @@
 #include "objects/Bt_Linie.h"
 #include "objects/Bt_Rechteck.h"
 #include "objects/ClassTable.h"
+#include "RoundTestUtil.h"
 
 namespace {
 
@@ -21,15 +22,6 @@ struct GlobalsGuard {
   ~GlobalsGuard() { Sprache = sprache; }
 };
 
-std::vector<std::uint8_t> RecordBytes(TBauteil& b) {
-  TMemoryStream ms;
-  {
-    TWriter w(ms);
-    b.WriteRecord(w);
-    w.Flush();
-  }
-  return ms.Bytes();
-}
 
 TEST(BauteilTools, MillingAndEngravingExcludeEachOther) {
   TBauteil b;

@@ -11,17 +11,10 @@
 #include "objects/AutoPolygon.h"
 #include "objects/Bt_Polygon.h"
 #include "objects/ClassTable.h"
+#include "RoundTestUtil.h"
 
 namespace {
 
-std::vector<std::uint8_t> RecordBytes(TBauteil& b) {
-  TMemoryStream ms;
-  {
-    TWriter w(ms);
-    b.WriteRecord(w);
-  }
-  return ms.Bytes();
-}
 
 TEST(PolygonRecord, ClosedFlagFollowsTheNodesAndSurvivesACopy) {
   for (const char* cls : {"TRechteck", "TPolygon"}) {

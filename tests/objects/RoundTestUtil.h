@@ -9,9 +9,20 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/Stream.h"
 #include "objects/Bt_Rechteck.h"
+
+// The bytes of an object's record.
+inline std::vector<std::uint8_t> RecordBytes(TBauteil& b) {
+  TMemoryStream ms;
+  {
+    TWriter w(ms);
+    b.WriteRecord(w);
+  }
+  return ms.Bytes();
+}
 
 // An axis-parallel rectangle outline, corners clockwise from the top left.
 inline std::unique_ptr<TRechteck> Rect(Extended l, Extended t, Extended r, Extended b) {
