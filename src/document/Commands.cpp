@@ -64,6 +64,12 @@ constexpr Text3 ExportHpgl{"&HPGL-Maschinendateien... (*.PLT)", "&HPGL machine f
 constexpr Text3 Exit{"&Beenden", "&Exit", "&Quitter"};
 constexpr Text3 Undo{"&Rückgängig", "&Undo", "&Annuler"};
 constexpr Text3 Redo{"&Wiederholen", "&Redo", "&Rétablir"};
+constexpr Text3 Cut{"&Ausschneiden", "&Cut", "Co&uper"};
+constexpr Text3 Copy{"&Kopieren", "C&opy", "&Copier"};
+constexpr Text3 Paste{"&Einfügen", "&Paste", "C&oller"};
+constexpr Text3 Duplicate{"&Duplizieren", "&Duplicate", "&Dupliquer"};
+constexpr Text3 SelectAll{"&Alles auswählen", "Select &all", "&Tout sélectionner"};
+constexpr Text3 Delete{"&Löschen", "&Delete", "&Supprimer"};
 
 constexpr Text3 ZoomPanel{"&Ganze Frontplatte", "Whole &front panel", "&Face avant entière"};
 constexpr Text3 ZoomIn{"Ver&größern", "Zoom &in", "&Agrandir"};
@@ -180,6 +186,42 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPa
     if (TPlatine* p = panel()) p->Redo();
   };
   redo.Enabled = onPanel([](const TPlatine& p) { return p.CanRedo(); });
+  // Paste and duplicate put the objects at an editor's mouse: their handlers
+  // come from SetClipboardHandlers.
+  TZwischenablage* clip = &pr.Zwischenablage;
+  auto idleWith = [panel](int atLeast) {
+    return [panel, atLeast] {
+      TPlatine* p = panel();
+      return p && !p->Busy() && p->SelectionCount() >= atLeast;
+    };
+  };
+  TCommand& cut = add("actCut", tx::Cut, {"Ctrl+X"});
+  cut.Run = [panel, clip] {
+    if (TPlatine* p = panel()) CutToClipboard(*p, *clip);
+  };
+  cut.Enabled = [panel] {
+    TPlatine* p = panel();
+    return p && !p->Busy() && p->CanDeleteSelection();
+  };
+  TCommand& copy = add("actCopy", tx::Copy, {"Ctrl+C"});
+  copy.Run = [panel, clip] {
+    if (TPlatine* p = panel()) CopyToClipboard(*p, *clip);
+  };
+  copy.Enabled = idleWith(1);
+  add("actPaste", tx::Paste, {"Ctrl+V"}).Enabled = [panel, clip] {
+    TPlatine* p = panel();
+    return p && !p->Busy() && clip->Filled && HoldsObjects(clip->Stream);
+  };
+  add("actDuplicate", tx::Duplicate, {"Ctrl+D"}).Enabled = idleWith(1);
+  TCommand& all = add("actSelectAll", tx::SelectAll, {"Ctrl+A"});
+  all.Run = withPanel([](TPlatine& p) { p.SelectAll(); });
+  all.Enabled = [panel] {
+    TPlatine* p = panel();
+    return p && !p->Busy() && !p->Bauteile.empty();
+  };
+  TCommand& del = add("actDelete", tx::Delete, {"Del"});
+  del.Run = withPanel([](TPlatine& p) { p.DeleteSelected(); });
+  del.Enabled = cut.Enabled;
 
   // ---- View: the handlers belong to the window's view ----
   add("actZoomPanel", tx::ZoomPanel, {"Ctrl+0"}, "zoom-panel");

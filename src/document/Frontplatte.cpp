@@ -686,6 +686,7 @@ bool TPlatine::Redo() {
 }
 
 void TPlatine::PasteFromStream(TStream& s) {
+  if (s.Size() < 2) return;  // nothing to paste: no step, no modified mark
   TChangeScope scope(*this);
   DeselectAll();
   s.Seek(0);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "document/Frontplatte.h"
+#include "document/Zwischenablage.h"
 #include "foundation/Signal.h"
 #include "foundation/Stream.h"
 #include "foundation/Texts.h"
@@ -124,6 +125,8 @@ class TProjekt {
   std::function<void(TPlatine&)> SetupPanel;
   // Drill diameter of new panels (the "BohrDM" setting).
   Extended BohrDurchmesser = 150;
+  // Shared by all panels; kept when the project is replaced.
+  TZwischenablage Zwischenablage;
 
   // ---- events ----
   TSignal<int> PanelAdded;          // index of the new panel

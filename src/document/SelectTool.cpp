@@ -250,36 +250,57 @@ void TSelectTool::DragNode(TEditor& e, const TEditorMouse& m) {
   e.OverlayChanged();
 }
 
-void TSelectTool::DragTo(TEditor& e, const TEditorMouse& m) {
-  TPlatine& p = *e.Panel();
-  if (!p.HasSelection()) return;
-  const TWorldPoint from = e.ClientToWorld(dragOrigin_);
-  TWorldPoint d{m.World.X - from.X, m.World.Y - from.Y};
-  if (m.Snapping) {
+TWorldPoint DragStep(const TPlatine& p, const TBauteilList& objs, TWorldRect bounds, TWorldPoint moved, TWorldPoint d,
+                     bool snapping) {
+  if (snapping) {
     const Extended pitch = p.Fangraster;
     d = {Round64(d.X / pitch) * pitch, Round64(d.Y / pitch) * pitch};
   }
-  TWorldPoint step{d.X - moved_.X, d.Y - moved_.Y};
+  TWorldPoint step{d.X - moved.X, d.Y - moved.Y};
 
   // Every object keeps within its move range (taken where the objects stand
-  // now, moved_ away from where they lie), and no step exceeds the panel size.
+  // now, `moved` away from where they lie), and no step exceeds the panel size.
   TWorldRect range{-p.Breite, -p.Hoehe, p.Breite, p.Hoehe};  // min dx, min dy, max dx, max dy
-  for (TBauteil* b : p.Markierte) {
+  for (TBauteil* b : objs) {
     const TWorldRect r = b->GetMoveRange();
-    range.Left = std::max(range.Left, r.Left - moved_.X);
-    range.Top = std::max(range.Top, r.Top - moved_.Y);
-    range.Right = std::min(range.Right, r.Right - moved_.X);
-    range.Bottom = std::min(range.Bottom, r.Bottom - moved_.Y);
+    range.Left = std::max(range.Left, r.Left - moved.X);
+    range.Top = std::max(range.Top, r.Top - moved.Y);
+    range.Right = std::min(range.Right, r.Right - moved.X);
+    range.Bottom = std::min(range.Bottom, r.Bottom - moved.Y);
   }
   step.X = std::min(std::max(step.X, range.Left), range.Right);
   step.Y = std::min(std::max(step.Y, range.Top), range.Bottom);
-  // The selection's outer bounds stay on the panel.
-  TWorldRect b = p.SelectionBounds(true);
-  b = {b.Left + moved_.X, b.Top + moved_.Y, b.Right + moved_.X, b.Bottom + moved_.Y};
+  // The outer bounds stay on the panel.
+  const TWorldRect b{bounds.Left + moved.X, bounds.Top + moved.Y, bounds.Right + moved.X, bounds.Bottom + moved.Y};
   if (b.Left + step.X < 0) step.X -= b.Left + step.X;
   if (b.Top + step.Y < 0) step.Y -= b.Top + step.Y;
   if (b.Right + step.X > p.Breite) step.X -= b.Right + step.X - p.Breite;
   if (b.Bottom + step.Y > p.Hoehe) step.Y -= b.Bottom + step.Y - p.Hoehe;
+  return step;
+}
+
+void PaintXorImages(Canvas& c, const std::vector<std::unique_ptr<TBauteil>>& images, TWorldPoint offset) {
+  const TMapping view = c.Mapping();
+  TMapping shifted = view;
+  // The images lie where the objects are; the window origin carries them
+  // to where the drag has taken them.
+  shifted.WindowOrg.X -= Round(offset.X);
+  shifted.WindowOrg.Y -= Round(offset.Y);
+  c.SetMapping(shifted);
+  for (const auto& img : images) {
+    c.Pen.Mode = TPenMode::Xor;
+    img->Paint(c);
+  }
+  c.Pen.Mode = TPenMode::Copy;
+  c.SetMapping(view);
+}
+
+void TSelectTool::DragTo(TEditor& e, const TEditorMouse& m) {
+  TPlatine& p = *e.Panel();
+  if (!p.HasSelection()) return;
+  const TWorldPoint from = e.ClientToWorld(dragOrigin_);
+  const TWorldPoint step =
+      DragStep(p, p.Markierte, p.SelectionBounds(true), moved_, {m.World.X - from.X, m.World.Y - from.Y}, m.Snapping);
   if (step.X == 0 && step.Y == 0) return;
 
   // The first real step: the selection leaves the panel picture and its XOR
@@ -404,19 +425,7 @@ void TSelectTool::TrackMouse(TEditor& e, const TEditorMouse& m) {
 
 void TSelectTool::PaintOverlay(const TEditor& e, Canvas& c) const {
   if (state_ == State::Moving) {
-    const TMapping view = c.Mapping();
-    TMapping shifted = view;
-    // The images lie where the objects are; the window origin carries them
-    // to where the drag has taken them.
-    shifted.WindowOrg.X -= Round(moved_.X);
-    shifted.WindowOrg.Y -= Round(moved_.Y);
-    c.SetMapping(shifted);
-    for (const auto& img : images_) {
-      c.Pen.Mode = TPenMode::Xor;
-      img->Paint(c);
-    }
-    c.Pen.Mode = TPenMode::Copy;
-    c.SetMapping(view);
+    PaintXorImages(c, images_, moved_);
     return;
   }
   if (state_ == State::Node || state_ == State::Handle) {

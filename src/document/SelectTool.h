@@ -21,6 +21,15 @@
 #include "document/XSizer.h"
 #include "objects/Bauteil.h"
 
+// The step objects dragged `moved` away from where they lie may take towards
+// the drag vector `d` (snapped to whole grid pitches while snapping): each
+// object stays within its GetMoveRange, no step exceeds the panel size, and
+// their outer bounds (`bounds`, where they lie) stay on the panel.
+TWorldPoint DragStep(const TPlatine& p, const TBauteilList& objs, TWorldRect bounds, TWorldPoint moved, TWorldPoint d,
+                     bool snapping);
+// Paints XOR images of objects `offset` away from where they lie.
+void PaintXorImages(Canvas& c, const std::vector<std::unique_ptr<TBauteil>>& images, TWorldPoint offset);
+
 class TSelectTool : public TTool {
  public:
   bool Serves(TEditMode m) const override { return m == emStandard || m == emDrehen; }

@@ -202,6 +202,7 @@ void MainWindow::BuildCommands() {
     if (dlg.exec() == QDialog::Accepted) autosave_ = dlg.Values(autosave_);
   });
   set("actExit", [this] { close(); });
+  SetClipboardHandlers(commands_, projekt_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
   set("actZoomPanel", [this] { ZoomToPanel(); });
   set("actZoomIn", [this] { ZoomStep(true); });
   set("actZoomOut", [this] { ZoomStep(false); });
@@ -327,7 +328,7 @@ void MainWindow::BuildMenus() {
 
   QMenu* edit = menuBar()->addMenu(QTr(maintx::Edit));
   edit->setObjectName("menuEdit");
-  AddMenu(edit, {"actUndo", "actRedo"});
+  AddMenu(edit, {"actUndo", "actRedo", "-", "actCut", "actCopy", "actPaste", "actDuplicate", "actSelectAll", "actDelete"});
 
   QMenu* view = menuBar()->addMenu(QTr(maintx::View));
   view->setObjectName("menuView");
