@@ -961,11 +961,16 @@ void TPlatine::PaintPrintRulers(Canvas& c, const TRect& clip) {
   }
 }
 
-std::vector<std::string> TPlatine::MissingFonts(const std::function<bool(const std::string&)>& known) {
-  std::vector<std::string> used, missing;
+std::vector<TFontParams> TPlatine::UsedFonts() {
+  std::vector<TFontParams> used;
   for (auto& o : Bauteile) o->CollectFonts(used);
-  for (const std::string& f : used)
-    if (!(known && known(f)) && std::find(missing.begin(), missing.end(), f) == missing.end()) missing.push_back(f);
+  return used;
+}
+
+std::vector<TFontParams> TPlatine::MissingFonts(const std::function<bool(const TFontParams&)>& installed) {
+  std::vector<TFontParams> missing;
+  for (TFontParams& f : UsedFonts())
+    if (!(installed && installed(f))) missing.push_back(std::move(f));
   return missing;
 }
 

@@ -282,8 +282,10 @@ class TPlatine {
   void PaintForPrint(Canvas& c);
   // Millimetre (or tenth-inch) rulers below and left of the panel, when DruckLineale.
   void PaintPrintRulers(Canvas& c, const TRect& clip);
-  // Fonts the objects use that `known` does not know, each once.
-  std::vector<std::string> MissingFonts(const std::function<bool(const std::string&)>& known);
+  // The fonts the objects use, each once, in collection order (CollectFonts).
+  std::vector<TFontParams> UsedFonts();
+  // Those of them that `installed` refuses.
+  std::vector<TFontParams> MissingFonts(const std::function<bool(const TFontParams&)>& installed);
 
   struct TTreeNode {
     TBauteil* Obj = nullptr;

@@ -202,7 +202,10 @@ Extended IniFile::ReadFloat(const std::string& section, const std::string& key, 
 }
 
 bool IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  if (!Storable(section, false) || !Storable(key, true)) return false;
+  if (!Storable(section, false) || !Storable(key, true)) {
+    failed_ = failed_ || held_;
+    return false;
+  }
   // A line break in a value would start a new line of the file.
   std::string v = value;
   for (char& c : v)
@@ -302,7 +305,15 @@ std::vector<std::string> IniFile::ReadSections() const {
 
 // The whole file goes through a temporary beside it and a rename, so that a
 // crash or a full disk never leaves half a settings file behind.
+bool IniFile::EndUpdate() {
+  held_ = false;
+  const bool ok = Save() && !failed_;
+  failed_ = false;
+  return ok;
+}
+
 bool IniFile::Save() {
+  if (held_) return true;
   std::string text;
   const char* eol = crlf_ ? "\r\n" : "\n";
   for (const Line& l : lines_) text += l.text + eol;

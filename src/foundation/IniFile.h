@@ -35,6 +35,12 @@ class IniFile {
   bool EraseSection(const std::string& section);
   bool DeleteKey(const std::string& section, const std::string& key);
 
+  // Writes between BeginUpdate and EndUpdate change the memory only, and
+  // EndUpdate writes the file once: for callers that store many keys at once.
+  // EndUpdate is false when that write failed or a write before it did.
+  void BeginUpdate() { held_ = true; }
+  bool EndUpdate();
+
   bool SectionExists(const std::string& section) const;
   bool ValueExists(const std::string& section, const std::string& key) const;
   std::vector<std::string> ReadSection(const std::string& section) const;  // keys in file order
@@ -60,4 +66,6 @@ class IniFile {
   bool cp1252_ = false;  // the file was read as Windows-1252
   bool bom_ = false;
   bool crlf_ = true;
+  bool held_ = false;   // inside BeginUpdate / EndUpdate
+  bool failed_ = false; // a write while held could not be stored
 };

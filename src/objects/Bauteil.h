@@ -57,7 +57,18 @@ struct TFontParams {
   TFuellparams Fuellung;
   void Assign(const TFontParams& o) { *this = o; }
   void ApplyToFont(TFont& f) const { f.Name = FontName; f.Height = FontHoehe; f.Style = FontStyle; }
+  // Whether both name the same font: SHX sets by SHXFontname, TrueType sets by FontName.
+  bool SameFontAs(const TFontParams& o) const {
+    return FontSHX == o.FontSHX && (FontSHX ? SHXFontname == o.SHXFontname : FontName == o.FontName);
+  }
 };
+
+// Appends `p` unless the list already names the same font (the rule of CollectFonts).
+inline void AddUsedFont(std::vector<TFontParams>& list, const TFontParams& p) {
+  for (const TFontParams& f : list)
+    if (f.SameFontAs(p)) return;
+  list.push_back(p);
+}
 
 // A node of a line or polygon, owned by the object's node list.
 using TKnoten = TWorldPoint;
@@ -174,7 +185,8 @@ class TBauteil {
   // pattern, tool), fill (colour, style, gradient colour, gradient style), font.
   virtual void ApplyAttributeChange(const TAttributeChange& c);
   virtual void StoreFontParams(TFontParams& p) {}
-  virtual void CollectFonts(std::vector<std::string>& list) {}
+  // Texts add their font set through AddUsedFont; groups ask their members.
+  virtual void CollectFonts(std::vector<TFontParams>& list) {}
   virtual bool CanCombine() { return false; }
   virtual bool IsGroup() const { return false; }  // TGruppe and its descendants
 

@@ -270,7 +270,7 @@ TAFEL_FORWARD_ONLY(SetFontName, const std::string&)
 TAFEL_FORWARD_ONLY(SetFontHoehe, std::int32_t)
 TAFEL_FORWARD_ONLY(ApplyFontParams, const TFontParams&)
 TAFEL_FORWARD_ONLY(StoreFontParams, TFontParams&)
-TAFEL_FORWARD_ONLY(CollectFonts, std::vector<std::string>&)
+TAFEL_FORWARD_ONLY(CollectFonts, std::vector<TFontParams>&)
 TAFEL_FORWARD_ONLY(CollectAll, TBauteilList&)
 TAFEL_FORWARD_ONLY(Plot, TToolPathSink&)
 #undef TAFEL_FORWARD_ONLY

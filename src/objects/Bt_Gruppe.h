@@ -95,7 +95,7 @@ class TGruppe : public TBauteil {
   void ApplyFontParams(const TFontParams& p) override;
   void ApplyAttributeChange(const TAttributeChange& c) override;
   void StoreFontParams(TFontParams& p) override;
-  void CollectFonts(std::vector<std::string>& list) override;
+  void CollectFonts(std::vector<TFontParams>& list) override;
   bool CanCombine() override { return false; }
 
   // ---- view filters: member groups first, then the members concerned ----

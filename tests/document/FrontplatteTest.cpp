@@ -481,20 +481,46 @@ TEST(PanelOutput, PictureCoversPanelOrSelection) {
 }
 
 struct FontObject : CountingObject {
-  std::vector<std::string> fonts;
-  void CollectFonts(std::vector<std::string>& list) override { list.insert(list.end(), fonts.begin(), fonts.end()); }
+  std::vector<TFontParams> fonts;
+  void CollectFonts(std::vector<TFontParams>& list) override {
+    for (const TFontParams& f : fonts) AddUsedFont(list, f);
+  }
 };
 
-TEST(PanelOutput, MissingFontsAreListedOnce) {
+TFontParams Ttf(const std::string& name, const std::string& shxName = "") {
+  TFontParams f;
+  f.FontName = name;
+  f.SHXFontname = shxName;
+  return f;
+}
+TFontParams Shx(const std::string& shxName, const std::string& name = "ARIAL") {
+  TFontParams f = Ttf(name, shxName);
+  f.FontSHX = true;
+  return f;
+}
+
+std::vector<std::string> Names(const std::vector<TFontParams>& fonts) {
+  std::vector<std::string> out;
+  for (const TFontParams& f : fonts) out.push_back((f.FontSHX ? "SHX " + f.SHXFontname : "TTF " + f.FontName));
+  return out;
+}
+
+// SHX sets are the same font by their SHX name, TrueType sets by their name:
+// an SHX set does not hide a TrueType set of its (unused) TrueType name.
+TEST(PanelOutput, UsedAndMissingFontsAreListedOnceByKind) {
   TPlatine p;
   auto a = std::make_unique<FontObject>();
-  a->fonts = {"Arial", "Frutiger"};
+  a->fonts = {Ttf("Arial", "ISO"), Ttf("Frutiger"), Shx("ISO", "Frutiger")};
   auto b = std::make_unique<FontObject>();
-  b->fonts = {"Frutiger", "DIN1451"};
+  b->fonts = {Ttf("Frutiger", "DIN1451"), Shx("DIN1451"), Shx("ISO", "Arial"), Ttf("Arial")};
+  auto g = std::make_unique<TGruppe>();
+  g->AddMember(std::move(b));
   p.AddObject(std::move(a));
-  p.AddObject(std::move(b));
-  EXPECT_EQ(p.MissingFonts([](const std::string& f) { return f == "Arial"; }),
-            (std::vector<std::string>{"Frutiger", "DIN1451"}));
+  p.AddObject(std::move(g));
+  EXPECT_EQ(Names(p.UsedFonts()),
+            (std::vector<std::string>{"TTF Arial", "TTF Frutiger", "SHX ISO", "SHX DIN1451"}));
+  EXPECT_EQ(Names(p.MissingFonts([](const TFontParams& f) { return !f.FontSHX && f.FontName == "Arial"; })),
+            (std::vector<std::string>{"TTF Frutiger", "SHX ISO", "SHX DIN1451"}));
 }
 
 TEST(PanelOutput, ObjectTreeRunsFrontToBackAndSkipsHidden) {

@@ -141,6 +141,27 @@ TEST_F(IniFileTest, Cp1252FilesAreReadAndWrittenAsCp1252) {
   EXPECT_EQ(IniFile(path_).ReadString("S", "A", ""), "\xC3\x83\xC2\xA4");
 }
 
+TEST_F(IniFileTest, HeldWritesReachTheDiskOnceAtTheEnd) {
+  Put("[A]\r\nOne=1\r\n");
+  IniFile ini(path_);
+  ini.BeginUpdate();
+  ASSERT_TRUE(ini.WriteInteger("A", "One", 2));
+  ASSERT_TRUE(ini.WriteString("B", "Two", "zwei"));
+  EXPECT_EQ(Get(), "[A]\r\nOne=1\r\n");
+  EXPECT_EQ(ini.ReadInteger("A", "One", 0), 2);
+  ASSERT_TRUE(ini.EndUpdate());
+  EXPECT_EQ(Get(), "[A]\r\nOne=2\r\n[B]\r\nTwo=zwei\r\n");
+
+  // A write refused while held makes the end report failure, once.
+  ini.BeginUpdate();
+  EXPECT_FALSE(ini.WriteString("A", "a=b", "1"));
+  ASSERT_TRUE(ini.WriteInteger("A", "One", 3));
+  EXPECT_FALSE(ini.EndUpdate());
+  EXPECT_EQ(Get(), "[A]\r\nOne=3\r\n[B]\r\nTwo=zwei\r\n");
+  ini.BeginUpdate();
+  EXPECT_TRUE(ini.EndUpdate());
+}
+
 TEST_F(IniFileTest, UnstorableInputCannotBreakTheFile) {
   IniFile ini(path_);
   ASSERT_TRUE(ini.WriteString("S", "K", "a\r\n[Evil]\r\nX=1"));
