@@ -4,8 +4,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <memory>
-#include <mutex>
 
 #include "fonts/SHXFont.h"
 
@@ -102,17 +100,3 @@ TFontCatalogue& AppFontCatalogue() {
   static TFontCatalogue catalogue;
   return catalogue;
 }
-
-namespace {
-TSHXFonts* gTestShxFonts = nullptr;
-}
-
-TSHXFonts& AppShxFonts() {
-  if (gTestShxFonts) return *gTestShxFonts;
-  static std::unique_ptr<TSHXFonts> fonts;
-  static std::once_flag once;
-  std::call_once(once, [] { fonts = std::make_unique<TSHXFonts>(); });
-  return *fonts;
-}
-
-void SetAppShxFontsForTests(TSHXFonts* fonts) { gTestShxFonts = fonts; }

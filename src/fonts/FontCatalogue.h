@@ -49,9 +49,3 @@ class TFontCatalogue {
 
 // The program's catalogue, built on first use.
 TFontCatalogue& AppFontCatalogue();
-
-// The program's shape fonts: the per-user font folder with the shipped default
-// font, created and loaded on first use (or at start by the main window).
-TSHXFonts& AppShxFonts();
-// Installs `fonts` (not owned) as AppShxFonts(); nullptr returns to the default.
-void SetAppShxFontsForTests(TSHXFonts* fonts);

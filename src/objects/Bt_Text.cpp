@@ -240,12 +240,8 @@ void TTextLabel::StoreFontParams(TFontParams& p) {
   p.Fuellung = GetFuellparams();
 }
 
-void TTextLabel::CollectFonts(std::vector<std::string>& list) {
-  // Shape fonts always draw (a missing one falls back to the default); only
-  // TrueType names can be missing on a system.
-  if (FontParams.FontSHX) return;
-  if (std::find(list.begin(), list.end(), FontParams.FontName) == list.end()) list.push_back(FontParams.FontName);
-}
+// Shape fonts count too: one replaced by the default font draws, but not as designed.
+void TTextLabel::CollectFonts(std::vector<TFontParams>& list) { AddUsedFont(list, FontParams); }
 
 // ---------------------------------------------------------------- layout
 

@@ -64,7 +64,7 @@ class TTextLabel : public TBauteil {
   void Plot(TToolPathSink& f) override;
   void ApplyFontParams(const TFontParams& p) override;
   void StoreFontParams(TFontParams& p) override;
-  void CollectFonts(std::vector<std::string>& list) override;
+  void CollectFonts(std::vector<TFontParams>& list) override;
   bool CanCombine() override { return true; }
 
   // ---- own operations ----
