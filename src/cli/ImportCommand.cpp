@@ -16,8 +16,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/Commands.h"
-#include "objects/Bt_Metafile.h"
-#include "objects/bt_Bitmap.h"
+#include "objects/PictureFile.h"
 #include "shell/canvas/QtCanvas.h"
 
 namespace {
@@ -32,7 +31,6 @@ constexpr Text3 txCliAt{"Linke obere Ecke X,Y in mm", "Top-left corner X,Y in mm
 constexpr Text3 txCliWidth{"Breite in mm", "Width in mm", "Largeur en mm"};
 constexpr Text3 txCliPictureType{"unbekannte Bildart (BMP, JPG, EMF)", "unknown picture type (BMP, JPG, EMF)",
                                  "type d'image inconnu (BMP, JPG, EMF)"};
-constexpr Text3 txCliPictureEmpty{"Bild ohne Größe", "picture without size", "image sans taille"};
 
 struct ImportArgs {
   std::string picture, project, at = "0,0";
@@ -40,25 +38,13 @@ struct ImportArgs {
   double width = 0;
 };
 
-std::string Extension(const std::string& path) {
-  std::string e = std::filesystem::path(path).extension().string();
-  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-  return e;
-}
-
 bool DecodeWithQt(const std::string& path, TBitmap& out, std::string* error) {
   static int argc = 1;
   static char name[] = "tafelschmiede-cli";
   static char* argv[] = {name, nullptr};
   std::unique_ptr<QGuiApplication> app;
   if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
-  QImage img(QString::fromStdString(path));
-  if (img.isNull()) {
-    if (error) *error = Tr(txCliPictureType);
-    return false;
-  }
-  out = FromQImage(img);
-  return true;
+  return DecodeWithQImage(path, out, error, Tr(txCliPictureType));
 }
 
 // Frame from the top-left corner (mm) and the size (mm), in world units.
@@ -90,42 +76,14 @@ void AddImportCommand(CLI::App& app, int& exitCode) {
       }
     }
     // The picture first: a file that cannot be read leaves the project alone.
-    std::unique_ptr<TLinie> pic;
-    double natW = 0, natH = 0;
-    std::string why;
-    const std::string ext = Extension(a->picture);
-    if (ext == ".bmp" || ext == ".jpg" || ext == ".jpeg") {
-      auto b = std::make_unique<TBtmap>();
-      const bool ok = ext == ".bmp" ? b->LoadBitmapFile(a->picture, &why)
-                                    : b->LoadPictureFile(a->picture, DecodeWithQt, &why);
-      if (!ok) {
-        std::cerr << a->picture << ": " << why << "\n";
-        exitCode = 1;
-        return;
-      }
-      natW = b->Picture().Width * 25.4 / b->ResolutionX;
-      natH = b->Picture().Height * 25.4 / b->ResolutionY;
-      pic = std::move(b);
-    } else if (ext == ".emf" || ext == ".wmf") {
-      auto m = std::make_unique<TMeta>();
-      if (!m->LoadMetafile(a->picture, &why)) {
-        std::cerr << a->picture << ": " << why << "\n";
-        exitCode = 1;
-        return;
-      }
-      natW = m->FrameWidth() / 100.0;
-      natH = m->FrameHeight() / 100.0;
-      pic = std::move(m);
-    } else {
-      std::cerr << a->picture << ": " << Tr(txCliPictureType) << "\n";
-      exitCode = 2;
+    TLoadedPicture loaded = LoadPictureFile(a->picture, DecodeWithQt);
+    if (!loaded.Ok()) {
+      std::cerr << a->picture << ": " << loaded.Error << "\n";
+      exitCode = loaded.Kind == TPictureKind::Unknown ? 2 : 1;
       return;
     }
-    if (natW <= 0 || natH <= 0) {
-      std::cerr << a->picture << ": " << Tr(txCliPictureEmpty) << "\n";
-      exitCode = 1;
-      return;
-    }
+    std::unique_ptr<TBildRahmen> pic = std::move(loaded.Picture);
+    const double natW = double(loaded.WidthMm), natH = double(loaded.HeightMm);
     const double w = a->width > 0 ? a->width : natW, h = w * natH / natW;
     PlaceFrame(*pic, x, y, w, h);
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,10 @@
 #include "foundation/Geometry.h"
 #include "foundation/Signal.h"
 
+class TBauteil;
 class TPanelView;
 class TPlatine;
+using TKnoten = TWorldPoint;
 
 enum TEditMode : std::uint8_t {
   emZoom, emStandard, emText, emPaste, emUrsprung, emLinie, emBohren, emDrehen,
@@ -58,7 +61,9 @@ enum class TEditorKey : std::uint8_t { Escape, Left, Up, Right, Down, Delete, Ot
 
 // The mouse pointer the tool asks for; the window maps it to its own shapes.
 enum class TEditorCursor : std::uint8_t {
-  Default, Finger, Hand, Node, Hidden, SizeNWSE, SizeNESW, SizeVertical, SizeHorizontal, Rotate
+  Default, Finger, Hand, Node, Hidden, SizeNWSE, SizeNESW, SizeVertical, SizeHorizontal, Rotate,
+  // The pens and the magnifier of the drawing modes.
+  Lupe, Stift, StiftCirc, StiftRect, StiftText, StiftBmp
 };
 
 class TEditor;
@@ -138,6 +143,33 @@ class TEditor {
   // Records the previous mode, clears the selection for the modes that start
   // from none, chooses the mode's tool, rebuilds the frame, fires OnModeChange.
   void SetEditMode(TEditMode m);
+  // The end of a creation: the object in work (the panel's InArbeit) is
+  // selected and forgotten, auto-scrolling stops, every mode but zoom and
+  // rotate gives way to emStandard, OnBtMarkieren.
+  void EndCreation();
+  // The object's own dialog (a new drill hole's diameter, ...); true for OK.
+  // Without one every object is taken as it is.
+  std::function<bool(TBauteil&)> EditProperties;
+
+  // ---- node menu (the node the hover feedback last found under the mouse) ----
+  void SetNodeAtCursor(TBauteil* obj, const TKnoten* node);
+  // The remembered object while it is still a selected object of the panel
+  // and still has that node.
+  TBauteil* NodeObject() const;
+  bool CanDeleteNodeAtCursor() const;
+  bool CanInsertNodeAtCursor() const { return NodeObject() != nullptr; }
+  // One undo step each; false (and nothing changed) without a remembered node.
+  bool DeleteNodeAtCursor();
+  bool InsertNodeAtCursor();
+
+  // ---- auto-scroll ----
+  // Direction the last mouse move asks for while a gesture runs: 0 none,
+  // 1 up, 2 down, 3 left, 4 right (within EdgePixels of that edge of the
+  // visible area, and only where the view can scroll further).
+  int AutoScrollDirection() const { return scrollDir_; }
+  bool AutoScrolling() const { return scrollDir_ != 0; }
+  static constexpr int EdgePixels = 20;
+  void StopAutoScroll() { scrollDir_ = 0; }
 
   // ---- what the tools share ----
   // Step of the rotating handles while snapping, degrees (the window's angle field).
@@ -151,6 +183,14 @@ class TEditor {
   void FireMyClick();
   void FireBtMarkieren();
   void FirePopupRequest();
+  void FireNeuesBauteil();
+  // Status lines of a point ("X = ", "Y = " from the origin) and of a
+  // distance ("dx = ", "dy = "), in the panel's unit with the rulers' signs.
+  void ShowPositionStatus(TWorldPoint snapped);
+  void ShowDeltaStatus(TWorldPoint d);
+  // The rubber band between two control pixels: a blue NOT-XOR rectangle in
+  // device pixels, from one pixel before the first to two after the second.
+  void PaintBand(Canvas& c, TPoint a, TPoint b) const;
 
   // ---- the view's mapping (one place to follow the view) ----
   TWorldPoint ClientToWorld(TPoint control) const;
@@ -175,6 +215,10 @@ class TEditor {
   };
   void SetSnap(TShiftState s);
   void ResetStack();
+  void UpdateAutoScroll(TPoint control);
+  // One timer step of auto-scrolling: the view scrolls, the tool sees the
+  // mouse where it now lies over the panel.
+  void ScrollStep();
 
   TPanelView* view_ = nullptr;
   TPlatine* panel_ = nullptr;  // the view's panel
@@ -185,4 +229,9 @@ class TEditor {
   TEditMode prevMode_ = emStandard;
   TEditorCursor cursor_ = TEditorCursor::Default;
   TConnection replaced_;
+  int scrollDir_ = 0;
+  TPoint lastDevice_{0, 0};  // the mouse in device pixels at the last move
+  TShiftState lastShift_ = 0;
+  TBauteil* nodeObj_ = nullptr;
+  int nodeIndex_ = -1;
 };

@@ -17,12 +17,6 @@ bool Near(TBauteil& b, TWorldPoint w, Extended grow) {
   return w.X >= r.Left - grow && w.X <= r.Right + grow && w.Y >= r.Top - grow && w.Y <= r.Bottom + grow;
 }
 
-// One axis of a length in the panel's unit, as the status line shows it with
-// the view's ruler signs.
-std::string Length(const TPanelView& v, Extended world, bool vertical) {
-  return FormatLength(v.Panel().Einheit(), true, world / WorldUnitsPerMm, vertical ? 1 : 0, v.InvertX, v.InvertY);
-}
-
 // The topmost object under the device point: the selected ones first (last
 // selected first), then every object from the top of the paint order.
 TBauteil* HitSelected(TPlatine& p, TPoint device, Canvas& c) {
@@ -150,8 +144,7 @@ void TSelectTool::MouseMove(TEditor& e, const TEditorMouse& m) {
         bandCorner_ = corner;
         e.OverlayChanged();
       }
-      e.ShowStatus("X = " + Length(*e.View(), m.Snapped.X - p.Ursprung.X, false),
-                   "Y = " + Length(*e.View(), m.Snapped.Y - p.Ursprung.Y, true));
+      e.ShowPositionStatus(m.Snapped);
       break;
     }
     case State::Moving:
@@ -308,7 +301,7 @@ void TSelectTool::DragTo(TEditor& e, const TEditorMouse& m) {
   if (images_.empty()) MakeImages(p, nullptr);
   moved_ = {moved_.X + step.X, moved_.Y + step.Y};
   e.OverlayChanged();
-  e.ShowStatus("dx = " + Length(*e.View(), moved_.X, false), "dy = " + Length(*e.View(), moved_.Y, true));
+  e.ShowDeltaStatus(moved_);
 }
 
 // ---- release --------------------------------------------------------------------
@@ -398,7 +391,10 @@ void TSelectTool::TrackMouse(TEditor& e, const TEditorMouse& m) {
     }
   }
   TBauteil* owner = nullptr;
-  if (NodeUnder(p, e.View()->ClientToDevice(m.Control), e.MeasureCanvas(), owner)) {
+  const TKnoten* node = NodeUnder(p, e.View()->ClientToDevice(m.Control), e.MeasureCanvas(), owner);
+  // The node menu acts on the node last found under the mouse.
+  e.SetNodeAtCursor(owner, node);
+  if (node) {
     e.SetCursor(TEditorCursor::Node);
     return;
   }
@@ -410,14 +406,11 @@ void TSelectTool::TrackMouse(TEditor& e, const TEditorMouse& m) {
     else if ((over = HitAny(p, device, c))) cursor = TEditorCursor::Finger;
   }
   e.SetCursor(m.ShiftHeld() ? TEditorCursor::Default : cursor);
-  std::string one, two;
-  if (over) {
-    one = over->GetTypeName();
-    two = over->GetInfoText();
-  } else {
-    one = "X = " + Length(*e.View(), m.Snapped.X - p.Ursprung.X, false);
-    two = "Y = " + Length(*e.View(), m.Snapped.Y - p.Ursprung.Y, true);
+  if (!over) {
+    e.ShowPositionStatus(m.Snapped);
+    return;
   }
+  std::string one = over->GetTypeName(), two = over->GetInfoText();
   if (one != p.StatusZeile1 || two != p.StatusZeile2) e.ShowStatus(one, two);
 }
 
@@ -438,14 +431,7 @@ void TSelectTool::PaintOverlay(const TEditor& e, Canvas& c) const {
     return;
   }
   if (state_ == State::Band) {
-    const TPoint scroll{e.View()->ScrollX, e.View()->ScrollY};
-    c.SetMapping(TMapping{});
-    c.Pen = TPen{clBlue, 2, TPenStyle::Solid, TPenMode::NotXor};
-    c.Brush.Style = bsClear;
-    const int l = std::min(bandStart_.X, bandCorner_.X) - scroll.X, t = std::min(bandStart_.Y, bandCorner_.Y) - scroll.Y;
-    const int r = std::max(bandStart_.X, bandCorner_.X) - scroll.X, b = std::max(bandStart_.Y, bandCorner_.Y) - scroll.Y;
-    c.Rectangle(l - 1, t - 1, r + 2, b + 2);
-    c.Pen.Mode = TPenMode::Copy;
+    e.PaintBand(c, bandStart_, bandCorner_);
     return;
   }
   PaintFrame(e, c);

@@ -611,3 +611,13 @@ bool QtCanvas::GradientFillTriangles(const TTriVertex* v, int nv, const int (*tr
   }
   return true;
 }
+
+bool DecodeWithQImage(const std::string& path, TBitmap& out, std::string* error, const std::string& unreadable) {
+  const QImage img(QString::fromStdString(path));
+  if (img.isNull()) {
+    if (error) *error = unreadable;
+    return false;
+  }
+  out = FromQImage(img);
+  return true;
+}

@@ -26,6 +26,10 @@ TColor FromQColor(const QColor& c);
 // Null image when the bitmap's pixel buffer is shorter than Width x Height.
 QImage ToQImage(const TBitmap& bmp);
 TBitmap FromQImage(const QImage& img);
+// A picture decoder (objects/bt_Bitmap.h) over Qt's image readers (JPEG and
+// the rest); `unreadable` is the message for a file Qt cannot read. Needs a
+// QGuiApplication.
+bool DecodeWithQImage(const std::string& path, TBitmap& out, std::string* error, const std::string& unreadable);
 // Spans of a device region as a QRegion.
 QRegion ToQRegion(const Region& rgn);
 
