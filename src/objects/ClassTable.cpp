@@ -17,6 +17,7 @@
 #include "objects/bt_Bitmap.h"
 #include "objects/Bt_Metafile.h"
 #include "objects/Bt_Text.h"
+#include "objects/Bt_Skale.h"
 
 namespace {
 constexpr std::array<std::string_view, 16> kNames = {
@@ -42,6 +43,8 @@ const Entry kBuilt[] = {
     {"TBtmap", &Make<TBtmap>},
     {"TMeta", &Make<TMeta>},
     {"TTextLabel", &Make<TTextLabel>},
+    {"TScale", &Make<TScale>},
+    {"TSkaleBogen", &Make<TSkaleBogen>},
 };
 }  // namespace
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as the record of a circle, arc, group, combination,
-// cut-out or drill hole (the first byte picks the class and whether the bytes
-// come from an old file), then paints, hit-tests and re-stores what was read.
+// cut-out, drill hole, scale or arc band (the first byte picks the class, its
+// high bit whether the bytes come from an old file), then paints, hit-tests and re-stores what was read.
 // Every failure must be a ReadError; a record that was read must store back to
 // bytes that read to the same record.
 #include <cstddef>
@@ -17,7 +17,9 @@
 #include "objects/Bauteil.h"
 
 namespace {
-const char* const kClasses[] = {"TKreis", "TBogen", "TGruppe", "TKombination", "TSchalttafel", "TBohrung"};
+const char* const kClasses[] = {"TKreis",   "TBogen", "TGruppe",    "TKombination",
+                                "TSchalttafel", "TBohrung", "TScale", "TSkaleBogen"};
+constexpr unsigned kClassCount = sizeof(kClasses) / sizeof(kClasses[0]);
 
 // Bytes as a project file would hand them over (old-version rules apply).
 class FileLikeStream : public TMemoryStream {
@@ -31,8 +33,8 @@ class FileLikeStream : public TMemoryStream {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t pick = data[0];
-  const char* cls = kClasses[pick % 6];
-  const bool oldFile = pick & 8;
+  const char* cls = kClasses[(pick & 0x7F) % kClassCount];
+  const bool oldFile = pick & 0x80;
   auto obj = CreateBauteil(cls);
   std::vector<std::uint8_t> bytes(data + 1, data + size);
   std::unique_ptr<TMemoryStream> m;

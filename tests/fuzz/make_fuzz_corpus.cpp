@@ -25,6 +25,7 @@
 #include "objects/Bauteil.h"
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Schalttafel.h"
+#include "objects/Bt_Skale.h"
 #include "objects/ClassTable.h"
 
 namespace fs = std::filesystem;
@@ -222,6 +223,25 @@ int main(int argc, char** argv) {
     classes->SetSelected(b, true);
     CombineSelection(*classes);
   }
+  {
+    // The example holds no scale: one band and a tick, as the wizard groups them.
+    auto scale = std::make_unique<TScale>();
+    scale->SetStil(7);
+    scale->Mittelpunkt = {5000, 5000};
+    auto band = std::make_unique<TSkaleBogen>();
+    band->Zentrum = scale->Mittelpunkt;
+    band->Radiuspunkt = {5750, 5000};
+    band->Anfangspunkt = {4000, 4000};
+    band->Endpunkt = {6000, 4000};
+    band->Bandbreite = 250;
+    band->BuildOutline();
+    scale->AddMember(std::move(band));
+    auto tick = CreateBauteil("TLinie");
+    static_cast<TLinie&>(*tick).AddNode({5000, 4250});
+    static_cast<TLinie&>(*tick).AddNode({5000, 4000});
+    scale->AddMember(std::move(tick));
+    classes->AddObject(std::move(scale));
+  }
   classes->DeselectAll();
   std::map<std::string, TBauteil*> all;
   for (auto& b : classes->Bauteile) Collect(*b, all);
@@ -230,8 +250,9 @@ int main(int argc, char** argv) {
   const char* outline[] = {"TLinie", "TRechteck", "TPolygon"};
   for (int i = 0; i < 3; ++i)
     if (all.count(outline[i])) Put("fuzz_outline_record", outline[i], WithPick(std::uint8_t(4 + i), Record(*all[outline[i]])));
-  const char* round[] = {"TKreis", "TBogen", "TGruppe", "TKombination", "TSchalttafel", "TBohrung"};
-  for (int i = 0; i < 6; ++i)
+  const char* round[] = {"TKreis",   "TBogen", "TGruppe",    "TKombination",
+                         "TSchalttafel", "TBohrung", "TScale", "TSkaleBogen"};
+  for (int i = 0; i < 8; ++i)
     if (all.count(round[i])) Put("fuzz_round_record", round[i], WithPick(std::uint8_t(i), Record(*all[round[i]])));
 
   // Panels: the first byte picks project, library, snapshot or clipboard.
