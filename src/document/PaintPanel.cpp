@@ -139,7 +139,9 @@ void PaintPanel(Canvas& c, const TPlatine& p, const TPaintOptions& o) {
   for (auto& b : p.Bauteile) {
     if ((o.OnlySelected && !b->IsMarkiert()) || b->HiddenOn(c) || (o.Cull && !visible(b.get()))) continue;
     if (o.ObjectBrush) c.Brush = *o.ObjectBrush;
+    c.BeginObject(*b);
     b->Paint(c);
+    c.EndObject();
   }
   if (o.Selection)
     for (TBauteil* b : p.Markierte)

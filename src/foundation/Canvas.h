@@ -154,6 +154,10 @@ class Canvas {
 
   // ---- device ----
   virtual void Flush() {}
+  // Painters announce every object they paint, group members inside their
+  // group, so that a file canvas can sort the figures into layers.
+  virtual void BeginObject(const TBauteil&) {}
+  virtual void EndObject() {}
 
  protected:
   // Called by LineTo with the pen position before and after.

@@ -102,7 +102,11 @@ void TGruppe::Paint(Canvas& c) {
   ApplyPen(c);
   ApplyBrush(c);
   for (auto& m : Mitglieder)
-    if (!m->HiddenOn(c)) m->Paint(c);
+    if (!m->HiddenOn(c)) {
+      c.BeginObject(*m);
+      m->Paint(c);
+      c.EndObject();
+    }
 }
 
 void TGruppe::SetMarkiert(bool v) {

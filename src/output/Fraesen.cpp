@@ -96,6 +96,14 @@ std::string WithSlash(std::string dir) {
 
 }  // namespace
 
+std::string ToolJobName(TPlotjob::TKind kind, Extended size) {
+  const Text3& prefix = kind == TPlotjob::jkBohren       ? txJobBohren
+                        : kind == TPlotjob::jkGravieren  ? txJobGravieren
+                        : kind == TPlotjob::jkAussen     ? txJobAussen
+                                                         : txJobFraesen;
+  return std::string(prefix.Get()) + MmText(size);
+}
+
 TFraesExport::TFraesExport() : panel_(std::make_unique<TPlatine>()), aussen_(std::make_unique<TRechteck>()) {
   aussen_->SetStiftBreite(kAussenStart);
   aussen_->SetFraesen(true);

@@ -28,6 +28,9 @@ struct TPlotjob {
   TKind Kind = jkBohren;
 };
 
+// A job's name as the export shows it: "Milling 2mm" (tool or hole size in world units).
+std::string ToolJobName(TPlotjob::TKind kind, Extended size);
+
 // The dialog's check boxes and the cutter field.
 struct TFraesOptionen {
   bool Bohren = true, Fraesen = true, Gravieren = true;
