@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "shell/ModeBar.h"
+
 namespace {
 constexpr int kSize = 24;
 
@@ -210,5 +212,5 @@ QIcon MakeIcon(const std::string& name) {
       {"rotate-right", TIcon::RotateRight}};
   for (const auto& [n, icon] : names)
     if (name == n) return MakeIcon(icon);
-  return {};
+  return MakeModeIcon(name);
 }

@@ -23,6 +23,7 @@
 
 #include "document/Frontplatte.h"
 #include "document/Commands.h"
+#include "document/ModeCommands.h"
 #include "document/Gruppieren.h"
 #include "document/Projekt.h"
 #include "foundation/IniFile.h"
@@ -34,6 +35,7 @@
 #include "shell/Icons.h"
 #include "shell/Lineal.h"
 #include "shell/MainTexts.h"
+#include "shell/ModeBar.h"
 #include "shell/QtText.h"
 #include "shell/PanelView.h"
 #include "shell/PlatinenDlg.h"
@@ -108,6 +110,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   BuildCommands();
   BuildMenus();
   BuildToolBars();
+  BuildModeToolBar(*this, [this](const char* n) { return Action(n); });
+  // The mode buttons follow the editor's mode; new objects open their dialog.
+  projektEvents_.push_back(view_->Editor().OnModeChange.Subscribe([this] { UpdateCommands(); }));
+  view_->Editor().EditProperties = [this](TBauteil& b) { return EditNewObject(this, b); };
+  projektEvents_.push_back(currentSets_.OnChanged.Subscribe([this] {
+    if (TPlatine* p = CurrentPanel()) currentSets_.CopyTo(*p);
+  }));
 
   viewBox_ = new AnsichtBox(projekt_.Views(), side_);
   viewBox_->setObjectName("Ansichtbox");
@@ -203,6 +212,8 @@ void MainWindow::BuildCommands() {
   });
   set("actExit", [this] { close(); });
   SetClipboardHandlers(commands_, projekt_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
+  AddModeCommands(commands_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
+  set("actImportPicture", [this] { ImportPicture(this, view_->Editor()); });
   set("actZoomPanel", [this] { ZoomToPanel(); });
   set("actZoomIn", [this] { ZoomStep(true); });
   set("actZoomOut", [this] { ZoomStep(false); });
@@ -314,7 +325,7 @@ QMenu* MainWindow::AddMenu(QMenu* menu, std::initializer_list<const char*> names
 void MainWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QTr(maintx::File));
   file->setObjectName("menuFile");
-  AddMenu(file, {"actNew", "actOpen", "actSave", "actSaveAs", "-", "actAutosave"});
+  AddMenu(file, {"actNew", "actOpen", "actSave", "actSaveAs", "-", "actImportPicture", "-", "actAutosave"});
   QMenu* exp = file->addMenu(QTr(maintx::Export));
   exp->setObjectName("menuExport");
   AddMenu(exp, {"actExportHpgl"});
@@ -563,6 +574,7 @@ void MainWindow::ShowCurrentPanel() {
     tabs_->setCurrentIndex(CurrentIndex());
   }
   TPanelView& v = ViewOf(*p);
+  currentSets_.CopyTo(*p);
   view_->SetView(&v);
   // Views of panels that left the project (deleted, or a project replaced) go
   // now that the drawing area shows another.

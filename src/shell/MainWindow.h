@@ -19,6 +19,7 @@
 #include "document/Frontplatte.h"
 #include "document/Autosave.h"
 #include "document/Commands.h"
+#include "document/CurrentSets.h"
 #include "document/Projekt.h"
 #include "document/View.h"
 #include "document/RecentFiles.h"
@@ -71,6 +72,8 @@ class MainWindow : public QMainWindow {
   QScrollArea* Area() const { return area_; }
   QString ProjectFileName() const { return QString::fromStdString(projekt_.FileName()); }
   const TCommandTable& Commands() const { return commands_; }
+  // The pen, fill and font sets new objects receive (the side panels set them).
+  TCurrentSets& CurrentSets() { return currentSets_; }
   // Action by object name ("actOpen", "actZoomIn", ...), for tests and tool bars.
   QAction* Action(const char* name) const;
 
@@ -148,6 +151,7 @@ class MainWindow : public QMainWindow {
 
   TProjekt projekt_;
   TCommandTable commands_;
+  TCurrentSets currentSets_;
   std::vector<TConnection> projektEvents_;
   // Subscriptions to the panels' events; those of a deleted panel lapse by themselves.
   std::vector<TConnection> panelConnections_;

@@ -11,11 +11,13 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "document/Frontplatte.h"
 #include "document/View.h"
 #include "foundation/Canvas.h"
+#include "shell/ModeBar.h"
 #include "shell/canvas/QtCanvas.h"
 
 namespace {
@@ -61,6 +63,12 @@ PanelView::PanelView(QScrollArea* area) : QWidget(nullptr), area_(area) {
   connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
   overlayConn_ = editor_.OnOverlayChanged.Subscribe([this] { update(); });
   cursorConn_ = editor_.OnCursorChange.Subscribe([this] { FollowCursor(); });
+  scrollTimer_ = new QTimer(this);
+  scrollTimer_->setInterval(10);
+  connect(scrollTimer_, &QTimer::timeout, this, [this] {
+    editor_.Tick();
+    FollowAutoScroll();
+  });
 }
 
 PanelView::~PanelView() { SetView(nullptr); }
@@ -151,7 +159,17 @@ void PanelView::paintEvent(QPaintEvent* e) {
   p.drawImage(renderedAt_, Composed());
 }
 
+void PanelView::FollowAutoScroll() {
+  if (editor_.AutoScrolling() == scrollTimer_->isActive()) return;
+  if (editor_.AutoScrolling()) scrollTimer_->start();
+  else scrollTimer_->stop();
+}
+
 void PanelView::FollowCursor() {
+  if (QCursor own; ModeCursor(editor_.Cursor(), own)) {
+    setCursor(own);
+    return;
+  }
   switch (editor_.Cursor()) {
     case TEditorCursor::Default: unsetCursor(); break;
     case TEditorCursor::Finger: setCursor(Qt::PointingHandCursor); break;
@@ -163,6 +181,7 @@ void PanelView::FollowCursor() {
     case TEditorCursor::SizeHorizontal: setCursor(Qt::SizeHorCursor); break;
     case TEditorCursor::Rotate: setCursor(Qt::SizeAllCursor); break;
     case TEditorCursor::Hidden: setCursor(Qt::BlankCursor); break;
+    default: unsetCursor(); break;
   }
 }
 
@@ -179,13 +198,22 @@ void PanelView::mouseMoveEvent(QMouseEvent* e) {
   TWorldPoint w = view_->ClientToWorld(c);
   emit WorldMouseMoved(double(w.X), double(w.Y));
   editor_.MouseMove(ShiftOf(e->modifiers(), e->buttons()), c);
+  FollowAutoScroll();
 }
 
 void PanelView::mouseReleaseEvent(QMouseEvent* e) {
   TMouseButton b;
   if (!view_ || !ButtonOf(e->button(), b)) return;
   editor_.MouseUp(b, ShiftOf(e->modifiers(), e->buttons()), ToControl(e->position()));
+  FollowAutoScroll();
   emit SelectionChanged();
+}
+
+// The second press of a double click goes to the editor as a press marked ssDouble.
+void PanelView::mouseDoubleClickEvent(QMouseEvent* e) {
+  TMouseButton b;
+  if (!view_ || !ButtonOf(e->button(), b)) return;
+  editor_.MouseDown(b, ShiftOf(e->modifiers(), e->buttons()) | ssDouble, ToControl(e->position()));
 }
 
 void PanelView::keyPressEvent(QKeyEvent* e) {

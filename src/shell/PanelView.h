@@ -19,6 +19,7 @@
 #include "foundation/Signal.h"
 
 class QScrollArea;
+class QTimer;
 class TPanelView;
 class TPlatine;
 
@@ -62,12 +63,15 @@ class PanelView : public QWidget {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
   QPoint ScrollPos() const;
   void FollowCursor();
+  // The auto-scroll timer runs while the editor asks to scroll.
+  void FollowAutoScroll();
 
   QScrollArea* area_;
   TPanelView* view_ = nullptr;
@@ -75,5 +79,6 @@ class PanelView : public QWidget {
   QPoint renderedAt_;  // scroll position the image was painted at
   bool dirty_ = true;
   TEditor editor_;
+  QTimer* scrollTimer_ = nullptr;
   TConnection overlayConn_, cursorConn_;
 };
