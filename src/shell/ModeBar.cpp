@@ -202,8 +202,10 @@ bool ModeCursor(TEditorCursor c, QCursor& out) {
 }
 
 QToolBar* BuildModeToolBar(QMainWindow& w, const std::function<QAction*(const char*)>& action) {
-  QToolBar* bar = w.addToolBar(QTr(txToolsBar));
+  // Down the left edge, as drawing programs keep their tools.
+  auto* bar = new QToolBar(QTr(txToolsBar), &w);
   bar->setObjectName("ToolBar_Werkzeuge");
+  w.addToolBar(Qt::LeftToolBarArea, bar);
   for (const TModeButton& b : ModeButtons())
     if (QAction* a = action(b.Command)) bar->addAction(a);
   return bar;
