@@ -33,6 +33,7 @@
 #include "shell/BackupDlg.h"
 #include "shell/ExportFraesenDlg.h"
 #include "shell/Icons.h"
+#include "shell/Fontbox.h"
 #include "shell/Lineal.h"
 #include "shell/MainTexts.h"
 #include "shell/ModeBar.h"
@@ -278,6 +279,8 @@ void MainWindow::BuildCommands() {
     AppPrompts().Message(Tr(txProgramCaption), Tr(txProgramCaption), TPromptKind::Information);
   });
 
+  AttachFontbox(*this, commands_);
+
   for (const TCommand& c : commands_.All()) {
     auto* a = new QAction(this);
     a->setObjectName(QString::fromStdString(c.Name));
@@ -367,7 +370,7 @@ void MainWindow::BuildMenus() {
 
   QMenu* options = menuBar()->addMenu(QTr(maintx::Options));
   options->setObjectName("menuOptions");
-  AddMenu(options, {"actGridDlg", "actPanelCut", "-"});
+  AddMenu(options, {"actGridDlg", "actPanelCut", "-", "actInstallShx", "actFontInfo", "-"});
   // One entry per tool bar and tool window, checked while it shows.
   QMenu* tools = options->addMenu(QTr(maintx::ShowTools));
   tools->setObjectName("menuShowTools");
@@ -777,6 +780,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   }
   if (!lastFileName_.isEmpty()) Settings().WriteString(kProductSection, "Editfile", lastFileName_.toStdString());
   autosave_.Store(Settings());
+  if (auto* fonts = findChild<TFontbox*>()) fonts->SaveFontSets();
   e->accept();
 }
 

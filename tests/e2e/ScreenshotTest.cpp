@@ -38,7 +38,9 @@ TEST(Screenshot, SavesThePictureAndQuitsWithoutAQuestionOrASave) {
   const fs::path root = fs::temp_directory_path() / ("tafel_screenshot_" + std::to_string(::getpid()));
   fs::remove_all(root);
   const fs::path user = root / "user", work = root / "work", out = root / "out";
-  for (const fs::path& d : {user / "Settings", work, out}) fs::create_directories(d);
+  for (const fs::path& d : {user / "Settings", user / "SHX", work, out}) fs::create_directories(d);
+  // The font folder as the first start leaves it: the default shape font installed.
+  fs::copy_file(fs::path(TAFEL_BINARY_DIR) / "Font.def", user / "SHX" / "DIN1451.SHP");
 
   // A project, and a copy cut inside its last panel.
   std::vector<std::unique_ptr<TPlatine>> panels;
