@@ -17,6 +17,7 @@ void AddConvertCommand(CLI::App& app, int& exitCode);
 void AddRenderCommand(CLI::App& app, int& exitCode);
 void AddFontCommand(CLI::App& app, int& exitCode);
 void AddImportCommand(CLI::App& app, int& exitCode);
+void AddPrintCommand(CLI::App& app, int& exitCode);
 // Lives in PlotCommand.cpp; main.cpp holds a weak stand-in until that is built.
 void AddPlotCommand(CLI::App& app, int& exitCode);
 

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   AddFontCommand(app, exitCode);
   AddPlotCommand(app, exitCode);
   AddImportCommand(app, exitCode);
+  AddPrintCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -914,12 +914,19 @@ void TPlatine::PaintForPrint(Canvas& c) {
   o.Background = DruckHintergrund && !c.Outline;
   o.Frame = DruckRahmen;
   o.Grid = false;
-  o.Cull = false;
   o.Outline = c.Outline;
   o.Visibility = rule.Empty() ? nullptr : &rule;
   o.ObjectBrush = TBrush{clGray, bsSolid};
+  // PaintPanel leaves the canvas unclipped; the rulers keep the caller's clip
+  // (one sheet of a print, not its neighbours or the information strip).
+  const TRect lc = c.ClipRect();
   PaintPanel(c, *this, o);
-  PaintPrintRulers(c, c.ClipRect());
+  const TPoint a = c.LPtoDP(TPoint{lc.Left, lc.Top}), b = c.LPtoDP(TPoint{lc.Right, lc.Bottom});
+  const Region clip =
+      Region::FromRect({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
+  c.SelectClipRegion(&clip);
+  PaintPrintRulers(c, lc);
+  c.SelectClipRegion(nullptr);
 }
 
 void TPlatine::PaintPrintRulers(Canvas& c, const TRect& clip) {

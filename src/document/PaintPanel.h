@@ -35,7 +35,7 @@ struct TPaintOptions {
   double Zoom = 1.0;
   // A part of the panel (world units) to paint alone, e.g. one print tile.
   std::optional<TWorldRect> Tile;
-  // Objects whose bounds miss the clip box are skipped (printing paints all).
+  // Objects whose bounds miss the clip box are skipped.
   bool Cull = true;
   // Brush every object starts with (printing paints on a gray default brush).
   std::optional<TBrush> ObjectBrush;

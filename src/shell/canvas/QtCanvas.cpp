@@ -576,6 +576,7 @@ bool QtCanvas::GradientFillTriangles(const TTriVertex* v, int nv, const int (*tr
   QRect limit(0, 0, p_->device()->width(), p_->device()->height());
   if (p_->hasClipping()) limit &= p_->clipBoundingRect().toAlignedRect();
   UseMode(false);
+  if (!rasterOps_) return VectorDeviceGradient(v, nv, tri, ntri, limit);
   for (int k = 0; k < ntri; ++k) {
     int i0 = tri[k][0], i1 = tri[k][1], i2 = tri[k][2];
     if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= nv || i1 >= nv || i2 >= nv) return false;
@@ -619,5 +620,52 @@ bool DecodeWithQImage(const std::string& path, TBitmap& out, std::string* error,
     return false;
   }
   out = FromQImage(img);
+  return true;
+}
+
+// A printer or PDF has thousands of pixels per inch: a gradient there is one
+// picture of all its triangles (no seam where two meet) at no more than
+// kGradientDpi, stretched over their box.
+bool QtCanvas::VectorDeviceGradient(const TTriVertex* v, int nv, const int (*tri)[3], int ntri, QRect limit) {
+  constexpr double kGradientDpi = 300;
+  QRect box;
+  for (int k = 0; k < ntri; ++k)
+    for (int j = 0; j < 3; ++j) {
+      const int i = tri[k][j];
+      if (i < 0 || i >= nv) return false;
+      box |= QRect(v[i].X, v[i].Y, 1, 1);
+    }
+  box &= limit;
+  if (box.isEmpty()) return true;
+  const double dpi = std::max(1, p_->device()->logicalDpiX());
+  const double s = std::min(1.0, kGradientDpi / dpi);
+  const int w = std::max(1, int(std::ceil(box.width() * s))), h = std::max(1, int(std::ceil(box.height() * s)));
+  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+  if (img.isNull()) return false;
+  img.fill(Qt::transparent);
+  const double sx = double(box.width()) / w, sy = double(box.height()) / h;
+  for (int k = 0; k < ntri; ++k) {
+    const TTriVertex* t[3] = {&v[tri[k][0]], &v[tri[k][1]], &v[tri[k][2]]};
+    const double area =
+        double(t[1]->X - t[0]->X) * (t[2]->Y - t[0]->Y) - double(t[2]->X - t[0]->X) * (t[1]->Y - t[0]->Y);
+    if (area == 0) continue;
+    for (int y = 0; y < h; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+      const double py = box.y() + (y + 0.5) * sy;
+      for (int x = 0; x < w; ++x) {
+        const double px = box.x() + (x + 0.5) * sx;
+        const double w0 = (double(t[1]->X - px) * (t[2]->Y - py) - double(t[2]->X - px) * (t[1]->Y - py)) / area;
+        const double w1 = (double(t[2]->X - px) * (t[0]->Y - py) - double(t[0]->X - px) * (t[2]->Y - py)) / area;
+        const double w2 = 1.0 - w0 - w1;
+        if (w0 < -1e-9 || w1 < -1e-9 || w2 < -1e-9) continue;
+        auto mix = [&](std::uint16_t TTriVertex::*ch) {
+          const double c = w0 * (t[0]->*ch) + w1 * (t[1]->*ch) + w2 * (t[2]->*ch);
+          return std::clamp(int(c) >> 8, 0, 255);
+        };
+        line[x] = qRgb(mix(&TTriVertex::Red), mix(&TTriVertex::Green), mix(&TTriVertex::Blue));
+      }
+    }
+  }
+  p_->drawImage(QRectF(box), img);
   return true;
 }

@@ -97,6 +97,7 @@ class QtCanvas : public Canvas {
   template <class Fill, class Stroke>
   void Figure(Fill fill, Stroke stroke, Qt::PenJoinStyle join = Qt::RoundJoin);
   void ThinXorLine(TPoint a, TPoint b);
+  bool VectorDeviceGradient(const TTriVertex* v, int nv, const int (*tri)[3], int ntri, QRect limit);
   void ArcFigure(ArcKind kind, int l, int t, int r, int b, int x3, int y3, int x4, int y4);
   QFont MakeFont();
   double PixelsToLogicalX(double px) const;
