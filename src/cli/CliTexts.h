@@ -17,8 +17,16 @@ inline constexpr Text3 txCliConvert{"Projekt- oder Bibliotheksdatei als aktuelle
                                     "Write a project or library file as a current-version project file",
                                     "Écrire un fichier projet ou bibliothèque comme projet de la version actuelle"};
 inline constexpr Text3 txCliOut{"Zu schreibende Projektdatei", "Project file to write", "Fichier projet à écrire"};
-inline constexpr Text3 txCliRender{"Eine Frontplatte als PNG-Bild zeichnen", "Paint one panel of a project into a PNG file",
-                                   "Dessiner une face avant dans un fichier PNG"};
+inline constexpr Text3 txCliRender{"Eine Frontplatte als Bild zeichnen (PNG, BMP, JPEG, EMF, SVG oder PDF)",
+                                   "Paint one panel of a project into a picture (PNG, BMP, JPEG, EMF, SVG or PDF)",
+                                   "Dessiner une face avant dans une image (PNG, BMP, JPEG, EMF, SVG ou PDF)"};
+inline constexpr Text3 txCliPictureOut{"Zu schreibende Bilddatei", "Picture file to write", "Fichier image à écrire"};
+inline constexpr Text3 txCliFormat{"Bildformat (sonst nach der Endung der Ausgabedatei, PNG wenn keine passt)",
+                                   "Picture format (else by the output file's extension, PNG when none fits)",
+                                   "Format d'image (sinon selon l'extension du fichier, PNG sinon)"};
+inline constexpr Text3 txCliNoBackground{"Ohne Plattenhintergrund: nur die Objekte, auf deren Umriss beschnitten",
+                                         "Without the panel background: only the objects, cut to their bounds",
+                                         "Sans le fond de la face avant : seulement les objets, à leurs limites"};
 inline constexpr Text3 txCliPng{"Zu schreibende PNG-Datei", "PNG file to write", "Fichier PNG à écrire"};
 inline constexpr Text3 txCliPanel{"Nummer der Frontplatte, 0 für die erste", "Panel index, 0 for the first",
                                   "Numéro de la face avant, 0 pour la première"};

@@ -2,6 +2,9 @@
 // render IN -o OUT.png: one panel painted as an unfiltered screen view shows
 // it, at a chosen resolution, through the Qt canvas into a PNG. The origin
 // marker only with --origin; a picture shows no selection.
+// The other formats (--format, or OUT's extension) are the export command's
+// pictures with its options: BMP and JPEG at --dpi, EMF, SVG and PDF at true
+// scale, with or without the panel background (a PNG without it, too).
 #include <CLI/CLI.hpp>
 
 #include <QGuiApplication>
@@ -9,6 +12,7 @@
 #include <QImage>
 
 #include <cerrno>
+#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -17,6 +21,7 @@
 #include "foundation/SafeFile.h"
 #include "document/PaintPanel.h"
 #include "document/View.h"
+#include "shell/canvas/PictureWriter.h"
 #include "shell/canvas/QtCanvas.h"
 
 namespace {
@@ -30,20 +35,37 @@ struct RenderArgs {
   int panel = 0;
   double dpi = 150;
   bool origin = false;
+  std::string format;  // empty: by the output's extension
+  bool noBackground = false;
 };
+
+// The format asked for, else the one OUT's extension names; PNG is the screen view.
+std::string FormatOf(const RenderArgs& a) {
+  if (!a.format.empty()) return a.format;
+  static const std::pair<TExportFormat, const char*> names[] = {
+      {efBMP, "bmp"}, {efJPG, "jpg"}, {efEMF, "emf"}, {efSVG, "svg"}, {efPDF, "pdf"}};
+  // PDF is no picture extension: a PNG fallback would never report it.
+  const TExportFormat f = ExportFormatOfFile(a.out, TExportFormat(-1));
+  for (auto& [fmt, name] : names)
+    if (fmt == f) return name;
+  return "png";
+}
 }  // namespace
 
 void AddRenderCommand(CLI::App& app, int& exitCode) {
   auto* cmd = app.add_subcommand("render", Tr(txCliRender));
   auto a = std::make_shared<RenderArgs>();
   cmd->add_option("IN", a->in, Tr(txCliFile))->required();
-  cmd->add_option("-o,--output", a->out, Tr(txCliPng))->required();
+  cmd->add_option("-o,--output", a->out, Tr(txCliPictureOut))->required();
   cmd->add_option("--panel", a->panel, Tr(txCliPanel))->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   // The screen zoom (pixels per millimetre) is kept within 0.5 ... 50.
   cmd->add_option("--dpi", a->dpi, Tr(txCliDpi))->check(CLI::Range(12.7, 1270.0))
       ->capture_default_str();
   cmd->add_flag("--origin", a->origin, Tr(txCliRenderOrigin));
+  cmd->add_option("--format", a->format, Tr(txCliFormat))
+      ->check(CLI::IsMember({"png", "bmp", "jpg", "emf", "svg", "pdf"}, CLI::ignore_case));
+  cmd->add_flag("--no-background", a->noBackground, Tr(txCliNoBackground));
   cmd->callback([a, &exitCode] {
     TLoadResult res;
     if (!LoadForCommand(a->in, res)) {
@@ -57,6 +79,29 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
       return;
     }
     TPlatine& p = *res.Projekt.Platinen[std::size_t(a->panel)];
+    static int argc = 1;
+    static char name[] = "tafelschmiede-cli";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> qapp;
+    if (!QGuiApplication::instance()) qapp = std::make_unique<QGuiApplication>(argc, argv);
+
+    const std::string format = FormatOf(*a);
+    if (format != "png" || a->noBackground) {
+      TExportOptions o;
+      o.Dpi = a->dpi;
+      o.Background = !a->noBackground;
+      o.Format = format == "bmp" ? efBMP : format == "jpg" ? efJPG : format == "emf" ? efEMF
+                                         : format == "svg" ? efSVG : efPDF;
+      const std::string err = format == "png" ? WriteBitmapPicture(p, o, a->out, "png") : WritePicture(p, o, a->out);
+      if (!err.empty()) {
+        std::cerr << a->out << ": " << Tr(txCliNotWritten) << " (" << err << ")\n";
+        exitCode = 1;
+        return;
+      }
+      exitCode = 0;
+      return;
+    }
+
     TPanelView view(p);
     view.SetZoom(a->dpi / 25.4);
     const int w = view.ControlWidth(), h = view.ControlHeight();
@@ -65,12 +110,6 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
       exitCode = 1;
       return;
     }
-    static int argc = 1;
-    static char name[] = "tafelschmiede-cli";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QGuiApplication> qapp;
-    if (!QGuiApplication::instance()) qapp = std::make_unique<QGuiApplication>(argc, argv);
-
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(kBackdrop);
     img.setDotsPerMeterX(int(a->dpi / 0.0254 + 0.5));

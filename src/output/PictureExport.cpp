@@ -71,7 +71,7 @@ TExportInfo ExportInfo(const TPlatine& p, const TExportOptions& o) {
   const Extended wMm = (e.Right - e.Left) / 50, hMm = (e.Bottom - e.Top) / 50;
   if (p.Einheit() == lmINCH) i.Original = Fixed3(wMm / 25.4L) + " x " + Fixed3(hMm / 25.4L) + " inch";
   else i.Original = Fixed3(wMm) + " x " + Fixed3(hMm) + " mm";
-  i.Resolution = std::to_string(o.Dpi) + " dpi";
+  i.Resolution = FormatGeneral(o.Dpi) + " dpi";
   const long double wIn = wMm / 25.4L, hIn = hMm / 25.4L, dpi = o.Dpi;
   i.PixelWidth = Round64(wIn * dpi);
   i.PixelHeight = Round64(hIn * dpi);
@@ -144,7 +144,7 @@ void StoreExport(IniFile& ini, const TExportOptions& o, const std::string& writt
   std::string dir = fs::path(writtenFile).parent_path().string();
   if (!dir.empty() && dir.back() != '/') dir += '/';
   ini.WriteString(kSection, ExportDirKey(o.Format), dir);
-  ini.WriteInteger(kSection, "ExportDPI", o.Dpi);
+  ini.WriteInteger(kSection, "ExportDPI", int(std::lround(o.Dpi)));
   ini.WriteInteger(kSection, "ExportFormat", o.Format);
 }
 
@@ -165,6 +165,8 @@ std::string PaintSvg(const TPlatine& p, bool withBackground, bool onlySelected) 
   p.PaintPicture(*c, p.PictureFrame(withBackground, onlySelected, kVectorDpi), onlySelected, withBackground);
   return c->Finish();
 }
+
+std::string NothingToExportText() { return txNothing.Get(); }
 
 std::string WriteVectorPicture(const TPlatine& p, const TExportOptions& o, const std::string& file) {
   std::string bytes;

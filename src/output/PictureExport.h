@@ -22,7 +22,7 @@ inline constexpr int kExportFormats = 5;
 
 struct TExportOptions {
   TExportFormat Format = efJPG;
-  int Dpi = 150;
+  double Dpi = 150;  // the dialog's list holds whole numbers; the command line takes any
   bool OnlySelected = false;
   bool Background = true;
 };
@@ -69,6 +69,8 @@ void StoreExport(IniFile& ini, const TExportOptions& o, const std::string& writt
 // background, of every object). Empty when there is nothing to show.
 std::vector<std::uint8_t> PaintEmf(const TPlatine& p, bool withBackground, bool onlySelected);
 std::string PaintSvg(const TPlatine& p, bool withBackground, bool onlySelected);
+// "There is nothing to export." (an empty selection or panel).
+std::string NothingToExportText();
 // Writes EMF or SVG to `file` (complete or not at all); the error text, empty when written.
 std::string WriteVectorPicture(const TPlatine& p, const TExportOptions& o, const std::string& file);
 

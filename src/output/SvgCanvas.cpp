@@ -152,6 +152,8 @@ void TSvgCanvas::Style(std::string& s, Paint p, bool closed) {
     s += " stroke=\"" + Hex(Pen.Color) + "\" stroke-width=\"";
     Num(s, (long long)PenPixels());
     s += "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+    // A pen of width 0 is one pixel of whatever device shows the file.
+    if (Pen.Width == 0) s += " vector-effect=\"non-scaling-stroke\"";
   }
 }
 

@@ -105,6 +105,8 @@ void TVectorCanvas::PolyPolyline(const TPoint* pts, const int* counts, int polys
 }
 
 void TVectorCanvas::DrawLine(TPoint from, TPoint to) {
+  // A line to where the pen stands draws nothing, as on the screen.
+  if (from == to) return;
   const TPoint line[2] = {from, to};
   int n = 2;
   Figure(line, &n, 1, false, FigurePaint(false));

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "objects/Bt_Linie.h"
 #include "objects/Bt_Rechteck.h"
 #include "foundation/BmpCodec.h"
+#include "objects/EmfPlayer.h"
 #include "objects/EmfTestUtil.h"
 
 namespace fs = std::filesystem;
@@ -430,4 +432,98 @@ TEST_F(Cli, ImportAddsPicturesAndRenderShowsTheMetafilesContent) {
     EXPECT_FALSE(r.err.empty()) << k.args;
   }
   EXPECT_EQ(Slurp(project), before);
+}
+
+namespace {
+bool HaveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0; }
+}  // namespace
+
+// The panel is 160 x 80 mm; each format is checked by a program that reads it.
+TEST_F(Cli, RenderWritesEveryExportFormatAtItsSize) {
+  const fs::path f = WriteSample();
+  struct Case {
+    std::string out, extra, tool, check, expect;
+  };
+  // Resolutions are read in pixels per inch; BMP stores whole pixels a metre.
+  const std::vector<Case> cases = {
+      {"p.bmp", "", "identify", "identify -units PixelsPerInch -format '%m %w %h %[fx:round(resolution.x)]' ",
+       "BMP3 945 472 150"},
+      {"p.jpg", " --dpi 300", "identify", "identify -units PixelsPerInch -format '%m %w %h %[fx:round(resolution.x)]' ",
+       "JPEG 1890 945 300"},
+      {"p.picture", " --format bmp --dpi 75", "identify",
+       "identify -units PixelsPerInch -format '%m %w %h %[fx:round(resolution.x)]' ", "BMP3 472 236 75"},
+      // 160 mm at 254 dpi are 1600 pixels.
+      {"p.svg", "", "rsvg-convert", "rsvg-convert -d 254 -p 254 -f png ", ""},
+      {"p.pdf", "", "pdfinfo", "pdfinfo ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    const fs::path out = Path(c.out);
+    const RunResult r = Run("render " + f.string() + " -o " + out.string() + c.extra);
+    ASSERT_EQ(r.code, 0) << r.err;
+    if (!HaveTool(c.tool.c_str())) {
+      std::cerr << c.tool << " missing: " << c.out << " not checked\n";
+      continue;
+    }
+    FILE* p = popen((c.check + out.string() + " 2>/dev/null").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+    pclose(p);
+    if (c.out == "p.svg") {
+      QImage img;
+      ASSERT_TRUE(img.loadFromData(reinterpret_cast<const uchar*>(text.data()), int(text.size()), "PNG"));
+      EXPECT_EQ(img.width(), 1600);
+      EXPECT_EQ(img.height(), 800);
+    } else if (c.out == "p.pdf") {
+      double w = 0, h = 0;
+      const std::size_t at = text.find("Page size:");
+      ASSERT_NE(at, std::string::npos) << text;
+      ASSERT_EQ(std::sscanf(text.c_str() + at, "Page size: %lf x %lf pts", &w, &h), 2);
+      // The page is whole points, the panel rounded up.
+      EXPECT_EQ(w, std::ceil(160 / 25.4 * 72));
+      EXPECT_EQ(h, std::ceil(80 / 25.4 * 72));
+      // The panel on it at true scale: 160 mm are 1600 pixels at 254 dpi.
+      ASSERT_EQ(std::system(("pdftoppm -r 254 -png -singlefile " + out.string() + " " + Path("pdf").string()).c_str()), 0);
+      QImage img(QString::fromStdString(Path("pdf.png").string()));
+      ASSERT_FALSE(img.isNull());
+      int first = -1, last = -1;
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixelColor(x, 400) != QColor(Qt::white)) last = x, first = first < 0 ? x : first;
+      EXPECT_NEAR(last - first + 1, 1600, 1);
+    } else {
+      EXPECT_EQ(text, c.expect);
+    }
+  }
+
+  // EMF: the frame is the panel in hundredths of a millimetre.
+  const fs::path emf = Path("p.emf");
+  ASSERT_EQ(Run("render " + f.string() + " -o " + emf.string()).code, 0);
+  const std::string bytes = Slurp(emf);
+  TEmfHeader h;
+  ASSERT_TRUE(ReadEmfHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), h));
+  EXPECT_EQ(h.Frame.Right - h.Frame.Left, 16000);
+  EXPECT_EQ(h.Frame.Bottom - h.Frame.Top, 8000);
+}
+
+TEST_F(Cli, RenderWithoutBackgroundShowsOnlyTheObjects) {
+  const fs::path f = WriteSample();
+  const fs::path with = Path("with.bmp"), without = Path("without.bmp"), png = Path("without.png");
+  ASSERT_EQ(Run("render " + f.string() + " -o " + with.string() + " --dpi 50.8").code, 0);
+  ASSERT_EQ(Run("render " + f.string() + " -o " + without.string() + " --dpi 50.8 --no-background").code, 0);
+  ASSERT_EQ(Run("render " + f.string() + " -o " + png.string() + " --dpi 50.8 --no-background").code, 0);
+  QImage a(QString::fromStdString(with.string())), b(QString::fromStdString(without.string())),
+      c(QString::fromStdString(png.string()));
+  ASSERT_FALSE(a.isNull() || b.isNull() || c.isNull());
+  // Two pixels a millimetre: the whole panel, then the objects' bounds only (lines from x 10 to 140 mm).
+  EXPECT_EQ(a.width(), 320);
+  EXPECT_EQ(a.height(), 160);
+  EXPECT_LT(b.width(), 300);
+  EXPECT_GT(b.width(), 250);
+  EXPECT_EQ(b.size(), c.size());
+  // The panel colour (red in the low byte) only with the background.
+  EXPECT_EQ(a.pixelColor(a.width() / 2, 20), QColor(0xFF, 0xC0, 0x00));
+  EXPECT_EQ(b.pixelColor(b.width() / 2, 2), QColor(Qt::white));
+  EXPECT_EQ(c.pixelColor(c.width() / 2, 2), QColor(Qt::white));
 }

@@ -86,7 +86,7 @@ TEST(ExportInfo, SizePixelAndMemoryLines) {
                         Case{efJPG, 20, "79 x 39", "12 KByte", false, true},
                         Case{efEMF, 600, "2362 x 1181", "11 MByte", true, false}}) {
     SCOPED_TRACE(c.dpi);
-    const TExportInfo i = ExportInfo(p, {c.format, c.dpi, false, true});
+    const TExportInfo i = ExportInfo(p, {c.format, double(c.dpi), false, true});
     EXPECT_EQ(i.Original, "100.000 x 50.000 mm");
     EXPECT_EQ(i.Resolution, std::to_string(c.dpi) + " dpi");
     EXPECT_EQ(i.Pixels, c.pixels);
@@ -299,9 +299,13 @@ TEST(EmfCanvas, PanelReadsBackThroughOurPlayer) {
     EXPECT_NEAR(a[i].Box.Right, b[i].Box.Right, 1);
     EXPECT_NEAR(a[i].Box.Bottom, b[i].Box.Bottom, 1);
     EXPECT_EQ(a[i].PenVisible, b[i].PenVisible);
-    if (a[i].PenVisible) EXPECT_EQ(a[i].Pen, b[i].Pen);
+    if (a[i].PenVisible) {
+      EXPECT_EQ(a[i].Pen, b[i].Pen);
+    }
     EXPECT_EQ(a[i].Filled, b[i].Filled);
-    if (a[i].Filled) EXPECT_EQ(a[i].Brush, b[i].Brush);
+    if (a[i].Filled) {
+      EXPECT_EQ(a[i].Brush, b[i].Brush);
+    }
   }
   // The panel clip came along: nothing outside the panel.
   EXPECT_GE(played.Count(DrawKind::ClipRegion), 1);
