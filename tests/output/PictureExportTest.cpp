@@ -249,6 +249,8 @@ std::vector<Figure> Figures(const RecordingCanvas& c) {
   std::vector<Figure> out;
   for (const DrawCall& d : c.Calls) {
     if (d.Kind == DrawKind::ClipRegion || d.DevicePoints.empty()) continue;
+    // A line to where the pen stands draws nothing and is not written.
+    if (d.Kind == DrawKind::Line && d.DevicePoints[0] == d.DevicePoints[1]) continue;
     std::vector<TPoint> pts = d.DevicePoints;
     if (d.Kind == DrawKind::Arc || d.Kind == DrawKind::Pie || d.Kind == DrawKind::Chord) pts.resize(2);
     const bool closed = d.Kind != DrawKind::Line && d.Kind != DrawKind::Polyline && d.Kind != DrawKind::PolyPolyline &&
