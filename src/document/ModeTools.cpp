@@ -5,6 +5,7 @@
 #include "document/Editor.h"
 #include "document/PlaceTools.h"
 #include "document/SelectTool.h"
+#include "document/TextTool.h"
 #include "document/ZoomTool.h"
 
 namespace {
@@ -45,6 +46,8 @@ std::unique_ptr<TTool> MakeModeTool(TEditMode m) {
     case emBitmap:
     case emMeta:
       return std::make_unique<TPictureTool>(m);
+    case emText:
+      return std::make_unique<TTextTool>();
     default:
       return std::make_unique<TIdleTool>(m);
   }

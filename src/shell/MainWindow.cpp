@@ -43,6 +43,7 @@
 #include "shell/RasterDlg.h"
 #include "shell/SchalttafelDlg.h"
 #include "shell/SidePanel.h"
+#include "shell/TextDlg.h"
 #include "shell/VieleckDlg.h"
 
 namespace {
@@ -52,6 +53,7 @@ constexpr const char* kProductSection = "Tafelschmiede";
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QTr(txProgramCaption));
   resize(1120, 760);
+  InstallTextDialog(this);
 
   auto* centre = new QWidget(this);
   auto* layout = new QGridLayout(centre);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ShellRun.h"
 #include "document/Projekt.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Rechteck.h"
@@ -29,22 +30,6 @@ namespace {
 
 constexpr double kDpi = 300;
 double MmToPx(double mm) { return mm / 25.4 * kDpi; }
-
-struct ShellRun { int code = -1; std::string out; };
-
-ShellRun Shell(const std::string& cmd) {
-  ShellRun r;
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 std::vector<std::string> SplitLines(const std::string& s) {
   std::vector<std::string> out;
