@@ -225,7 +225,7 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPa
 
   // ---- View: the handlers belong to the window's view ----
   add("actZoomPanel", tx::ZoomPanel, {"Ctrl+0"}, "zoom-panel");
-  add("actZoomIn", tx::ZoomIn, {"Ctrl++"}, "zoom-in");
+  add("actZoomIn", tx::ZoomIn, {"Ctrl++", "Ctrl+="}, "zoom-in");
   add("actZoomOut", tx::ZoomOut, {"Ctrl+-"}, "zoom-out");
   add("actZoomMarked", tx::ZoomMarked).Enabled = selected(1);
   add("actZoomAll", tx::ZoomAll).Enabled = hasObjects;

@@ -243,6 +243,23 @@ void TPanelView::ZoomAt(TPoint pixel, double factor, bool in) {
   OnChange(*this);
 }
 
+void TPanelView::ZoomAbout(TPoint control, double factor) {
+  if (!(factor > 0)) return;
+  // Device pixels per world unit of the mapping ApplyViewMapping sets.
+  auto scale = [this] { return Extended(std::max(1, Round(zoom_ * 100))) / 5000; };
+  const TPoint device = ClientToDevice(control);
+  // Notch after notch with the mouse held still, the anchor is the point
+  // first found under it: taken anew from whole pixels each time it would creep.
+  const bool same = zoomAnchor_.Valid && zoomAnchor_.Device.X == device.X && zoomAnchor_.Device.Y == device.Y &&
+                    zoomAnchor_.Scroll.X == ScrollX && zoomAnchor_.Scroll.Y == ScrollY;
+  const TWorldPoint w = same ? zoomAnchor_.World : TWorldPoint{control.X / scale(), control.Y / scale()};
+  SetZoom(zoom_ * factor);
+  ScrollX = Round(ClampCoord(w.X * scale() - device.X));
+  ScrollY = Round(ClampCoord(w.Y * scale() - device.Y));
+  zoomAnchor_ = {true, device, {ScrollX, ScrollY}, w};
+  OnChange(*this);
+}
+
 TAnsicht TPanelView::CaptureView(int panelIndex) const {
   TAnsicht v;
   v.ScrollXZ = ScrollX / zoom_;

@@ -117,6 +117,10 @@ class TPanelView {
   void ZoomToPanel();
   void ZoomToObjects(bool selectedOnly);
   void ZoomAt(TPoint pixel, double factor, bool in);
+  // Zoom by `factor` (> 1 in, < 1 out) about a control pixel: the world point
+  // under it stays under the same pixel of the visible area (the scroll
+  // offsets follow; the window clamps them to its scroll range).
+  void ZoomAbout(TPoint control, double factor);
   void RestoreView(const TAnsicht& v);
   TAnsicht CaptureView(int panelIndex) const;  // current view for the view list
 
@@ -158,6 +162,11 @@ class TPanelView {
   TFilterRule rule_;
   std::unique_ptr<Canvas> measure_;
   TConnection invalidateConn_, resizeConn_;
+  struct {
+    bool Valid = false;
+    TPoint Device{0, 0}, Scroll{0, 0};
+    TWorldPoint World{0, 0};
+  } zoomAnchor_;
 };
 
 // The world point at the visible area's top-left corner.

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -174,6 +175,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   projektEvents_.push_back(projekt_.CurrentChanged.Subscribe([this](int) { ShowCurrentPanel(); }));
   projektEvents_.push_back(projekt_.ViewsChanged.Subscribe([this] { viewBox_->Reload(); }));
   projektEvents_.push_back(projekt_.FileNameChanged.Subscribe([this] { UpdateTitle(); }));
+  projektEvents_.push_back(projekt_.ModifiedChanged.Subscribe([this](bool) { UpdateTitle(); }));
 
   // A new project lives in the writable per-user folder: the program's own
   // folder is read-only once installed.
@@ -293,6 +295,8 @@ void MainWindow::BuildCommands() {
       keys << QKeySequence::fromString(QString::fromStdString(k), QKeySequence::PortableText);
     a->setShortcuts(keys);
     a->setCheckable(c.Checkable);
+    // The status bar shows what a menu item does while the mouse is on it.
+    a->setStatusTip(QTr(c.Caption).remove(QRegularExpression("&(?!&)")).remove(QRegularExpression("\\.\\.\\.$")));
     if (!c.Icon.empty()) {
       a->setIcon(MakeIcon(c.Icon));
       // Menu captions carry accelerators ("&&" is a plain '&'); the button hint should not.
@@ -591,7 +595,8 @@ void MainWindow::ShowCurrentPanel() {
 }
 
 void MainWindow::UpdateTitle() {
-  setWindowTitle(QTr(txProgramCaption) + " - [" + ProjectFileName() + "]");
+  // The mark says that the project has changes not saved yet.
+  setWindowTitle(QTr(txProgramCaption) + " - [" + ProjectFileName() + "]" + (ProjectModified() ? " *" : ""));
 }
 
 void MainWindow::UpdateStatus() {

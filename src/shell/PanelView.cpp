@@ -188,12 +188,25 @@ void PanelView::FollowCursor() {
 void PanelView::mousePressEvent(QMouseEvent* e) {
   TMouseButton b;
   if (!view_ || !ButtonOf(e->button(), b)) return;
+  if (b == TMouseButton::mbMiddle) {
+    panning_ = true;
+    panFrom_ = e->globalPosition().toPoint();
+    panScroll_ = ScrollPos();
+    setCursor(Qt::ClosedHandCursor);
+    return;
+  }
   setFocus(Qt::MouseFocusReason);
   editor_.MouseDown(b, ShiftOf(e->modifiers(), e->buttons()), ToControl(e->position()));
 }
 
 void PanelView::mouseMoveEvent(QMouseEvent* e) {
   if (!view_) return;
+  if (panning_) {
+    const QPoint d = e->globalPosition().toPoint() - panFrom_;
+    ScrollBy(panScroll_.x() - d.x() - area_->horizontalScrollBar()->value(),
+             panScroll_.y() - d.y() - area_->verticalScrollBar()->value());
+    return;
+  }
   const TPoint c = ToControl(e->position());
   TWorldPoint w = view_->ClientToWorld(c);
   emit WorldMouseMoved(double(w.X), double(w.Y));
@@ -204,6 +217,11 @@ void PanelView::mouseMoveEvent(QMouseEvent* e) {
 void PanelView::mouseReleaseEvent(QMouseEvent* e) {
   TMouseButton b;
   if (!view_ || !ButtonOf(e->button(), b)) return;
+  if (b == TMouseButton::mbMiddle) {
+    if (panning_) FollowCursor();
+    panning_ = false;
+    return;
+  }
   editor_.MouseUp(b, ShiftOf(e->modifiers(), e->buttons()), ToControl(e->position()));
   FollowAutoScroll();
   emit SelectionChanged();
@@ -235,17 +253,37 @@ void PanelView::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
+void PanelView::ScrollBy(int dx, int dy) {
+  QScrollBar* h = area_->horizontalScrollBar();
+  QScrollBar* v = area_->verticalScrollBar();
+  h->setValue(h->value() + dx);
+  v->setValue(v->value() + dy);
+  view_->ScrollX = h->value();
+  view_->ScrollY = v->value();
+  view_->OnChange(*view_);
+}
+
+// The wheel zooms about the point under the mouse; Shift+wheel scrolls
+// sideways and Ctrl+wheel up and down, a notch an eighth of the visible area.
 void PanelView::wheelEvent(QWheelEvent* e) {
   if (!view_) return;
-  int steps = e->angleDelta().y() / 120;
-  if (steps == 0) {
+  const QPoint a = e->angleDelta();
+  const int delta = a.y() != 0 ? a.y() : a.x();
+  if (delta == 0) {
     e->ignore();
     return;
   }
-  QPoint pos = e->position().toPoint();
-  UpdateParentSize();
-  view_->ZoomAt(TPoint{pos.x(), pos.y()}, std::pow(ZoomStepFactor, std::abs(steps)), steps > 0);
-  // ZoomAt fires OnChange, which moves the scroll bars; resize first so they can.
-  ApplyPanelScroll();
+  const QSize vs = area_->viewport()->size();
+  if (e->modifiers() & Qt::ShiftModifier) {
+    ScrollBy(-delta * std::max(1, vs.width() / 8) / 120, 0);
+  } else if (e->modifiers() & Qt::ControlModifier) {
+    ScrollBy(0, -delta * std::max(1, vs.height() / 8) / 120);
+  } else {
+    const QPoint pos = e->position().toPoint();
+    UpdateParentSize();
+    view_->ZoomAbout(TPoint{pos.x(), pos.y()}, std::pow(ZoomStepFactor, delta / 120.0));
+    // ZoomAbout fires OnChange, which moves the scroll bars; resize first so they can.
+    ApplyPanelScroll();
+  }
   e->accept();
 }

@@ -72,6 +72,7 @@ class PanelView : public QWidget {
   void FollowCursor();
   // The auto-scroll timer runs while the editor asks to scroll.
   void FollowAutoScroll();
+  void ScrollBy(int dx, int dy);
 
   QScrollArea* area_;
   TPanelView* view_ = nullptr;
@@ -81,4 +82,7 @@ class PanelView : public QWidget {
   TEditor editor_;
   QTimer* scrollTimer_ = nullptr;
   TConnection overlayConn_, cursorConn_;
+  // A middle-button drag pans: where it started on the screen and the scroll then.
+  bool panning_ = false;
+  QPoint panFrom_, panScroll_;
 };

@@ -125,6 +125,45 @@ TEST(ViewZoom, ZoomAtAndZoomToObjectsCentreTheirPoint) {
   EXPECT_NEAR(c.Y - v.ScrollY, 150, 1);
 }
 
+TEST(ViewZoom, ZoomAboutKeepsThePointUnderTheCursorInPlace) {
+  TPlatine p;
+  TPanelView v(p);
+  v.ClientWidth = 900;
+  v.ClientHeight = 600;
+  struct Case {
+    double zoom;
+    TPoint scroll, device;  // the cursor in the visible area
+    double factor;
+  } cases[] = {
+      {1, {0, 0}, {150, 90}, 1.25},       {1, {0, 0}, {150, 90}, 1 / 1.25},   {3.7, {420, 133}, {612, 417}, 1.25},
+      {3.7, {420, 133}, {612, 417}, 0.8}, {12, {2500, 900}, {5, 590}, 1.5625}, {0.6, {0, 0}, {899, 0}, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "zoom " << k.zoom << " by " << k.factor);
+    v.SetZoom(k.zoom);
+    v.ScrollX = k.scroll.X;
+    v.ScrollY = k.scroll.Y;
+    const TPoint before{k.device.X + v.ScrollX, k.device.Y + v.ScrollY};
+    const TWorldPoint w = v.ClientToWorld(before);
+    // Ten notches in and out again: the point must not creep away either.
+    for (int i = 0; i < 10; ++i) {
+      const TPoint control{k.device.X + v.ScrollX, k.device.Y + v.ScrollY};
+      v.ZoomAbout(control, k.factor);
+    }
+    EXPECT_NEAR(v.Zoom(), std::clamp(k.zoom * std::pow(k.factor, 10), TPanelView::MinZoom, TPanelView::MaxZoom),
+                1e-9);
+    const TPoint now = v.WorldToClient(w);
+    EXPECT_NEAR(now.X - v.ScrollX, k.device.X, 1);
+    EXPECT_NEAR(now.Y - v.ScrollY, k.device.Y, 1);
+    for (int i = 0; i < 10; ++i) v.ZoomAbout({k.device.X + v.ScrollX, k.device.Y + v.ScrollY}, 1 / k.factor);
+    // One pixel of the view in world units, the mapping's rounding.
+    const Extended pixel = 5000.0L / std::max(1, Round(v.Zoom() * 100));
+    const TWorldPoint back = v.ClientToWorld({k.device.X + v.ScrollX, k.device.Y + v.ScrollY});
+    EXPECT_NEAR(double(back.X), double(w.X), double(2 * pixel));
+    EXPECT_NEAR(double(back.Y), double(w.Y), double(2 * pixel));
+  }
+}
+
 // ---- hit tests ------------------------------------------------------------------------
 
 TEST_F(ViewObjects, RubberBandSelectsWhatItTouches) {

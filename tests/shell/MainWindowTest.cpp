@@ -261,6 +261,19 @@ TEST_F(MainWindowTest, SaveWritesEveryPanelAndReadsBack) {
   EXPECT_EQ(prompts.log[0].kind, TPromptKind::Error);
 }
 
+TEST_F(MainWindowTest, TheTitleMarksAProjectWithUnsavedChanges) {
+  WriteThreePanels(Path("three.fpl"));
+  ASSERT_TRUE(w->OpenFile(Path("three.fpl")));
+  EXPECT_FALSE(w->windowTitle().endsWith("*"));
+  w->SetCurrentPanel(1);
+  w->Action("actSelectAll")->trigger();
+  w->Action("actDelete")->trigger();
+  EXPECT_TRUE(w->windowTitle().endsWith(" *"));
+  ASSERT_TRUE(w->SaveFile(Path("three.fpl")));
+  EXPECT_FALSE(w->windowTitle().endsWith("*"));
+  EXPECT_TRUE(w->windowTitle().contains("three.fpl"));
+}
+
 // Damaged files: a message, the program goes on, and the user keeps either
 // what could be read or the project that was open.
 TEST_F(MainWindowTest, ReadErrorsAreReportedAndTheWindowKeepsRunning) {
@@ -392,18 +405,49 @@ TEST_F(MainWindowTest, ZoomKeepsScrollBarsAndPanelInStep) {
   EXPECT_EQ(w->Area()->verticalScrollBar()->value(), pv->ScrollY);
   EXPECT_GT(pv->ScrollX, 0);
 
-  // The wheel zooms at the mouse: the world point under it comes to the centre.
-  const QPoint at(w->Area()->horizontalScrollBar()->value() + 300, w->Area()->verticalScrollBar()->value() + 200);
+  // The wheel zooms about the mouse: the world point under it stays under it.
+  QScrollBar* hBar = w->Area()->horizontalScrollBar();
+  QScrollBar* vBar = w->Area()->verticalScrollBar();
+  const QPoint at(hBar->value() + 300, vBar->value() + 200);
   const TWorldPoint under = pv->ClientToWorld({at.x(), at.y()});
-  QWheelEvent wheel(QPointF(at), w->View()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                    Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(w->View(), &wheel);
+  auto wheel = [&](QPoint delta, Qt::KeyboardModifiers mods) {
+    const QPoint pos(hBar->value() + 300, vBar->value() + 200);
+    QWheelEvent e(QPointF(pos), w->View()->mapToGlobal(QPointF(pos)), QPoint(), delta, Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->View(), &e);
+  };
+  wheel({0, 120}, Qt::NoModifier);
   EXPECT_NEAR(pv->Zoom(), fit * std::pow(1.25, 7), 1e-9);
+  QPoint shown = ViewportPixel(under);
+  EXPECT_NEAR(shown.x(), 300, 1);
+  EXPECT_NEAR(shown.y(), 200, 1);
+  EXPECT_EQ(hBar->value(), pv->ScrollX);
+  wheel({0, -120}, Qt::NoModifier);
+  shown = ViewportPixel(under);
+  EXPECT_NEAR(shown.x(), 300, 1);
+  EXPECT_NEAR(shown.y(), 200, 1);
+  // Shift+wheel scrolls sideways, Ctrl+wheel up and down; neither zooms.
+  const double z = pv->Zoom();
+  const int h0 = hBar->value(), v0 = vBar->value();
+  wheel({0, -120}, Qt::ShiftModifier);
+  EXPECT_GT(hBar->value(), h0);
+  EXPECT_EQ(vBar->value(), v0);
+  wheel({0, -120}, Qt::ControlModifier);
+  EXPECT_GT(vBar->value(), v0);
+  EXPECT_EQ(pv->Zoom(), z);
+  EXPECT_EQ(hBar->value(), pv->ScrollX);
+  EXPECT_EQ(vBar->value(), pv->ScrollY);
+  // A middle-button drag pans with the mouse and leaves the panel alone.
+  const int h1 = hBar->value(), v1 = vBar->value();
+  QTest::mousePress(w->View(), Qt::MiddleButton, Qt::NoModifier, at);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(at + QPoint(40, 25)), w->View()->mapToGlobal(QPointF(at + QPoint(40, 25))),
+                   Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(w->View(), &drag);
+  QTest::mouseRelease(w->View(), Qt::MiddleButton, Qt::NoModifier, at + QPoint(40, 25));
+  EXPECT_EQ(hBar->value(), h1 - 40);
+  EXPECT_EQ(vBar->value(), v1 - 25);
+  EXPECT_FALSE(p->CanUndo());
   const QSize vp = w->Area()->viewport()->size();
-  const QPoint shown = ViewportPixel(under);
-  EXPECT_NEAR(shown.x(), vp.width() / 2, 2);
-  EXPECT_NEAR(shown.y(), vp.height() / 2, 2);
-  EXPECT_EQ(w->Area()->horizontalScrollBar()->value(), pv->ScrollX);
 
   w->Action("actZoomPanel")->trigger();
   EXPECT_NEAR(pv->Zoom(), fit, 1e-9);
