@@ -18,6 +18,7 @@
 #include "objects/Bt_Metafile.h"
 #include "objects/Bt_Text.h"
 #include "objects/Bt_Skale.h"
+#include "objects/Bt_Bemassung.h"
 
 namespace {
 constexpr std::array<std::string_view, 16> kNames = {
@@ -45,6 +46,7 @@ const Entry kBuilt[] = {
     {"TTextLabel", &Make<TTextLabel>},
     {"TScale", &Make<TScale>},
     {"TSkaleBogen", &Make<TSkaleBogen>},
+    {"TBemassung", &Make<TBemassung>},
 };
 }  // namespace
 

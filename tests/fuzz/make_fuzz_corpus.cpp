@@ -23,6 +23,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/Stream.h"
 #include "objects/Bauteil.h"
+#include "objects/Bt_Bemassung.h"
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Schalttafel.h"
 #include "objects/Bt_Skale.h"
@@ -241,6 +242,11 @@ int main(int argc, char** argv) {
     static_cast<TLinie&>(*tick).AddNode({5000, 4000});
     scale->AddMember(std::move(tick));
     classes->AddObject(std::move(scale));
+    // Nor a dimension: one whose value fits, reading upward.
+    auto dim = std::make_unique<TBemassung>();
+    dim->Punkte = {{2000, 6000}, {2000, 2000}, {1500, 4000}};
+    dim->Update();
+    classes->AddObject(std::move(dim));
   }
   classes->DeselectAll();
   std::map<std::string, TBauteil*> all;
@@ -251,8 +257,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i)
     if (all.count(outline[i])) Put("fuzz_outline_record", outline[i], WithPick(std::uint8_t(4 + i), Record(*all[outline[i]])));
   const char* round[] = {"TKreis",   "TBogen", "TGruppe",    "TKombination",
-                         "TSchalttafel", "TBohrung", "TScale", "TSkaleBogen"};
-  for (int i = 0; i < 8; ++i)
+                         "TSchalttafel", "TBohrung", "TScale", "TSkaleBogen", "TBemassung"};
+  for (int i = 0; i < 9; ++i)
     if (all.count(round[i])) Put("fuzz_round_record", round[i], WithPick(std::uint8_t(i), Record(*all[round[i]])));
 
   // Panels: the first byte picks project, library, snapshot or clipboard.
