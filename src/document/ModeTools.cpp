@@ -2,6 +2,7 @@
 // The resting tool of each edit mode. A mode gets its tool here; the editor
 // itself knows none of them.
 #include "document/CreateTools.h"
+#include "document/DimensionTool.h"
 #include "document/Editor.h"
 #include "document/PlaceTools.h"
 #include "document/SelectTool.h"
@@ -48,6 +49,7 @@ std::unique_ptr<TTool> MakeModeTool(TEditMode m) {
       return std::make_unique<TPictureTool>(m);
     case emText:
       return std::make_unique<TTextTool>();
+    case emBemassung: return std::make_unique<TDimensionTool>();
     default:
       return std::make_unique<TIdleTool>(m);
   }
