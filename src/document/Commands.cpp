@@ -59,6 +59,8 @@ constexpr Text3 Open{"Ö&ffnen...", "&Open...", "&Ouvrir..."};
 constexpr Text3 Save{"&Speichern", "&Save", "&Enregistrer"};
 constexpr Text3 SaveAs{"Speichern &unter...", "Save &as...", "Enregistrer &sous..."};
 constexpr Text3 Autosave{"&Automatisch speichern...", "&Autosave...", "Sauvegarde &automatique..."};
+constexpr Text3 ExportGraphics{"&Grafik... (*.BMP,*.JPG,*.EMF,*.SVG,*.PDF)", "&Graphics... (*.BMP,*.JPG,*.EMF,*.SVG,*.PDF)",
+                               "&Graphique... (*.BMP,*.JPG,*.EMF,*.SVG,*.PDF)"};
 constexpr Text3 ExportHpgl{"&HPGL-Maschinendateien... (*.PLT)", "&HPGL machine files... (*.PLT)",
                            "Fichiers machine &HPGL... (*.PLT)"};
 constexpr Text3 Exit{"&Beenden", "&Exit", "&Quitter"};
@@ -171,6 +173,7 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPa
   add("actOpen", tx::Open, {"F3", "Ctrl+O"}, "open");
   add("actSave", tx::Save, {"F2", "Ctrl+S"}, "save");
   add("actSaveAs", tx::SaveAs, {"F4", "Ctrl+Shift+S"});
+  add("actExportGraphics", tx::ExportGraphics).Enabled = hasObjects;
   add("actExportHpgl", tx::ExportHpgl).Enabled = hasObjects;
   add("actAutosave", tx::Autosave, {"Ctrl+B"});
   add("actExit", tx::Exit);

@@ -187,8 +187,10 @@ std::string RunExportCommand(const TExportOptions& o, IniFile& ini, Prompts& pro
                              const std::string& projectFileName, const std::string& programDir,
                              const TPictureWriter& write, const std::function<void(const std::string&)>& showFolder) {
   const std::string folder = ExportInitialFolder(StoredExportFolder(ini, o.Format), programDir);
-  const std::string file = prompts.SaveFileName(folder + ExportFileName(projectFileName, o.Format), ExportFilter(o.Format));
+  std::string file = prompts.SaveFileName(folder + ExportFileName(projectFileName, o.Format), ExportFilter(o.Format));
   if (file.empty()) return {};
+  // The format's extension when the name has none.
+  if (fs::path(file).extension().empty()) file += "." + ExportExtension(o.Format);
   const std::string error = write(o, file);
   if (!error.empty()) {
     prompts.Message(txProgramCaption.Get(), std::string(txNotWritten.Get()) + "\n" + file + "\n" + error,

@@ -32,6 +32,7 @@
 #include "foundation/Prompts.h"
 #include "shell/AnsichtBox.h"
 #include "shell/BackupDlg.h"
+#include "shell/ExportDlg.h"
 #include "shell/ExportFraesenDlg.h"
 #include "shell/Icons.h"
 #include "shell/Fontbox.h"
@@ -207,6 +208,9 @@ void MainWindow::BuildCommands() {
   set("actOpen", [this] { OpenDialog(); });
   set("actSave", [this] { Save(); });
   set("actSaveAs", [this] { SaveAsDialog(); });
+  set("actExportGraphics", [this] {
+    if (TPlatine* p = CurrentPanel()) RunExportDialog(this, *p, projekt_.FileName());
+  });
   set("actExportHpgl", [this] {
     if (TPlatine* p = CurrentPanel()) RunExportFraesenDialog(this, *p, projekt_.FileName());
   });
@@ -337,7 +341,7 @@ void MainWindow::BuildMenus() {
   AddMenu(file, {"actNew", "actOpen", "actSave", "actSaveAs", "-", "actImportPicture", "-", "actAutosave"});
   QMenu* exp = file->addMenu(QTr(maintx::Export));
   exp->setObjectName("menuExport");
-  AddMenu(exp, {"actExportHpgl"});
+  AddMenu(exp, {"actExportGraphics", "actExportHpgl"});
   // Export needs something to export.
   connect(file, &QMenu::aboutToShow, this, [this, exp] { exp->setEnabled(Action("actExportHpgl")->isEnabled()); });
   AddMenu(file, {"-", "actExit"});

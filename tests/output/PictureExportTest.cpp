@@ -200,9 +200,10 @@ TEST_F(ExportCommandTest, WrittenFileShowsAndStoresItsFolder) {
   EXPECT_EQ(back.Format, efJPG);
   EXPECT_EQ(back.Dpi, 300);
 
-  // The next export of the format starts in the stored folder.
-  pr.files = {};
-  Run(ini, pr, {efJPG, 300, false, true}, "");
+  // The next export of the format starts in the stored folder; a name without
+  // extension gets the format's.
+  pr.files = {tmp.Str() + "out/plain"};
+  EXPECT_EQ(Run(ini, pr, {efJPG, 300, false, true}, ""), tmp.Str() + "out/plain.JPG");
   EXPECT_EQ(pr.fileChoices.back(), tmp.Str() + "out/Unbenannt.JPG");
 }
 
