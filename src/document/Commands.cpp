@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/Commands.h"
 
+#include <array>
 #include <stdexcept>
 
 #include "document/Frontplatte.h"
 #include "document/Gruppieren.h"
 #include "document/Projekt.h"
 #include "document/View.h"
+#include "foundation/Paths.h"
 
 // ---- the table ------------------------------------------------------------------------
 
@@ -116,6 +118,12 @@ constexpr Text3 PanelToRight{"Nach &rechts", "To &right", "À &droite"};
 constexpr Text3 GridDialog{"&Raster...", "&Grid...", "&Grille..."};
 constexpr Text3 PanelCut{"Schalttafel-Ausschnitt...", "Panel cut...", "Découpe de panneau..."};
 constexpr Text3 Info{"&Info...", "&Info...", "&Info..."};
+constexpr Text3 ImportPanels{"Aus Datei &importieren...", "&Import from file...", "&Importer d'un fichier..."};
+constexpr Text3 HelpContents{"&Inhalt...", "&Contents...", "&Sommaire..."};
+// Each language in its own words, whichever is current.
+constexpr Text3 Deutsch{"&Deutsch", "&Deutsch", "&Deutsch"};
+constexpr Text3 English{"&English", "&English", "&English"};
+constexpr Text3 Francais{"&Français", "&Français", "&Français"};
 }  // namespace tx
 }  // namespace
 
@@ -176,7 +184,7 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPa
   add("actExportGraphics", tx::ExportGraphics).Enabled = hasObjects;
   add("actExportHpgl", tx::ExportHpgl).Enabled = hasObjects;
   add("actAutosave", tx::Autosave, {"Ctrl+B"});
-  add("actExit", tx::Exit);
+  add("actExit", tx::Exit, {"Ctrl+Q", "Ctrl+W"});
 
   // ---- Edit ----
   TCommand& undo = add("actUndo", tx::Undo, {"Ctrl+Z", "Alt+Backspace"});
@@ -298,6 +306,7 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPa
   add("actAddPanel", tx::AddPanel, {"F5"});
   add("actDuplicatePanel", tx::DuplicatePanel, {"F6"});
   add("actDeletePanel", tx::DeletePanel, {"F7"}).Enabled = severalPanels;
+  add("actImportPanels", tx::ImportPanels, {"F8"});
   TCommand& toLeft = add("actPanelToLeft", tx::PanelToLeft);
   toLeft.Run = [project] { project->MoveCurrent(0); };
   toLeft.Enabled = severalPanels;
@@ -308,5 +317,14 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPa
   // ---- Options, Help ----
   add("actGridDlg", tx::GridDialog, {"Ctrl+R"});
   add("actPanelCut", tx::PanelCut, {"Ctrl+T"});
+  // The language of the next start (a run keeps its own).
+  int lang = 0;
+  for (const Text3* caption : {&tx::Deutsch, &tx::English, &tx::Francais}) {
+    TCommand& c = add(std::array{"actSpracheDeutsch", "actSpracheEnglish", "actSpracheFrancais"}[lang], *caption);
+    c.Checkable = true;
+    c.Checked = [lang] { return ReadSprache() == lang; };
+    ++lang;
+  }
+  add("actHelpContents", tx::HelpContents, {"F1"});
   add("actInfo", tx::Info, {"F10"});
 }

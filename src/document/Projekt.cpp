@@ -492,6 +492,24 @@ TLoadResult TProjekt::Open(const std::string& path) {
   return res;
 }
 
+TLoadResult TProjekt::AddFromFile(const std::string& path) {
+  TLoadResult res = OpenProject(path, [this] { return MakePanel(); });
+  if (!res.Usable() || res.Projekt.Platinen.empty()) return res;
+  const int before = PanelCount();
+  // The file's views name its own panels, which now stand after ours.
+  for (TAnsicht v : res.Projekt.Ansichten) {
+    v.Panel += before;
+    views_.push_back(std::move(v));
+  }
+  for (auto& p : res.Projekt.Platinen) {
+    p->DeselectAll();
+    Append(std::move(p));
+  }
+  res.Projekt = {};
+  ViewsChanged();
+  return res;
+}
+
 TSaveResult TProjekt::Save(const std::string& path) {
   TSaveResult res = WriteCopy(path);
   if (!res.Ok) return res;

@@ -185,6 +185,12 @@ class TProjekt {
   // is tied to the broken file. Failed: the project stays as it was. The
   // result keeps the status and messages (its panels have been taken).
   TLoadResult Open(const std::string& path);
+  // Appends the panels of another project or library file (add mode): the
+  // last one read becomes current, its views follow the view list with their
+  // panel index raised by the panel count before, and the file name and the
+  // modified state stay. A file of a newer version, or one that gives nothing
+  // usable, adds nothing; a broken one adds what was read before the error.
+  TLoadResult AddFromFile(const std::string& path);
   // Writes the project; on success the file name becomes `path` and the
   // project counts as unmodified.
   TSaveResult Save(const std::string& path);

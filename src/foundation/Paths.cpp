@@ -166,13 +166,14 @@ std::string DesktopLocale() {
   return "";
 }
 
-int LoadSprache() {
-  if (!LanguageFileExists()) {
-    Sprache = LanguageFromLocale(DesktopLocale());
-    return Sprache;
-  }
+int ReadSprache() {
+  if (!LanguageFileExists()) return LanguageFromLocale(DesktopLocale());
   const IniFile ini(LanguageFilePath());
-  Sprache = std::clamp(ini.ReadInteger("Sprache", "Sprache", 0), 0, 2);
+  return std::clamp(ini.ReadInteger("Sprache", "Sprache", 0), 0, 2);
+}
+
+int LoadSprache() {
+  Sprache = ReadSprache();
   return Sprache;
 }
 

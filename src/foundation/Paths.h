@@ -52,6 +52,8 @@ std::string DesktopLocale();
 // into `Sprache` and returns it. With no "SPRACHE.INI" anywhere (no installer
 // writes one here) the desktop locale decides; a file without the key is 0.
 int LoadSprache();
+// The language the next start will take, by the same rules; `Sprache` stays.
+int ReadSprache();
 // Writes the per-user "SPRACHE.INI" for the next start; `Sprache` of this
 // run stays. False when the file could not be written.
 bool WriteSprache(int sprache);

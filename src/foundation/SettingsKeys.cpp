@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/SettingsKeys.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -76,6 +77,11 @@ const std::vector<TSettingKey>& DesignerKeys() {
       {"ToGrid", "VMode", T::Int, "1"},
       {"ToGrid", "HOutline", T::Int, "0"},
       {"ToGrid", "VOutline", T::Int, "0"},
+      {"MainWindow", "Left", T::Int, "-1"},
+      {"MainWindow", "Top", T::Int, "-1"},
+      {"MainWindow", "Width", T::Int, "1120"},
+      {"MainWindow", "Height", T::Int, "760"},
+      {"MainWindow", "Maximized", T::Bool, "0"},
   };
   return keys;
 }
@@ -143,4 +149,37 @@ bool WriteToolPlacement(IniFile& ini, const std::string& caption, const TToolPla
   ok = ini.WriteInteger(caption, "top", p.Top) && ok;
   ok = ini.WriteString(caption, "parent", p.Parent) && ok;
   return ini.WriteBool(caption, "Visible", p.Visible) && ok;
+}
+
+TPoint KeepOnScreen(TPoint at, TPoint size, const std::vector<TRect>& screens, std::size_t primary) {
+  constexpr int kGripW = 32, kGripH = 16;
+  for (const TRect& r : screens) {
+    const int w = std::min(at.X + size.X, r.Right) - std::max(at.X, r.Left);
+    const int h = std::min(at.Y + size.Y, r.Bottom) - std::max(at.Y, r.Top);
+    // The top edge must be on the screen: that is where a window is grabbed.
+    if (w >= std::min(kGripW, size.X) && h >= std::min(kGripH, size.Y) && at.Y >= r.Top && at.Y < r.Bottom)
+      return at;
+  }
+  if (screens.empty()) return at;
+  const TRect& p = screens[primary < screens.size() ? primary : 0];
+  return {p.Left + std::min(100, std::max(0, (p.Right - p.Left) - size.X)),
+          p.Top + std::min(100, std::max(0, (p.Bottom - p.Top) - size.Y))};
+}
+
+TWindowPlacement ReadWindowPlacement(const IniFile& ini) {
+  TWindowPlacement p;
+  p.Left = ReadSettingInt(ini, "MainWindow", "Left");
+  p.Top = ReadSettingInt(ini, "MainWindow", "Top");
+  p.Width = std::max(200, ReadSettingInt(ini, "MainWindow", "Width"));
+  p.Height = std::max(150, ReadSettingInt(ini, "MainWindow", "Height"));
+  p.Maximized = ReadSettingBool(ini, "MainWindow", "Maximized");
+  return p;
+}
+
+bool WriteWindowPlacement(IniFile& ini, const TWindowPlacement& p) {
+  bool ok = WriteSetting(ini, "MainWindow", "Left", p.Left);
+  ok = WriteSetting(ini, "MainWindow", "Top", p.Top) && ok;
+  ok = WriteSetting(ini, "MainWindow", "Width", p.Width) && ok;
+  ok = WriteSetting(ini, "MainWindow", "Height", p.Height) && ok;
+  return WriteSetting(ini, "MainWindow", "Maximized", p.Maximized) && ok;
 }

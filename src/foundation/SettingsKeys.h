@@ -64,3 +64,19 @@ struct TToolPlacement {
 };
 TToolPlacement ReadToolPlacement(const IniFile& ini, const std::string& caption);
 bool WriteToolPlacement(IniFile& ini, const std::string& caption, const TToolPlacement& p);
+
+// The top-left corner at which a window of `size` (Right, Bottom = width,
+// height) stored at `at` is shown: where it was while enough of it lies on one
+// of `screens` to be grabbed (a strip of 32 x 16 pixels), else 100, 100 inside
+// the primary screen (a screen unplugged or a smaller desktop since).
+TPoint KeepOnScreen(TPoint at, TPoint size, const std::vector<TRect>& screens, std::size_t primary);
+
+// The main window's size and place ("MainWindow" section). The position
+// -1, -1 leaves the place to the window manager.
+struct TWindowPlacement {
+  int Left = -1, Top = -1, Width = 1120, Height = 760;
+  bool Maximized = false;
+  bool operator==(const TWindowPlacement&) const = default;
+};
+TWindowPlacement ReadWindowPlacement(const IniFile& ini);
+bool WriteWindowPlacement(IniFile& ini, const TWindowPlacement& p);

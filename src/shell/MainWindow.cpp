@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/MainWindow.h"
 
+#include <array>
 #include <cmath>
 
 #include <QAction>
@@ -29,11 +30,14 @@
 #include "document/Projekt.h"
 #include "foundation/IniFile.h"
 #include "foundation/Paths.h"
+#include "foundation/Help.h"
 #include "foundation/Prompts.h"
+#include "foundation/SettingsKeys.h"
 #include "shell/AnsichtBox.h"
 #include "shell/BackupDlg.h"
 #include "shell/ExportDlg.h"
 #include "shell/ExportFraesenDlg.h"
+#include "shell/Help.h"
 #include "shell/Icons.h"
 #include "shell/Fontbox.h"
 #include "shell/Lineal.h"
@@ -46,15 +50,20 @@
 #include "shell/SchalttafelDlg.h"
 #include "shell/SidePanel.h"
 #include "shell/TextDlg.h"
+#include "shell/ToolWindows.h"
 #include "shell/VieleckDlg.h"
 
 namespace {
-constexpr const char* kProductSection = "Tafelschmiede";
+constexpr Text3 txLanguageMenu{"&Sprache", "&Language", "&Langue"};
+constexpr Text3 txLanguageNextStart{"Die Sprache wechselt beim nächsten Start des Programms.",
+                                    "The language changes the next time the program starts.",
+                                    "La langue changera au prochain démarrage du programme."};
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QTr(txProgramCaption));
-  resize(1120, 760);
+  const TStartState start = ReadStartSettings(Settings());
+  ApplyWindowPlacement(*this, ReadWindowPlacement(Settings()));
   InstallTextDialog(this);
 
   auto* centre = new QWidget(this);
@@ -122,6 +131,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   projektEvents_.push_back(currentSets_.OnChanged.Subscribe([this] {
     if (TPlatine* p = CurrentPanel()) currentSets_.CopyTo(*p);
   }));
+  MakeToolWindows(*this);
 
   viewBox_ = new AnsichtBox(projekt_.Views(), side_);
   viewBox_->setObjectName("Ansichtbox");
@@ -155,8 +165,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   });
 
   // New panels start in the library colour and with the last drill size.
-  TPlatine::StartFarbe = TColor(Settings().ReadInteger(kProductSection, "LibColour", int(clSilver)));
-  projekt_.BohrDurchmesser = Settings().ReadFloat(kProductSection, "BohrDM", 150.0L);
+  TPlatine::StartFarbe = start.LibColour;
+  projekt_.BohrDurchmesser = start.BohrDM;
+  updateInfo_ = start.UpdateInfo;
+  treeview_ = start.Treeview;
+  libIndex_ = start.LibIndex;
 
   // The tabs, the title, the view box and the drawing area follow the project.
   projekt_.SetupPanel = [this](TPlatine& p) { SetupPanel(p); };
@@ -180,10 +193,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
   // A new project lives in the writable per-user folder: the program's own
   // folder is read-only once installed.
-  projekt_.SetFileName(UserDir() + Tr(txNewProjectName));
+  projekt_.SetFileName(start.NewProjectPath);
   projekt_.Reset();
 
-  autosave_.Load(Settings());
+  autosave_ = start.Autosave;
   autosaveTimer_ = new QTimer(this);
   autosaveTimer_->setInterval(TAutosave::TickMs);
   connect(autosaveTimer_, &QTimer::timeout, this, &MainWindow::AutosaveTick);
@@ -283,6 +296,11 @@ void MainWindow::BuildCommands() {
   set("actPanelCut", [this] {
     if (TPanelView* v = CurrentView()) RunSchalttafelDialog(this, *v);
   });
+  set("actImportPanels", [this] { ImportPanelsDialog(); });
+  set("actHelpContents", [] { ShowHelp(hcContents); });
+  for (int lang : {0, 1, 2})
+    set(std::array{"actSpracheDeutsch", "actSpracheEnglish", "actSpracheFrancais"}[lang],
+        [this, lang] { ChooseLanguage(lang); });
   set("actInfo", [] {
     AppPrompts().Message(Tr(txProgramCaption), Tr(txProgramCaption), TPromptKind::Information);
   });
@@ -367,13 +385,13 @@ void MainWindow::BuildMenus() {
 
   QMenu* panel = menuBar()->addMenu(QTr(maintx::PanelMenu));
   panel->setObjectName("menuPanel");
-  AddMenu(panel, {"actPanelProps", "actAddPanel", "actDuplicatePanel", "actDeletePanel", "actPanelToLeft",
-                  "actPanelToRight"});
+  AddMenu(panel, {"actPanelProps", "actAddPanel", "actDuplicatePanel", "actDeletePanel", "actImportPanels",
+                  "actPanelToLeft", "actPanelToRight"});
   tabs_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tabs_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
     QMenu menu(this);
-    AddMenu(&menu, {"actAddPanel", "actDuplicatePanel", "actDeletePanel", "actPanelRename", "actPanelToLeft",
-                    "actPanelToRight"});
+    AddMenu(&menu, {"actAddPanel", "actDuplicatePanel", "actDeletePanel", "actPanelRename", "actImportPanels",
+                    "actPanelToLeft", "actPanelToRight"});
     UpdateCommands();
     menu.exec(tabs_->mapToGlobal(at));
   });
@@ -396,9 +414,13 @@ void MainWindow::BuildMenus() {
     });
   });
 
+  QMenu* language = options->addMenu(QTr(txLanguageMenu));
+  language->setObjectName("menuLanguage");
+  AddMenu(language, {"actSpracheDeutsch", "actSpracheEnglish", "actSpracheFrancais"});
+
   QMenu* help = menuBar()->addMenu(QTr(maintx::Help));
   help->setObjectName("menuHelp");
-  AddMenu(help, {"actInfo"});
+  AddMenu(help, {"actHelpContents", "-", "actInfo"});
 }
 
 void MainWindow::BuildToolBars() {
@@ -649,6 +671,8 @@ void MainWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (!firstShow_) return;
   firstShow_ = false;
+  // The tool bars go where they were at the last close, in this language.
+  RestoreToolWindows(*this, Settings());
   // Only now does the scroll area know its size.
   ZoomToPanel();
 }
@@ -721,35 +745,19 @@ void MainWindow::ApplySmoothing(int style) {
 // Files
 
 void MainWindow::StartProject(const QStringList& args) {
-  const QString chosen = StartProjectFile(args);
-  if (chosen.isEmpty() || !OpenFile(chosen)) return;
-  if (chosen == args.join(' ') && !unattended_) AddRecent(chosen);
+  std::vector<std::string> words;
+  for (const QString& a : args) words.push_back(a.toStdString());
+  const TStartChoice c =
+      ChooseStartProject(words, ReadSettingString(Settings(), kProductSection, "Editfile"), DataDir(),
+                         Tr(txNewProjectName), AppPrompts());
+  lastFileName_ = QString::fromStdString(c.LastFileName);
+  if (c.Open.empty() || !OpenFile(QString::fromStdString(c.Open))) return;
+  if (c.FromCommandLine && !unattended_) AddRecent(QString::fromStdString(c.Open));
   // The project's first saved view, if any, is where work resumes.
   if (!projekt_.Views().empty()) {
     viewBox_->Ansichtliste->setCurrentRow(0);
     viewBox_->ApplyRow(0);
   }
-}
-
-QString MainWindow::StartProjectFile(const QStringList& args) {
-  // All arguments joined with blanks: a path with blanks given without quotes
-  // is rebuilt this way.
-  const QString given = args.join(' ');
-  if (!given.isEmpty() && QFileInfo(given).isFile()) return given;
-  QString last = QString::fromStdString(Settings().ReadString(kProductSection, "Editfile", ""));
-  if (last.isEmpty()) {
-    static constexpr Text3 example{"FPL/Beispiele.fpl", "FPL/Examples.fpl", "FPL/Exemples.fpl"};
-    QString path = QString::fromStdString(FindCaseInsensitive(DataDir(), Tr(example)));
-    return QFileInfo(path).isFile() ? path : QString();
-  }
-  lastFileName_ = last;
-  if (!QFileInfo(last).isFile()) {
-    lastFileName_ = QFileInfo(last).absolutePath() + "/" + QTr(txNewProjectName);
-    return {};
-  }
-  QString question = QTr(maintx::LoadLast) + " \"" + QFileInfo(last).fileName() + "\" ?";
-  if (AppPrompts().Question(Tr(txProgramCaption), question.toStdString()) == TAnswer::Yes) return last;
-  return {};
 }
 
 bool MainWindow::ProjectModified() const { return projekt_.Modified(); }
@@ -789,8 +797,22 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     e->accept();
     return;
   }
-  if (!lastFileName_.isEmpty()) Settings().WriteString(kProductSection, "Editfile", lastFileName_.toStdString());
-  autosave_.Store(Settings());
+  TCloseState state;
+  state.UpdateInfo = updateInfo_;
+  state.LastFileName = lastFileName_.toStdString();
+  state.Treeview = treeview_;
+  state.Autosave = autosave_;
+  state.LibIndex = libIndex_;
+  IniFile& ini = Settings();
+  bool ok = StoreCloseState(ini, state);
+  ok = StoreToolWindows(*this, ini) && ok;
+  ok = WriteWindowPlacement(ini, WindowPlacementOf(*this)) && ok;
+  // Closing goes on: the settings are not worth keeping the user's window open for.
+  if (!ok)
+    AppPrompts().Message(Tr(maintx::WriteErrorCaption),
+                         QTr(maintx::WriteErrorText).arg(QString::fromStdString(ini.FileName()), "").toStdString(),
+                         TPromptKind::Error);
+  for (const auto& write : closeWriters_) write();
   if (auto* fonts = findChild<TFontbox*>()) fonts->SaveFontSets();
   e->accept();
 }
@@ -855,6 +877,41 @@ bool MainWindow::OpenFile(const QString& path) {
   }
   // A damaged or foreign file never ends the program: what was read is shown
   // under the default name, or the open project stays as it was.
+  ReportLoadError(path, res);
+  return false;
+}
+
+bool MainWindow::ImportPanels(const QString& path) {
+  const TLoadResult res = projekt_.AddFromFile(path.toStdString());
+  if (res.Usable()) {
+    ZoomToPanel();
+    view_->Refresh();
+  }
+  if (res.Status == TLoadStatus::Ok) return true;
+  ReportLoadError(path, res);
+  return false;
+}
+
+void MainWindow::ImportPanelsDialog() {
+  const QString dir = QFileInfo(ProjectFileName()).absolutePath();
+  const QString filter = QTr(maintx::FilterFpl) + ";;" + QTr(maintx::FilterLib);
+  const QString name = QString::fromStdString(AppPrompts().OpenFileName(dir.toStdString(), filter.toStdString()));
+  if (!name.isEmpty()) ImportPanels(name);
+}
+
+void MainWindow::ChooseLanguage(int sprache) {
+  if (!WriteSprache(sprache)) {
+    AppPrompts().Message(Tr(maintx::WriteErrorCaption),
+                         QTr(maintx::WriteErrorText)
+                             .arg(QString::fromStdString(LanguageFilePath()), QString())
+                             .toStdString(),
+                         TPromptKind::Error);
+    return;
+  }
+  AppPrompts().Message(Tr(txProgramCaption), Tr(txLanguageNextStart), TPromptKind::Information);
+}
+
+void MainWindow::ReportLoadError(const QString& path, const TLoadResult& res) {
   std::string caption = res.Caption.empty() ? Tr(maintx::ReadErrorCaption) : res.Caption;
   std::string text;
   if (res.VersionConflict)
@@ -864,7 +921,6 @@ bool MainWindow::OpenFile(const QString& path) {
   else
     text = QTr(maintx::ReadErrorText).arg(path, QString::fromStdString(res.Message)).toStdString();
   AppPrompts().Message(caption, text, TPromptKind::Error);
-  return false;
 }
 
 void MainWindow::AutosaveTick() {

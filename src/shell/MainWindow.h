@@ -23,6 +23,7 @@
 #include "document/Projekt.h"
 #include "document/View.h"
 #include "document/RecentFiles.h"
+#include "document/StartUp.h"
 #include "foundation/Signal.h"
 
 class QAction;
@@ -108,6 +109,13 @@ class MainWindow : public QMainWindow {
   // Menus and tool bars follow the selection of the current panel.
   void UpdateCommands();
 
+  // Appends the panels and views of another project file; a newer or foreign
+  // file is refused with its message and nothing changes.
+  bool ImportPanels(const QString& path);
+  // Something to write when the window closes after the settings (a box's
+  // saved sets); run in the order added, not in an unattended run.
+  void AddCloseWriter(std::function<void()> write) { closeWriters_.push_back(std::move(write)); }
+
   // A run that nobody watches (a screenshot): no question is asked, nothing is
   // saved (no settings, recent files or backups) when the window closes.
   void SetUnattended(bool on);
@@ -135,7 +143,9 @@ class MainWindow : public QMainWindow {
   void UpdateTitle();
   void UpdateStatus();
   void UpdateRulers();
-  QString StartProjectFile(const QStringList& args);
+  void ReportLoadError(const QString& path, const TLoadResult& res);
+  void ImportPanelsDialog();
+  void ChooseLanguage(int sprache);
   void AddRecent(const QString& path);
   void RebuildRecentMenu();
   QString TabCaption(const TPlatine& p) const;
@@ -179,5 +189,10 @@ class MainWindow : public QMainWindow {
   QAction* recentSeparator_ = nullptr;
   std::vector<QAction*> recentActions_;
   bool firstShow_ = true;
+  // Settings read at start and written back at close.
+  bool updateInfo_ = false;
+  bool treeview_ = true;
+  int libIndex_ = 0;
+  std::vector<std::function<void()>> closeWriters_;
   bool unattended_ = false;
 };

@@ -5,14 +5,19 @@
 #include <QTranslator>
 #include <QTimer>
 
+#include "document/StartUp.h"
 #include "foundation/Paths.h"
+#include "shell/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/QtPrompts.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tafelschmiede 3.0");
-  LoadSprache();
+  QApplication::setDesktopFileName("tafelschmiede");
+  // Folders, settings file and language, before the first text is shown.
+  RunStartSequence();
+  InstallDialogHelp(app);
   // Qt's own buttons (Yes, No, Cancel, file dialogs) in the program's language,
   // where the Qt translations are installed.
   QTranslator qtTexts;
@@ -38,6 +43,8 @@ int main(int argc, char** argv) {
     SetAppPrompts(&prompts);
   else
     SetAppPrompts(&unattended);
+  // Nobody reads a manual in a screenshot run.
+  if (!shot.isEmpty()) SetHelpOpener([](const QUrl&) {});
 
   MainWindow w;
   prompts.SetParent(&w);

@@ -4,6 +4,7 @@
 // read to its file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -336,6 +337,67 @@ TEST_F(ProjektOpen, PartialReadKeepsWhatWasReadUnderTheDefaultNameAndModified) {
   EXPECT_EQ(fs::path(p.FileName()).parent_path(), dir);
   EXPECT_EQ(log.Take(), (Events{"replaced", "views", "current 0", "name", "modified"}));
   EXPECT_EQ(FileBytes(dir / "cut.fpl"), cut);
+}
+
+TEST_F(ProjektOpen, AddingFromAFileAppendsItsPanelsAndViewsAndKeepsNameAndState) {
+  for (bool modified : {false, true}) {
+    SCOPED_TRACE(modified);
+    ASSERT_EQ(p.Open((dir / "open.fpl").string()).Status, TLoadStatus::Ok);
+    if (modified) p.SetModified(true);
+    // The file's views in another order than its panels.
+    std::reverse(p.Views().begin(), p.Views().end());
+    const std::string name = p.FileName();
+    EventLog log(p);
+    const TLoadResult res = p.AddFromFile((dir / "three.fpl").string());
+    ASSERT_EQ(res.Status, TLoadStatus::Ok) << res.Message;
+    EXPECT_EQ(Names(p), "01012");
+    // Each imported view still shows its own panel.
+    EXPECT_EQ(ViewPanels(p), "1:1 0:0 0:2 1:3 2:4");
+    EXPECT_EQ(p.CurrentIndex(), 4);
+    EXPECT_EQ(p.PanelAt(4)->Bauteile.size(), 1u);
+    EXPECT_EQ(p.FileName(), name);
+    EXPECT_EQ(p.Modified(), modified);
+    EXPECT_EQ(log.Take(), (Events{"add 2", "current 2", "add 3", "current 3", "add 4", "current 4", "views"}));
+  }
+}
+
+TEST_F(ProjektOpen, AddingANewerOrForeignFileAddsNothingAndKeepsRunning) {
+  std::vector<std::uint8_t> newer = good;
+  std::memcpy(newer.data() + 37, "3,11", 4);
+  WriteBytes(dir / "newer.fpl", newer);
+  WriteBytes(dir / "picture.fpl", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'});
+  for (const char* name : {"newer.fpl", "picture.fpl", "missing.fpl"}) {
+    SCOPED_TRACE(name);
+    const std::vector<TPlatine*> before = p.Panels();
+    const std::string views = ViewPanels(p);
+    EventLog log(p);
+    const TLoadResult res = p.AddFromFile((dir / name).string());
+    EXPECT_EQ(res.Status, TLoadStatus::Failed);
+    EXPECT_EQ(res.VersionConflict, std::string(name) == "newer.fpl");
+    EXPECT_FALSE(res.Message.empty());
+    EXPECT_TRUE(log.Take().empty());
+    EXPECT_EQ(p.Panels(), before);
+    EXPECT_EQ(ViewPanels(p), views);
+    EXPECT_FALSE(p.Modified());
+  }
+}
+
+TEST_F(ProjektOpen, FailedSaveKeepsTheModifiedStateTheNameAndTheOldFile) {
+  const std::vector<std::uint8_t> old = FileBytes(dir / "open.fpl");
+  p.PanelAt(1)->AddObject(MakeLine({{0, 0}, {900, 900}}));
+  p.SetModified(true);
+  // A folder where the file should be: the rename over it fails.
+  fs::create_directories(dir / "taken.fpl" / "x");
+  for (const fs::path& target : {dir / "missing" / "q.fpl", dir / "taken.fpl"}) {
+    SCOPED_TRACE(target.string());
+    const TSaveResult res = p.Save(target.string());
+    EXPECT_FALSE(res.Ok);
+    EXPECT_FALSE(res.Message.empty());
+    EXPECT_TRUE(p.Modified());
+    EXPECT_EQ(p.FileName(), (dir / "open.fpl").string());
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "taken.fpl" / "x"));
+  EXPECT_EQ(FileBytes(dir / "open.fpl"), old);
 }
 
 TEST(PanelHeader, WhatTheFormatCanHold) {

@@ -127,4 +127,39 @@ TEST_F(SettingsKeysTest, ToolPlacementDefaultsAndRoundTripPerCaption) {
   EXPECT_EQ(ReadToolPlacement(again, "Anordnen"), TToolPlacement{});
 }
 
+TEST(KeepOnScreen, AWindowOffEveryScreenComesBackToThePrimaryOne) {
+  // Two screens side by side; the second one is the primary.
+  const std::vector<TRect> screens = {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}};
+  const TPoint size{200, 40};
+  struct Case {
+    TPoint at, expected;
+  } cases[] = {
+      {{100, 100}, {100, 100}},       // on the first screen
+      {{2500, 500}, {2500, 500}},     // on the second
+      {{1800, 10}, {1800, 10}},       // across the seam
+      {{-150, 10}, {-150, 10}},       // 50 pixels of it still on the screen
+      {{-190, 10}, {2020, 100}},      // only 10 pixels: not enough to grab
+      {{5000, 100}, {2020, 100}},     // a screen that is gone
+      {{300, 1060}, {300, 1060}},     // its top strip just on the screen
+      {{300, 1070}, {2020, 100}},     // 10 pixels of it: too little
+      {{300, -20}, {2020, 100}},      // its top edge above every screen
+      {{2500, 1030}, {2020, 100}},    // below the smaller second screen
+  };
+  for (const Case& c : cases) {
+    const TPoint got = KeepOnScreen(c.at, size, screens, 1);
+    EXPECT_EQ(got, c.expected) << c.at.X << "," << c.at.Y << " -> " << got.X << "," << got.Y;
+  }
+  // A window larger than the primary screen goes to its corner.
+  EXPECT_EQ(KeepOnScreen({9000, 9000}, {4000, 3000}, screens, 0), (TPoint{0, 0}));
+}
+
+TEST_F(SettingsKeysTest, WindowPlacementRoundTrips) {
+  const std::string path = dir_ + "/Designer.INI";
+  IniFile ini(path);
+  EXPECT_EQ(ReadWindowPlacement(ini), TWindowPlacement{});
+  const TWindowPlacement p{40, 30, 900, 640, true};
+  ASSERT_TRUE(WriteWindowPlacement(ini, p));
+  EXPECT_EQ(ReadWindowPlacement(IniFile(path)), p);
+}
+
 }  // namespace

@@ -18,6 +18,9 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QPushButton>
 
 #include <QDoubleSpinBox>
 #include <QDir>
@@ -45,6 +48,9 @@
 #include "shell/AnsichtBox.h"
 #include "shell/MainWindow.h"
 #include "shell/PanelView.h"
+#include "shell/BackupDlg.h"
+#include "shell/Help.h"
+#include "shell/ToolWindows.h"
 #include "shell/SidePanel.h"
 #include "shell/VieleckDlg.h"
 
@@ -1003,6 +1009,133 @@ TEST_F(MainWindowTest, SelectingOneObjectSwitchesTheSidePanelBox) {
   EXPECT_EQ(side->Current(), TSideBox::Fuell);
   p->SelectWhere([&](TBauteil& b) { return &b == line; }, false);
   EXPECT_EQ(side->Current(), TSideBox::Stift);
+}
+
+
+TEST_F(MainWindowTest, ImportingPanelsAppendsThemAndRefusesANewerFile) {
+  WriteThreePanels(Path("three.fpl"));
+  QByteArray newer = ReadAll(Path("three.fpl"));
+  newer.replace(37, 4, "3,11");
+  WriteAll(Path("newer.fpl"), newer);
+  const QString title = w->windowTitle();
+  prompts.files = {Path("newer.fpl").toStdString()};
+  w->Action("actImportPanels")->trigger();
+  // Told, and the program goes on with the project as it was.
+  ASSERT_EQ(prompts.log.size(), 1u);
+  EXPECT_EQ(prompts.log[0].kind, TPromptKind::Error);
+  EXPECT_NE(prompts.log[0].text.find("3,11"), std::string::npos) << prompts.log[0].text;
+  EXPECT_EQ(w->PanelCount(), 1);
+  EXPECT_TRUE(w->isVisible());
+
+  prompts.log.clear();
+  prompts.files = {Path("three.fpl").toStdString()};
+  w->Action("actImportPanels")->trigger();
+  EXPECT_TRUE(prompts.log.empty());
+  EXPECT_EQ(TabTexts(w->Tabs()).mid(1), (QStringList{" Front ", " Back ", " Side && top "}));
+  EXPECT_EQ(w->CurrentIndex(), 3);
+  EXPECT_EQ(w->windowTitle(), title);
+  EXPECT_FALSE(w->ProjectModified());
+}
+
+TEST_F(MainWindowTest, ToolBarsAndTheWindowComeBackWhereTheyWere) {
+  // English captions name the sections.
+  Sprache = 1;
+  w = std::make_unique<MainWindow>();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  auto bar = [this](const char* name) { return w->findChild<QToolBar*>(name); };
+  ASSERT_NE(bar("ToolBar_Datei"), nullptr);
+  for (QToolBar* b : ToolBarsOf(*w)) {
+    EXPECT_TRUE(b->isMovable() && b->isFloatable()) << b->objectName().toStdString();
+    EXPECT_EQ(b->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
+  }
+  EXPECT_GE(ToolBarsOf(*w).size(), 5);
+  w->addToolBar(Qt::BottomToolBarArea, bar("ToolBar_Datei"));
+  TToolPlacement floating{"none", 180, 260, true};
+  ApplyPlacement(*w, bar("Kontur_Panel"), floating);
+  bar("Drehen_Panel")->hide();
+  // Stored off every screen: it must come back where it can be grabbed.
+  ApplyPlacement(*w, bar("Toolbar_Ansicht"), {"none", -9000, -9000, true});
+  w->resize(900, 640);
+  ASSERT_TRUE(w->close());
+  EXPECT_EQ(ReadToolPlacement(Settings(), "File").Parent, "Bottom_ControlBar");
+  EXPECT_EQ(ReadToolPlacement(Settings(), "Contour"), floating);
+
+  w = std::make_unique<MainWindow>();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  EXPECT_EQ(w->toolBarArea(bar("ToolBar_Datei")), Qt::BottomToolBarArea);
+  EXPECT_TRUE(bar("Kontur_Panel")->isFloating());
+  EXPECT_EQ(bar("Kontur_Panel")->pos(), QPoint(260, 180));
+  EXPECT_TRUE(bar("Drehen_Panel")->isHidden());
+  EXPECT_FALSE(bar("ToolBar_Anordnen")->isFloating());
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(bar("Toolbar_Ansicht")->pos())) << bar("Toolbar_Ansicht")->pos().x();
+  EXPECT_EQ(w->size(), QSize(900, 640));
+
+  // Another language keeps its own places: these bars were never placed in German.
+  Sprache = 0;
+  w = std::make_unique<MainWindow>();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  EXPECT_EQ(w->toolBarArea(bar("ToolBar_Datei")), Qt::TopToolBarArea);
+  EXPECT_FALSE(bar("Kontur_Panel")->isFloating());
+}
+
+TEST_F(MainWindowTest, NoToTheLastFileKeepsItForTheNextStart) {
+  WriteThreePanels(Path("last.fpl"));
+  Settings().WriteString("Tafelschmiede", "Editfile", Path("last.fpl").toStdString());
+  w = std::make_unique<MainWindow>();
+  prompts.answers = {TAnswer::No};
+  w->StartProject({});
+  EXPECT_EQ(w->PanelCount(), 1);
+  EXPECT_TRUE(w->Projekt().HasDefaultName());
+  w->show();
+  ASSERT_TRUE(w->close());
+  EXPECT_EQ(IniFile(Settings().FileName()).ReadString("Tafelschmiede", "Editfile", ""),
+            Path("last.fpl").toStdString());
+}
+
+TEST_F(MainWindowTest, LanguageChoiceIsForTheNextStart) {
+  const int now = Sprache;
+  QAction* fr = w->Action("actSpracheFrancais");
+  ASSERT_NE(fr, nullptr);
+  fr->trigger();
+  EXPECT_EQ(Sprache, now);
+  EXPECT_EQ(IniFile(Path("SPRACHE.INI").toStdString()).ReadInteger("Sprache", "Sprache", -1), 2);
+  ASSERT_EQ(prompts.log.size(), 1u);
+  EXPECT_EQ(prompts.log[0].kind, TPromptKind::Information);
+  w->UpdateCommands();
+  EXPECT_TRUE(fr->isChecked());
+  EXPECT_FALSE(w->Action("actSpracheDeutsch")->isChecked());
+  EXPECT_EQ(ReadSprache(), 2);
+}
+
+TEST_F(MainWindowTest, DialogsOpenTheManualAtTheirTopic) {
+  SetDataDirForTests(TAFEL_SOURCE_DIR "/resources");
+  std::vector<QUrl> opened;
+  SetHelpOpener([&](const QUrl& u) { opened.push_back(u); });
+  InstallDialogHelp(ShellTestApp());
+  w->Action("actHelpContents")->trigger();
+  {
+    BackupDlg dlg(w.get());
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    auto* help = dlg.findChild<QPushButton*>("HelpBtn");
+    ASSERT_NE(help, nullptr);
+    QTest::mouseClick(help, Qt::LeftButton);
+    QTest::keyClick(&dlg, Qt::Key_F1);
+  }
+  SetHelpOpener({});
+  SetDataDirForTests("");
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[0].fragment().toStdString(), "contents");
+  EXPECT_EQ(opened[1].fragment().toStdString(), "ctx3200");
+  EXPECT_EQ(opened[2].fragment().toStdString(), "ctx3200");
+  // German here: the page of the language.
+  EXPECT_TRUE(opened[1].toLocalFile().endsWith("help/index.de.html")) << opened[1].toString().toStdString();
+  EXPECT_TRUE(QFileInfo(opened[1].toLocalFile()).isFile());
 }
 
 }  // namespace
