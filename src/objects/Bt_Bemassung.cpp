@@ -442,7 +442,6 @@ TMassDlgTexts MassDlgTexts() {
   constexpr Text3 automatisch{"&Automatisch", "&Automatic", "&Automatique"};
   constexpr Text3 benutzer{"&Benutzerdefiniert", "&User-defined", "&Paramétrable"};
   constexpr Text3 zeigen{"&Dialog immer zeigen", "&Show dialogue always", "&Toujours montrer boîtes de dialogue"};
-  constexpr Text3 menue{"&Bemaßungsvorgaben...", "&Measure defaults...", "&Mesures par defaut..."};
   return {caption.Get(), wert.Get(), "OK", abbrechen.Get(), optionen.Get(), font.Get(), farbe.Get(),
-          breite.Get(), automatisch.Get(), benutzer.Get(), zeigen.Get(), menue.Get()};
+          breite.Get(), automatisch.Get(), benutzer.Get(), zeigen.Get()};
 }

@@ -156,6 +156,6 @@ constexpr int MassHelpContext = 2300;
 // Captions of both dialogs in the current language.
 struct TMassDlgTexts {
   std::string LaengeCaption, Wert, Ok, Abbrechen;
-  std::string OptionenCaption, Font, Farbe, Stiftbreite, Automatisch, Benutzer, DialogZeigen, Menue;
+  std::string OptionenCaption, Font, Farbe, Stiftbreite, Automatisch, Benutzer, DialogZeigen;
 };
 TMassDlgTexts MassDlgTexts();

@@ -35,6 +35,7 @@
 #include "foundation/SettingsKeys.h"
 #include "shell/AnsichtBox.h"
 #include "shell/BackupDlg.h"
+#include "shell/BemassungDlg.h"
 #include "shell/ExportDlg.h"
 #include "shell/ExportFraesenDlg.h"
 #include "shell/Help.h"
@@ -306,6 +307,7 @@ void MainWindow::BuildCommands() {
   });
 
   AttachFontbox(*this, commands_);
+  AttachDimensions(this, commands_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
 
   for (const TCommand& c : commands_.All()) {
     auto* a = new QAction(this);
@@ -398,7 +400,7 @@ void MainWindow::BuildMenus() {
 
   QMenu* options = menuBar()->addMenu(QTr(maintx::Options));
   options->setObjectName("menuOptions");
-  AddMenu(options, {"actGridDlg", "actPanelCut", "-", "actInstallShx", "actFontInfo", "-"});
+  AddMenu(options, {"actGridDlg", "actPanelCut", "actVorgabenBemassung", "-", "actInstallShx", "actFontInfo", "-"});
   // One entry per tool bar and tool window, checked while it shows.
   QMenu* tools = options->addMenu(QTr(maintx::ShowTools));
   tools->setObjectName("menuShowTools");
