@@ -17,19 +17,12 @@
 #include "objects/Bt_Linie.h"
 #include "objects/Bt_Polygon.h"
 #include "objects/Bt_Rechteck.h"
+#include "QtBenchApp.h"
 #include "shell/canvas/QtCanvas.h"
 
 namespace {
 constexpr int kObjects = 10000;
 constexpr int kSide = 2000;
-
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "bench_paint_qt";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication app(argc, argv);
-}
 
 template <class T>
 std::unique_ptr<T> Outline(std::initializer_list<TWorldPoint> pts) {
@@ -82,7 +75,7 @@ std::unique_ptr<TPlatine> BusyPanel(int kinds) {
 }
 
 void BM_PaintPanel(benchmark::State& state) {
-  EnsureApp();
+  EnsureQtApp();
   auto p = BusyPanel(int(state.range(0)));
   TPanelView v(*p);
   v.SetZoom(kSide * 50.0 / 30000);

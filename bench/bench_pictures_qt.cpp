@@ -16,17 +16,10 @@
 #include "foundation/Stream.h"
 #include "objects/EmfPlayer.h"
 #include "objects/bt_Bitmap.h"
+#include "QtBenchApp.h"
 #include "shell/canvas/QtCanvas.h"
 
 namespace {
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "bench_pictures_qt";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication app(argc, argv);
-}
-
 // 10,000 records of what drawing programs write: pen and brush changes,
 // polylines, polygons, rectangles and ellipses, in a 1000 x 1000 frame.
 std::vector<std::uint8_t> BusyEmf(int penWidth) {
@@ -51,7 +44,7 @@ std::vector<std::uint8_t> BusyEmf(int penWidth) {
 // Argument 0: the player alone; 1 and 3: onto a Qt image with cosmetic
 // (one pixel) or three pixel wide pens.
 void BM_PlayEmf10000Records(benchmark::State& state) {
-  EnsureApp();
+  EnsureQtApp();
   const int pen = int(state.range(0));
   const auto emf = BusyEmf(std::max(pen, 1));
   QImage img(1000, 1000, QImage::Format_RGB32);
@@ -70,7 +63,7 @@ void BM_PlayEmf10000Records(benchmark::State& state) {
 BENCHMARK(BM_PlayEmf10000Records)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndPaintRotatedBitmap(benchmark::State& state) {
-  EnsureApp();
+  EnsureQtApp();
   TBitmap pic;
   pic.Width = 4000;
   pic.Height = 3000;

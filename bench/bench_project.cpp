@@ -9,17 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "BenchMemory.h"
 #include "document/Projekt.h"
 #include "objects/Bt_Linie.h"
 
 namespace {
 constexpr int kObjects = 100000;
-
-double PeakRssMb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
 
 std::string BenchFile() {
   return (std::filesystem::temp_directory_path() / "tafel_bench_project.fpl").string();

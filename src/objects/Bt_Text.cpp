@@ -342,17 +342,56 @@ class TContourBuilder {
 };
 }  // namespace
 
-void TTextLabel::AppendTrueTypeChar(TTextOutline& out, const TLayout& l, char32_t ch, TPoint origin) {
+namespace {
+// The glyph transform and rotation of one TrueType character in doubles: the
+// points are rounded to whole world units, far coarser than a double's error.
+struct TGlyphPlace {
+  double Ox, Oy, M11, M21, M22, Cos, Sin;
+  TPoint operator()(double x, double y) const {
+    const double dx = M11 * x + M21 * y, dy = M22 * y;
+    constexpr double lim = double(kMaxOutlineCoord);
+    return {std::int32_t(std::lrint(std::clamp(Ox + dx * Cos + dy * Sin, -lim, lim))),
+            std::int32_t(std::lrint(std::clamp(Oy + dy * Cos - dx * Sin, -lim, lim)))};
+  }
+};
+
+double Length(double x, double y) { return std::sqrt(x * x + y * y); }
+
+// Parameters t of the points a curve segment contributes before its end. At
+// full detail they are the outline step's: t from 0 while t <= 1, summed in
+// extended precision (with 0.2 the sum passes 1 after five steps, so 1 itself
+// is left to the segment's end). On a device where the segment bends less
+// than about a pixel, fewer evenly spaced ones.
+struct TCurveSteps {
+  Extended Step;
+  int Full;  // points of a segment at full detail
+  double DevicePerUnit;  // 0: full detail
+  explicit TCurveSteps(Extended step, double devicePerUnit) : Step(step), DevicePerUnit(devicePerUnit) {
+    Full = 0;
+    for (Extended t = 0; t <= 1; t += step) ++Full;
+  }
+  // `bend`: how far the controls stand off the chord, outline units.
+  int Count(double bend) const {
+    if (DevicePerUnit <= 0) return Full;
+    const int n = int(std::ceil(std::sqrt(bend * DevicePerUnit)));
+    return std::clamp(n, 1, Full);
+  }
+  double T(int j, int n) const { return n == Full ? double(j * Step) : double(j) / n; }
+};
+}  // namespace
+
+void TTextLabel::AppendTrueTypeChar(TTextOutline& out, const TLayout& l, char32_t ch, TPoint origin,
+                                    double devicePerUnit) {
   if (ch == U' ') return;
   const TGlyphOutline g = AppFontEngine().GlyphOutline(l.TrueType, ch);
-  const TPlace place{origin, l.CosQ, l.SinQ};
-  auto at = [&](Extended x, Extended y) {
-    return place(origin.X + l.M11 * x + l.M21 * y, origin.Y + l.M22 * y);
-  };
+  const TGlyphPlace at{double(origin.X), double(origin.Y), double(l.M11), double(l.M21), double(l.M22),
+                       double(l.CosQ), double(l.SinQ)};
   auto atP = [&](const TGlyphPoint& p) { return at(p.X, p.Y); };
   // Curves flatten in outline space: the glyph transform is affine, so this is
-  // the curve of the transformed points.
-  const Extended step = CurveStep > 0.001 ? CurveStep : 0.001;
+  // the curve of the transformed points. Its largest stretch turns outline
+  // units into world units for the level of detail.
+  const double stretch = std::max({std::fabs(double(l.M11)) + std::fabs(double(l.M21)), 1.0});
+  const TCurveSteps steps(CurveStep > 0.001 ? CurveStep : 0.001, devicePerUnit * stretch);
   TContourBuilder cb(out);
   for (const TGlyphContour& c : g.Contours) {
     cb.Begin();
@@ -368,12 +407,13 @@ void TTextLabel::AppendTrueTypeChar(TTextOutline& out, const TLayout& l, char32_
           break;
         case TGlyphCurveKind::QSpline:
           for (std::size_t j = 0; j + 1 < pts.size(); ++j) {
-            const TGlyphPoint end = j + 2 == pts.size()
-                                        ? pts[j + 1]
-                                        : TGlyphPoint{(pts[j].X + pts[j + 1].X) / 2, (pts[j].Y + pts[j + 1].Y) / 2};
-            for (Extended t = 0; t <= 1; t += step) {
-              const Extended a = (1 - t) * (1 - t), b = 2 * t * (1 - t), d = t * t;
-              cb.Add(at(a * cur.X + b * pts[j].X + d * end.X, a * cur.Y + b * pts[j].Y + d * end.Y));
+            const TGlyphPoint c1 = pts[j];
+            const TGlyphPoint end = j + 2 == pts.size() ? pts[j + 1]
+                                                        : TGlyphPoint{(c1.X + pts[j + 1].X) / 2, (c1.Y + pts[j + 1].Y) / 2};
+            const int n = steps.Count(Length(cur.X - 2 * c1.X + end.X, cur.Y - 2 * c1.Y + end.Y));
+            for (int k = 0; k < n; ++k) {
+              const double t = steps.T(k, n), a = (1 - t) * (1 - t), b = 2 * t * (1 - t), d = t * t;
+              cb.Add(at(a * cur.X + b * c1.X + d * end.X, a * cur.Y + b * c1.Y + d * end.Y));
             }
             cur = end;
           }
@@ -384,8 +424,12 @@ void TTextLabel::AppendTrueTypeChar(TTextOutline& out, const TLayout& l, char32_
           // Cubic outlines (CFF fonts) flatten the same way instead of being cut off.
           for (std::size_t j = 0; j + 2 < pts.size(); j += 3) {
             const TGlyphPoint p1 = pts[j], p2 = pts[j + 1], p3 = pts[j + 2];
-            for (Extended t = 0; t <= 1; t += step) {
-              const Extended u = 1 - t, a = u * u * u, b = 3 * u * u * t, d = 3 * u * t * t, e = t * t * t;
+            const double bend = std::max(Length(cur.X - 2 * p1.X + p2.X, cur.Y - 2 * p1.Y + p2.Y),
+                                         Length(p1.X - 2 * p2.X + p3.X, p1.Y - 2 * p2.Y + p3.Y));
+            const int n = steps.Count(1.5 * bend);
+            for (int k = 0; k < n; ++k) {
+              const double t = steps.T(k, n), u = 1 - t, a = u * u * u, b = 3 * u * u * t, d = 3 * u * t * t,
+                           e = t * t * t;
               cb.Add(at(a * cur.X + b * p1.X + d * p2.X + e * p3.X, a * cur.Y + b * p1.Y + d * p2.Y + e * p3.Y));
             }
             cb.Add(atP(p3));
@@ -456,7 +500,7 @@ void TTextLabel::AppendShxChar(TTextOutline& out, const TLayout& l, unsigned cha
   cb.End();
 }
 
-TTextOutline TTextLabel::BuildOutline() {
+TTextOutline TTextLabel::BuildOutline(double devicePerUnit) {
   TTextOutline out;
   MachineToolFont = IsMachineToolFont();
   const TLayout l = MakeLayout();
@@ -466,7 +510,7 @@ TTextOutline TTextLabel::BuildOutline() {
   for (int i = 0; i < n; ++i) {
     out.CharContours.push_back(int(out.Counts.size()));
     if (l.Shx) AppendShxChar(out, l, static_cast<unsigned char>(l.Codes[std::size_t(i)]), l.Origins[std::size_t(i)]);
-    else AppendTrueTypeChar(out, l, l.Chars[std::size_t(i)], l.Origins[std::size_t(i)]);
+    else AppendTrueTypeChar(out, l, l.Chars[std::size_t(i)], l.Origins[std::size_t(i)], devicePerUnit);
   }
   out.CharContours.push_back(int(out.Counts.size()));
   return out;
@@ -474,16 +518,20 @@ TTextOutline TTextLabel::BuildOutline() {
 
 // ---------------------------------------------------------------- painting
 
+// The whole text in one figure: a canvas call per character costs more than
+// its points. The winding rule keeps every glyph's holes (their contours turn
+// against the outer ones) and, unlike even-odd, keeps glyphs that touch or
+// overlap whole.
 void TTextLabel::DrawOutline(Canvas& c, const TTextOutline& o) {
-  c.PolyFillWinding = false;
-  std::size_t first = 0;
-  for (std::size_t i = 0; i + 1 < o.CharContours.size(); ++i) {
-    const int c0 = o.CharContours[i], c1 = o.CharContours[i + 1];
-    if (c1 == c0) continue;
-    if (o.Strokes) c.PolyPolyline(o.Points.data() + first, o.Counts.data() + c0, c1 - c0);
-    else c.PolyPolygon(o.Points.data() + first, o.Counts.data() + c0, c1 - c0);
-    for (int k = c0; k < c1; ++k) first += std::size_t(o.Counts[std::size_t(k)]);
+  const int n = int(o.Counts.size());
+  if (n == 0) return;
+  if (o.Strokes) {
+    c.PolyPolyline(o.Points.data(), o.Counts.data(), n);
+    return;
   }
+  c.PolyFillWinding = true;
+  c.PolyPolygon(o.Points.data(), o.Counts.data(), n);
+  c.PolyFillWinding = false;
 }
 
 void TTextLabel::Paint(Canvas& c) {
@@ -499,7 +547,8 @@ void TTextLabel::Paint(Canvas& c) {
     c.Polyline(frame, 5);
     return;
   }
-  const TTextOutline o = BuildOutline();
+  // Curves only as fine as this canvas shows them.
+  const TTextOutline o = BuildOutline(std::max(std::fabs(c.ScaleX()), std::fabs(c.ScaleY())));
   ApplyPen(c);
   ApplyBrush(c);
   if (o.Points.empty()) return;
@@ -509,7 +558,7 @@ void TTextLabel::Paint(Canvas& c) {
     c.LPtoDP(dev.data(), int(dev.size()));
     const TRect devClip = DeviceClip(c);
     Region letters = Region::FromPolyPolygon(dev.data(), o.Counts.data(), int(o.Counts.size()),
-                                             Region::Fill::Alternate, devClip);
+                                             Region::Fill::Winding, devClip);
     const TRect box = c.ClipRect();
     TPoint a = c.LPtoDP(TPoint{box.Left, box.Top}), b = c.LPtoDP(TPoint{box.Right, box.Bottom});
     TRect prevRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};

@@ -82,8 +82,10 @@ class TTextLabel : public TBauteil {
   // The edited text, with the frame keeping its height and following the width.
   void ApplyEditedText(const std::string& text);
   void SetText(const std::string& text);
-  // All characters laid out in the frame and turned into contours.
-  TTextOutline BuildOutline();
+  // All characters laid out in the frame and turned into contours. With
+  // `devicePerUnit` (device pixels per world unit) curves that bend less than
+  // a pixel there get fewer points; 0 gives the full outline (plot, points).
+  TTextOutline BuildOutline(double devicePerUnit = 0);
   // Where each character starts on the baseline (world units).
   std::vector<TPoint> LayoutCharacters();
   // The shape font the text uses (the default font when its own is missing).
@@ -105,7 +107,7 @@ class TTextLabel : public TBauteil {
  private:
   struct TLayout;
   TLayout MakeLayout();
-  void AppendTrueTypeChar(TTextOutline& out, const TLayout& l, char32_t ch, TPoint origin);
+  void AppendTrueTypeChar(TTextOutline& out, const TLayout& l, char32_t ch, TPoint origin, double devicePerUnit);
   void AppendShxChar(TTextOutline& out, const TLayout& l, unsigned char code, TPoint origin);
   void DrawOutline(Canvas& c, const TTextOutline& o);
   void ScaleWidth(Extended g);

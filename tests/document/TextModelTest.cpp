@@ -104,7 +104,7 @@ TEST(TextTool, NewTextShowsWhileTheDialogIsOpenAndTheCrossHairAfter) {
   });
   d.e.MouseDown(TMouseButton::mbLeft, 0, {500, 500});
   SetTextDialog({});
-  EXPECT_EQ(during.Count(DrawKind::PolyPolygon), int(Utf8ToCodePoints(TTextLabel().Text).size()));
+  EXPECT_EQ(during.Count(DrawKind::PolyPolygon), 1);
   RecordingCanvas after;
   d.e.MouseMove(0, {700, 800});
   d.e.PaintOverlay(after);

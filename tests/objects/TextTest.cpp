@@ -10,6 +10,7 @@
 #include "foundation/ToolPath.h"
 #include "objects/AttributeChange.h"
 #include "objects/Bt_Gruppe.h"
+#include "objects/Bt_Kombination.h"
 #include "objects/ClassTable.h"
 #include "RoundTestUtil.h"
 #include "TextTestUtil.h"
@@ -181,6 +182,27 @@ TEST_F(TextTest, TrueTypeOIsOnePolyPolygonOfTwoClosedContours) {
     k += std::size_t(n);
   }
   EXPECT_EQ(p->Brush.Style, bsSolid);
+  EXPECT_TRUE(p->PolyFillWinding);
+  // Under the winding rule the counter stays a hole: the contours turn
+  // against each other, mirrored or not.
+  for (bool mirror : {false, true}) {
+    auto o = MakeText("O");
+    if (mirror) o->Mirror(false, o->GetBounds());
+    RecordingCanvas m;
+    o->Paint(m);
+    const DrawCall* q = m.Last(DrawKind::PolyPolygon);
+    ASSERT_NE(q, nullptr);
+    int minX = INT32_MAX, maxX = INT32_MIN;
+    for (const TPoint& pt : q->Points) minX = std::min(minX, pt.X), maxX = std::max(maxX, pt.X);
+    const TWorldRect b = o->GetBounds();
+    const int midY = Round((b.Top + b.Bottom) / 2 + 20);  // the cap height's middle, below the frame's
+    auto inside = [&](int x) {
+      return Region::PolyPolygonContains(q->Points.data(), q->Counts.data(), int(q->Counts.size()),
+                                         Region::Fill::Winding, x, midY);
+    };
+    EXPECT_FALSE(inside((minX + maxX) / 2)) << mirror;
+    EXPECT_TRUE(inside(minX + 8)) << mirror;
+  }
   // The letter lies inside its frame.
   const TWorldRect b = t->GetBounds();
   for (const TPoint& q : p->Points) {
@@ -196,10 +218,9 @@ TEST_F(TextTest, ShxTextIsDrawnAsOpenStrokes) {
   RecordingCanvas c;
   t->Paint(c);
   EXPECT_EQ(c.Count(DrawKind::PolyPolygon), 0);
-  ASSERT_EQ(c.Count(DrawKind::PolyPolyline), 2);  // one call per character
-  // An "H" is three strokes, an "I" one in the default font.
-  const DrawCall& h = c.Calls[0];
-  EXPECT_GE(h.Counts.size(), 2u);
+  ASSERT_EQ(c.Count(DrawKind::PolyPolyline), 1);
+  // An "H" is at least two strokes, an "I" one.
+  EXPECT_GE(c.Calls[0].Counts.size(), 3u);
   // Strokes fill the frame's width: the last stroke ends near the right edge.
   int maxX = INT32_MIN, minX = INT32_MAX;
   for (const DrawCall& d : c.Calls)
@@ -333,14 +354,18 @@ TEST_F(TextTest, RotatedFrameKeepsCharactersUprightToTheFrame) {
   // The strokes of "I" now run horizontally: every stroke spans x, not y.
   RecordingCanvas canvas;
   t->Paint(canvas);
-  for (const DrawCall& d : canvas.Calls) {
-    if (d.Kind != DrawKind::PolyPolyline) continue;
+  const DrawCall* d = canvas.Last(DrawKind::PolyPolyline);
+  ASSERT_NE(d, nullptr);
+  std::size_t k = 0;
+  for (int n : d->Counts) {
     int minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
-    for (const TPoint& q : d.Points) {
+    for (int i = 0; i < n; ++i) {
+      const TPoint& q = d->Points[k + std::size_t(i)];
       minX = std::min(minX, q.X), maxX = std::max(maxX, q.X);
       minY = std::min(minY, q.Y), maxY = std::max(maxY, q.Y);
     }
     EXPECT_GT(maxX - minX, 3 * (maxY - minY));
+    k += std::size_t(n);
   }
 }
 
@@ -447,6 +472,26 @@ TEST_F(TextTest, TextInAGroupIsPaintedHitPlottedAndStored) {
   auto copy = CloneBauteil(g);
   EXPECT_EQ(RecordBytes(*copy), RecordBytes(g));
   EXPECT_TRUE(static_cast<TGruppe&>(*copy).IsAllText());
+}
+
+TEST_F(TextTest, TextInACombinationJoinsItsContours) {
+  TKombination k;
+  k.AddMember(Rect(0, 0, 3000, 1000));
+  k.AddMember(MakeText("O", {1000, 200}, 400));
+  k.SetBrushStyle(bsSolid);
+  k.BuildPoints();
+  // The rectangle's outline and the letter's two contours, one poly-polygon.
+  EXPECT_EQ(k.PolyCounts.size(), 3u);
+  RecordingCanvas c;
+  k.Paint(c);
+  const DrawCall* p = c.Last(DrawKind::PolyPolygon);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Counts.size(), 3u);
+  TToolPathRecorder rec;
+  k.Plot(rec);
+  EXPECT_EQ(std::count_if(rec.Steps.begin(), rec.Steps.end(), [](const TToolPathEntry& e) { return e.Step == TToolStep::Move; }), 3);
+  auto copy = CloneBauteil(k);
+  EXPECT_EQ(RecordBytes(*copy), RecordBytes(k));
 }
 
 TEST_F(TextTest, MissingShapeFontFallsBackToTheDefault) {
