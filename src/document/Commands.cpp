@@ -198,7 +198,7 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPa
   };
   redo.Enabled = onPanel([](const TPlatine& p) { return p.CanRedo(); });
   // Paste and duplicate put the objects at an editor's mouse: their handlers
-  // come from SetClipboardHandlers.
+  // come from AddEditorCommands (EditCommands.h).
   TZwischenablage* clip = &pr.Zwischenablage;
   auto idleWith = [panel](int atLeast) {
     return [panel, atLeast] {

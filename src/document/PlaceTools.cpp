@@ -37,11 +37,7 @@ void TPasteTool::Follow(TEditor& e, const TEditorMouse& m) {
   if (step.X == 0 && step.Y == 0) return;
   moved_ = {moved_.X + step.X, moved_.Y + step.Y};
   e.OverlayChanged();
-  const TPanelView& v = *e.View();
-  auto length = [&](Extended w, bool vertical) {
-    return FormatLength(e.Panel()->Einheit(), true, w / WorldUnitsPerMm, vertical ? 1 : 0, v.InvertX, v.InvertY);
-  };
-  e.ShowStatus("dx = " + length(moved_.X, false), "dy = " + length(moved_.Y, true));
+  e.ShowDeltaStatus(moved_);
 }
 
 void TPasteTool::MouseMove(TEditor& e, const TEditorMouse& m) { Follow(e, m); }

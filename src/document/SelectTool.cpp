@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/EditCommands.h"
 #include "document/Frontplatte.h"
 #include "foundation/Texts.h"
 #include "document/View.h"
@@ -56,6 +57,12 @@ void TSelectTool::MouseDown(TEditor& e, const TEditorMouse& m) {
     return;
   }
   if (m.Button != TMouseButton::mbLeft || Busy()) return;
+  // A double click on the only selected object opens its dialog; the press
+  // that belongs to it starts no drag.
+  if ((m.Shift & ssDouble) && p.SelectionCount() == 1) {
+    EditSelectedProperties(e);
+    return;
+  }
 
   if (std::optional<TSizer> s = FrameOf(e)) {
     if (const int h = s->HandleAt(m.World)) {

@@ -5,11 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "document/Commands.h"
 #include "document/Editor.h"
 #include "document/Frontplatte.h"
 #include "document/PlaceTools.h"
-#include "document/Projekt.h"
 
 bool HoldsObjects(const TStream& s) { return s.Size() >= 2; }
 
@@ -65,18 +63,4 @@ bool StartPaste(TEditor& e, TStream& s) {
   // Undo and redo wait until the objects are dropped or the paste is called off.
   p->SetBusy(e.Busy());
   return true;
-}
-
-void SetClipboardHandlers(TCommandTable& t, TProjekt& pr, std::function<TEditor*()> editor) {
-  TZwischenablage* z = &pr.Zwischenablage;
-  TProjekt* project = &pr;
-  t.SetHandler("actPaste", [z, editor] {
-    if (TEditor* e = editor()) StartPaste(*e, z->Stream);
-  });
-  // The duplicates start on top of the originals and follow the mouse.
-  t.SetHandler("actDuplicate", [z, project, editor] {
-    TEditor* e = editor();
-    TPlatine* p = project->Current();
-    if (e && p && CopyToClipboard(*p, *z)) StartPaste(*e, z->Stream);
-  });
 }

@@ -12,15 +12,11 @@
 // they were.
 #pragma once
 
-#include <functional>
-
 #include "foundation/Signal.h"
 #include "foundation/Stream.h"
 
-class TCommandTable;
 class TEditor;
 class TPlatine;
-class TProjekt;
 
 struct TZwischenablage {
   TMemoryStream Stream;
@@ -49,7 +45,3 @@ bool CutToClipboard(TPlatine& p, TZwischenablage& z);
 // empty or unreadable stream pastes nothing and changes nothing (no step, no
 // modified mark, the redo list kept); false then.
 bool StartPaste(TEditor& e, TStream& s);
-
-// Handlers of the clipboard commands that need an editor (paste, duplicate):
-// `editor` gives the editor of the window's current panel (null: none).
-void SetClipboardHandlers(TCommandTable& t, TProjekt& pr, std::function<TEditor*()> editor);

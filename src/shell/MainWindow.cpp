@@ -7,12 +7,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -25,6 +27,7 @@
 
 #include "document/Frontplatte.h"
 #include "document/Commands.h"
+#include "document/EditCommands.h"
 #include "document/ModeCommands.h"
 #include "document/Gruppieren.h"
 #include "document/Projekt.h"
@@ -44,6 +47,8 @@
 #include "shell/Lineal.h"
 #include "shell/MainTexts.h"
 #include "shell/ModeBar.h"
+#include "shell/ObjectDialogs.h"
+#include "shell/SystemClipboard.h"
 #include "shell/QtText.h"
 #include "shell/PanelView.h"
 #include "shell/PlatinenDlg.h"
@@ -128,7 +133,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   BuildModeToolBar(*this, [this](const char* n) { return Action(n); });
   // The mode buttons follow the editor's mode; new objects open their dialog.
   projektEvents_.push_back(view_->Editor().OnModeChange.Subscribe([this] { UpdateCommands(); }));
-  view_->Editor().EditProperties = [this](TBauteil& b) { return EditNewObject(this, b); };
+  view_->Editor().EditProperties = [this](TBauteil& b) { return EditObjectDialog(this, CurrentPanel(), b); };
+  ConnectSystemClipboard(this, projekt_.Zwischenablage, [this] { UpdateCommands(); });
   projektEvents_.push_back(currentSets_.OnChanged.Subscribe([this] {
     if (TPlatine* p = CurrentPanel()) currentSets_.CopyTo(*p);
   }));
@@ -234,7 +240,7 @@ void MainWindow::BuildCommands() {
     if (dlg.exec() == QDialog::Accepted) autosave_ = dlg.Values(autosave_);
   });
   set("actExit", [this] { close(); });
-  SetClipboardHandlers(commands_, projekt_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
+  AddEditorCommands(commands_, projekt_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
   AddModeCommands(commands_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
   set("actImportPicture", [this] { ImportPicture(this, view_->Editor()); });
   set("actZoomPanel", [this] { ZoomToPanel(); });
@@ -372,7 +378,7 @@ void MainWindow::BuildMenus() {
 
   QMenu* edit = menuBar()->addMenu(QTr(maintx::Edit));
   edit->setObjectName("menuEdit");
-  AddMenu(edit, {"actUndo", "actRedo", "-", "actCut", "actCopy", "actPaste", "actDuplicate", "actSelectAll", "actDelete"});
+  AddMenu(edit, {"actUndo", "actRedo", "-", "actCut", "actCopy", "actPaste", "actDuplicate", "actSelectAll", "actDelete", "-", "actProperties"});
 
   QMenu* view = menuBar()->addMenu(QTr(maintx::View));
   view->setObjectName("menuView");
@@ -507,6 +513,17 @@ void MainWindow::DropStaleViews() {
   }
 }
 
+void MainWindow::ShowContextMenu(const QPoint& at) {
+  QMenu menu(this);
+  menu.setObjectName("PopupMenu");
+  UpdateCommands();
+  for (const std::string& n : ContextMenuCommands(view_->Editor())) {
+    if (n == "-") menu.addSeparator();
+    else if (QAction* a = Action(n.c_str())) menu.addAction(a);
+  }
+  menu.exec(at);
+}
+
 void MainWindow::WirePanel(TPlatine& p) {
   std::erase_if(panelConnections_, [](const TConnection& c) { return !c.Connected(); });
   auto add = [this](TConnection c) { panelConnections_.push_back(std::move(c)); };
@@ -529,6 +546,12 @@ void MainWindow::WirePanel(TPlatine& p) {
   add(p.OnBtMarkieren.Subscribe([this](TPlatine& sender) {
     if (&sender != CurrentPanel()) return;
     if (const auto box = SideBoxForSelection(sender, side_->Current())) side_->ShowBox(*box);
+  }));
+  // The context menu opens after the press that asked for it is done.
+  add(p.OnPopupRequest.Subscribe([this](TPlatine& sender) {
+    if (&sender != CurrentPanel()) return;
+    const QPoint at = QCursor::pos();
+    QTimer::singleShot(0, this, [this, at] { ShowContextMenu(at); });
   }));
   add(p.OnPanelReplaced.Subscribe([this](TPlatine& sender) {
     if (&sender != CurrentPanel()) return;

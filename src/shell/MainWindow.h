@@ -27,6 +27,7 @@
 #include "foundation/Signal.h"
 
 class QAction;
+class QPoint;
 class QMenu;
 class QDoubleSpinBox;
 class QLabel;
@@ -138,6 +139,8 @@ class MainWindow : public QMainWindow {
   void ShowCurrentPanel();
   void RebuildTabs();
   void WirePanel(TPlatine& p);
+  // The drawing area's menu at a screen point: the node menu over a node, else the object menu.
+  void ShowContextMenu(const QPoint& at);
   // Views of panels the project no longer holds go.
   void DropStaleViews();
   void UpdateTitle();

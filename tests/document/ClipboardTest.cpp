@@ -10,6 +10,7 @@
 
 #include "DocTestUtil.h"
 #include "document/Commands.h"
+#include "document/EditCommands.h"
 #include "document/Editor.h"
 #include "document/PlaceTools.h"
 #include "document/Projekt.h"
@@ -49,7 +50,7 @@ class ClipboardTest : public ::testing::Test {
     }
     pr.SetCurrent(0);
     AddStandardCommands(t, pr);
-    SetClipboardHandlers(t, pr, [this] { return &e; });
+    AddEditorCommands(t, pr, [this] { return &e; });
     ShowCurrent();
   }
   void ShowCurrent() {
@@ -285,6 +286,90 @@ TEST_F(ClipboardTest, SelectAllAndDeleteAreCommandsWithTheirRules) {
   ASSERT_TRUE(t.Execute("actDelete"));
   EXPECT_TRUE(P().Bauteile.empty());
   EXPECT_EQ(P().UndoStack().UndoCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- properties and the context menu ---------------------------------------------------
+
+TEST_F(ClipboardTest, DoubleClickOpensTheOnlySelectedObjectsDialogAsOneStep) {
+  struct Case {
+    const char* what;
+    bool ok;
+  } cases[] = {{"OK", true}, {"Cancel", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    P().ClearObjects();
+    P().UndoStack().Clear();
+    P().Geaendert = false;
+    auto* hole = static_cast<TBohrung*>(P().AddObject(Hole(2000, 2000, 300)));
+    int shown = 0;
+    e.EditProperties = [&](TBauteil& b) {
+      ++shown;
+      EXPECT_EQ(&b, hole);
+      if (k.ok) static_cast<TBohrung&>(b).Durchmesser = 640;
+      return k.ok;
+    };
+    // Qt's order: press, release, the double click's press, release.
+    e.MouseDown(TMouseButton::mbLeft, 0, {2000, 2000});
+    e.MouseUp(TMouseButton::mbLeft, 0, {2000, 2000});
+    ASSERT_EQ(P().SelectionCount(), 1);
+    const TEditMode mode = e.EditMode();
+    e.MouseDown(TMouseButton::mbLeft, ssDouble, {2000, 2000});
+    EXPECT_FALSE(e.Busy()) << "the double click's press starts no drag";
+    e.MouseMove(ssLeft, {2600, 2000});
+    e.MouseUp(TMouseButton::mbLeft, 0, {2600, 2000});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(e.EditMode(), mode);
+    EXPECT_EQ(CentreOf(hole).X, 2000);
+    EXPECT_EQ(P().UndoStack().UndoCount(), k.ok ? 1u : 0u);
+    EXPECT_EQ(P().Geaendert, k.ok);
+    EXPECT_EQ(P().BohrDurchmesser, k.ok ? 640 : 300);
+    if (k.ok) {
+      ASSERT_TRUE(P().Undo());
+      EXPECT_EQ(static_cast<TBohrung&>(*P().Bauteile[0]).Durchmesser, 300);
+    }
+  }
+}
+
+TEST_F(ClipboardTest, ObjectsWithoutADialogOfTheirOwnRecordNothing) {
+  int shown = 0;
+  e.EditProperties = [&](TBauteil&) { return ++shown > 0; };
+  P().SetSelected(P().AddObject(Square(1000, 1000, 500)), true);
+  EXPECT_FALSE(t.IsEnabled(*t.Find("actProperties")));
+  e.MouseDown(TMouseButton::mbLeft, ssDouble, {1200, 1200});
+  e.MouseUp(TMouseButton::mbLeft, 0, {1200, 1200});
+  EXPECT_EQ(shown, 0);
+  EXPECT_FALSE(P().CanUndo());
+  // The properties command opens the dialog of a hole, the only selected object.
+  P().DeselectAll();
+  P().SetSelected(P().AddObject(Hole(3000, 1000, 300)), true);
+  ASSERT_TRUE(t.Execute("actProperties"));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(P().UndoStack().UndoCount(), 1u);
+}
+
+TEST_F(ClipboardTest, ContextMenuIsTheNodeMenuOverANodeOfASelectedObject) {
+  TBauteil* q = P().AddObject(Square(1000, 1000, 1000));
+  P().SetSelected(q, true);
+  e.MouseMove(0, {3000, 3000});
+  const std::vector<std::string> objectMenu = ContextMenuCommands(e);
+  for (const char* name : {"actCut", "actCopy", "actPaste", "actDelete", "actProperties", "actToFront", "actToBack",
+                           "actGroup"})
+    EXPECT_NE(std::find(objectMenu.begin(), objectMenu.end(), name), objectMenu.end()) << name;
+  for (const std::string& n : objectMenu) EXPECT_TRUE(n == "-" || t.Find(n)) << n;
+
+  e.MouseMove(0, {2000, 1000});  // the top right corner
+  EXPECT_EQ(ContextMenuCommands(e), (std::vector<std::string>{"actNodeInsert", "actNodeDelete"}));
+  const int nodes = static_cast<TPolygon*>(q)->NodeCount();
+  ASSERT_TRUE(t.Execute("actNodeInsert"));
+  EXPECT_EQ(static_cast<TPolygon&>(*P().Bauteile[0]).NodeCount(), nodes + 1);
+  // After the change (or an undo) the remembered node is gone with the old object.
+  ASSERT_TRUE(P().Undo());
+  EXPECT_FALSE(t.IsEnabled(*t.Find("actNodeInsert")));
+  EXPECT_NE(ContextMenuCommands(e).front(), "actNodeInsert");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -52,6 +54,7 @@
 #include "shell/Help.h"
 #include "shell/ToolWindows.h"
 #include "shell/SidePanel.h"
+#include "shell/SystemClipboard.h"
 #include "shell/VieleckDlg.h"
 
 namespace {
@@ -1136,6 +1139,49 @@ TEST_F(MainWindowTest, DialogsOpenTheManualAtTheirTopic) {
   // German here: the page of the language.
   EXPECT_TRUE(opened[1].toLocalFile().endsWith("help/index.de.html")) << opened[1].toString().toStdString();
   EXPECT_TRUE(QFileInfo(opened[1].toLocalFile()).isFile());
+
+TEST_F(MainWindowTest, CopyOffersOurObjectsAndPicturesAndTakesAnotherInstancesObjects) {
+  TPlatine* p = w->CurrentPanel();
+  AddHole(*p, 1000, 1000, 300);
+  AddHole(*p, 3000, 2000, 500);
+  w->UpdateCommands();
+  w->Action("actSelectAll")->trigger();
+  w->Action("actCopy")->trigger();
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  const auto& stream = w->Projekt().Zwischenablage.Stream.Bytes();
+  EXPECT_EQ(data->data(kObjectsMimeType),
+            QByteArray(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size())));
+  // The pictures show the selection alone, at 150 dpi.
+  QImage png;
+  ASSERT_TRUE(png.loadFromData(data->data("image/png"), "PNG"));
+  const TWorldRect b = p->SelectionBounds(true);
+  EXPECT_NEAR(png.width(), (b.Right - b.Left) / 50 / 25.4 * 150, 2);
+  EXPECT_EQ(png.pixelColor(0, 0).alpha(), 0) << "no panel behind the objects";
+  EXPECT_TRUE(data->data("image/svg+xml").contains("<svg"));
+
+  // Another instance copies a drill hole of its own: this window's paste
+  // command takes it, and it follows the mouse until dropped.
+  TPlatine other;
+  TBohrung* foreign = AddHole(other, 500, 500, 800);
+  other.SetSelected(foreign, true);
+  TZwischenablage theirs;
+  ASSERT_TRUE(CopySelection(other, theirs.Stream));
+  QGuiApplication::clipboard()->setMimeData(MakeClipboardData(other, theirs));
+  EXPECT_EQ(w->Projekt().Zwischenablage.Stream.Bytes(), theirs.Stream.Bytes());
+  p->DeselectAll();
+  w->UpdateCommands();
+  ASSERT_TRUE(w->Action("actPaste")->isEnabled());
+  w->Action("actPaste")->trigger();
+  const TPoint at = w->CurrentView()->WorldToClient({2500, 4000});
+  QTest::mouseMove(w->View(), QPoint(at.X, at.Y));
+  QTest::mouseClick(w->View(), Qt::LeftButton, Qt::NoModifier, QPoint(at.X, at.Y));
+  ASSERT_EQ(p->Bauteile.size(), 3u);
+  auto* pasted = dynamic_cast<TBohrung*>(p->Bauteile.back().get());
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->Durchmesser, 800);
+  EXPECT_NEAR(double(RectCenter(pasted->GetBounds()).X), 2500, 50);
 }
 
 }  // namespace
+
