@@ -1139,6 +1139,7 @@ TEST_F(MainWindowTest, DialogsOpenTheManualAtTheirTopic) {
   // German here: the page of the language.
   EXPECT_TRUE(opened[1].toLocalFile().endsWith("help/index.de.html")) << opened[1].toString().toStdString();
   EXPECT_TRUE(QFileInfo(opened[1].toLocalFile()).isFile());
+}
 
 TEST_F(MainWindowTest, CopyOffersOurObjectsAndPicturesAndTakesAnotherInstancesObjects) {
   TPlatine* p = w->CurrentPanel();
