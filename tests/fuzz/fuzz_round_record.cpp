@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+
 #include "foundation/RecordingCanvas.h"
 #include "FuzzRecord.h"
 #include "foundation/Stream.h"
@@ -29,6 +31,14 @@ class FileLikeStream : public TMemoryStream {
 };
 
 }  // namespace
+
+// Dimensions measure their value through fontconfig, whose configuration
+// lives until the process ends: freeing it at exit keeps the leak check to
+// what the records themselves allocate.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::atexit([] { FcFini(); });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
