@@ -23,6 +23,7 @@ TSkaleBogen::TSkaleBogen() {
   Glaetten = true;
   GlaettenStil = glSpline;
   StiftBreite = 0;
+  StiftFarbe = clBlack;
   BrushFarbe = clBlack;
   BrushStyle = bsSolid;
   Name = txSkalenbogen.Get();

@@ -17,7 +17,9 @@
 
 #include "document/Projekt.h"
 #include "fonts/SHXFont.h"
+#include "objects/Bt_Bemassung.h"
 #include "objects/Bt_Gruppe.h"
+#include "objects/Bt_Skale.h"
 #include "objects/Bt_Linie.h"
 #include "objects/Bt_Rechteck.h"
 #include "foundation/BmpCodec.h"
@@ -526,4 +528,69 @@ TEST_F(Cli, RenderWithoutBackgroundShowsOnlyTheObjects) {
   EXPECT_EQ(a.pixelColor(a.width() / 2, 20), QColor(0xFF, 0xC0, 0x00));
   EXPECT_EQ(b.pixelColor(b.width() / 2, 2), QColor(Qt::white));
   EXPECT_EQ(c.pixelColor(c.width() / 2, 2), QColor(Qt::white));
+}
+
+// Dimensions and scales go through every command: the file converts to the
+// same bytes, dump lists their parts, render draws the dimension line where
+// the points put it, and plot engraves the arc band.
+TEST_F(Cli, DimensionsAndScalesConvertRenderAndPlot) {
+  TProjektInhalt p;
+  auto a = NewPanel();
+  a->SetPanelSize(8000, 4000);
+  auto dim = std::make_unique<TBemassung>();
+  dim->SetFontName("Liberation Sans");
+  dim->Punkte = {{1000, 3000}, {6000, 3000}, {3500, 2000}};
+  dim->SetFontHoehe(150);  // updates
+  a->AddObject(std::move(dim));
+  auto scale = std::make_unique<TScale>();
+  scale->Mittelpunkt = {6500, 1500};
+  auto band = std::make_unique<TSkaleBogen>();
+  band->Zentrum = scale->Mittelpunkt;
+  band->Radiuspunkt = {7000, 1500};
+  band->Anfangspunkt = {6000, 1000};
+  band->Endpunkt = {7000, 1000};
+  band->Bandbreite = 200;
+  band->Verlauf = vlKonstant;
+  band->BuildOutline();
+  scale->AddMember(std::move(band));
+  scale->SetStiftTool(stGravierer);
+  a->AddObject(std::move(scale));
+  p.Platinen.push_back(std::move(a));
+  const fs::path f = Path("dim.fpl");
+  ASSERT_TRUE(SaveProject(f.string(), PanelPointers(p), {}).Ok);
+
+  const fs::path out = Path("out.fpl");
+  RunResult r = Run("convert " + f.string() + " " + out.string());
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Slurp(out), Slurp(f));
+
+  const json j = json::parse(Run("dump " + f.string()).out);
+  const json& objects = j["panels"][0]["objects"];
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0]["class"], "TBemassung");
+  EXPECT_EQ(objects[0]["members"].size(), 5u);
+  EXPECT_EQ(objects[0]["members"][2]["class"], "TTextLabel");
+  EXPECT_EQ(objects[1]["class"], "TScale");
+  EXPECT_EQ(objects[1]["members"][0]["class"], "TSkaleBogen");
+
+  // 2 pixels a millimetre: the dimension line at y = 2000 (40 mm), from x 20 to 120 mm.
+  const fs::path png = Path("dim.png");
+  ASSERT_EQ(Run("render " + f.string() + " -o " + png.string() + " --dpi 50.8").code, 0);
+  QImage img(QString::fromStdString(png.string()));
+  ASSERT_FALSE(img.isNull());
+  auto darkNear = [&](int x, int y) {
+    for (int dy = -2; dy <= 2; ++dy)
+      if (qGray(img.pixel(x, y + dy)) < 60) return true;
+    return false;
+  };
+  EXPECT_TRUE(darkNear(100, 80));
+  EXPECT_FALSE(darkNear(100, 100));  // below the line: only the panel
+  // The band's engraved outline reaches the plot.
+  const fs::path dir = Path("plot");
+  r = Run("plot " + f.string() + " -o " + dir.string());
+  ASSERT_EQ(r.code, 0) << r.err;
+  bool engraved = false;
+  for (const auto& e : fs::directory_iterator(dir))
+    engraved |= Slurp(e.path()).find("PD") != std::string::npos;
+  EXPECT_TRUE(engraved);
 }
