@@ -114,6 +114,7 @@ void TSelectTool::MouseDown(TEditor& e, const TEditorMouse& m) {
 
 void TSelectTool::StartMove(TEditor& e, const TEditorMouse& m) {
   state_ = State::Moving;
+  dragMeasured_ = false;
   dragOrigin_ = m.Control;
   moved_ = {0, 0};
   images_.clear();
@@ -250,7 +251,24 @@ void TSelectTool::DragNode(TEditor& e, const TEditorMouse& m) {
   e.OverlayChanged();
 }
 
+TWorldRect MoveRangeOf(const TBauteilList& objs) {
+  TWorldRect range{-1e30L, -1e30L, 1e30L, 1e30L};  // min dx, min dy, max dx, max dy
+  for (TBauteil* b : objs) {
+    const TWorldRect r = b->GetMoveRange();
+    range.Left = std::max(range.Left, r.Left);
+    range.Top = std::max(range.Top, r.Top);
+    range.Right = std::min(range.Right, r.Right);
+    range.Bottom = std::min(range.Bottom, r.Bottom);
+  }
+  return range;
+}
+
 TWorldPoint DragStep(const TPlatine& p, const TBauteilList& objs, TWorldRect bounds, TWorldPoint moved, TWorldPoint d,
+                     bool snapping) {
+  return DragStep(p, MoveRangeOf(objs), bounds, moved, d, snapping);
+}
+
+TWorldPoint DragStep(const TPlatine& p, TWorldRect range, TWorldRect bounds, TWorldPoint moved, TWorldPoint d,
                      bool snapping) {
   if (snapping) {
     const Extended pitch = p.Fangraster;
@@ -260,16 +278,8 @@ TWorldPoint DragStep(const TPlatine& p, const TBauteilList& objs, TWorldRect bou
 
   // Every object keeps within its move range (taken where the objects stand
   // now, `moved` away from where they lie), and no step exceeds the panel size.
-  TWorldRect range{-p.Breite, -p.Hoehe, p.Breite, p.Hoehe};  // min dx, min dy, max dx, max dy
-  for (TBauteil* b : objs) {
-    const TWorldRect r = b->GetMoveRange();
-    range.Left = std::max(range.Left, r.Left - moved.X);
-    range.Top = std::max(range.Top, r.Top - moved.Y);
-    range.Right = std::min(range.Right, r.Right - moved.X);
-    range.Bottom = std::min(range.Bottom, r.Bottom - moved.Y);
-  }
-  step.X = std::min(std::max(step.X, range.Left), range.Right);
-  step.Y = std::min(std::max(step.Y, range.Top), range.Bottom);
+  step.X = std::min(std::max(step.X, std::max(-p.Breite, range.Left - moved.X)), std::min(p.Breite, range.Right - moved.X));
+  step.Y = std::min(std::max(step.Y, std::max(-p.Hoehe, range.Top - moved.Y)), std::min(p.Hoehe, range.Bottom - moved.Y));
   // The outer bounds stay on the panel.
   const TWorldRect b{bounds.Left + moved.X, bounds.Top + moved.Y, bounds.Right + moved.X, bounds.Bottom + moved.Y};
   if (b.Left + step.X < 0) step.X -= b.Left + step.X;
@@ -299,8 +309,15 @@ void TSelectTool::DragTo(TEditor& e, const TEditorMouse& m) {
   TPlatine& p = *e.Panel();
   if (!p.HasSelection()) return;
   const TWorldPoint from = e.ClientToWorld(dragOrigin_);
+  // The objects lie where they are until the release: their move range and
+  // bounds are measured once for the drag.
+  if (!dragMeasured_) {
+    dragMeasured_ = true;
+    dragRange_ = MoveRangeOf(p.Markierte);
+    dragBounds_ = p.SelectionBounds(true);
+  }
   const TWorldPoint step =
-      DragStep(p, p.Markierte, p.SelectionBounds(true), moved_, {m.World.X - from.X, m.World.Y - from.Y}, m.Snapping);
+      DragStep(p, dragRange_, dragBounds_, moved_, {m.World.X - from.X, m.World.Y - from.Y}, m.Snapping);
   if (step.X == 0 && step.Y == 0) return;
 
   // The first real step: the selection leaves the panel picture and its XOR

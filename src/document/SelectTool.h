@@ -27,6 +27,11 @@
 // their outer bounds (`bounds`, where they lie) stay on the panel.
 TWorldPoint DragStep(const TPlatine& p, const TBauteilList& objs, TWorldRect bounds, TWorldPoint moved, TWorldPoint d,
                      bool snapping);
+// The same with the objects' combined move range (MoveRangeOf) measured before.
+TWorldPoint DragStep(const TPlatine& p, TWorldRect range, TWorldRect bounds, TWorldPoint moved, TWorldPoint d,
+                     bool snapping);
+// The tightest GetMoveRange of the objects (min dx, min dy, max dx, max dy).
+TWorldRect MoveRangeOf(const TBauteilList& objs);
 // Paints XOR images of objects `offset` away from where they lie.
 void PaintXorImages(Canvas& c, const std::vector<std::unique_ptr<TBauteil>>& images, TWorldPoint offset);
 
@@ -75,6 +80,10 @@ class TSelectTool : public TTool {
   State state_ = State::Idle;
   TPoint dragOrigin_{0, 0};  // control pixel of the press
   TWorldPoint moved_{0, 0};
+  // Move range and outer bounds of the selection where it lies, measured at
+  // the drag's first move.
+  bool dragMeasured_ = false;
+  TWorldRect dragRange_{}, dragBounds_{};
   // XOR images of the selection, made when the drag first moves.
   std::vector<std::unique_ptr<TBauteil>> images_;
   TPoint bandStart_{0, 0}, bandCorner_{0, 0};

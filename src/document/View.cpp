@@ -302,7 +302,19 @@ void TPanelView::SelectInRect(const TRect& controlRect, bool add) {
   TRect r{controlRect.Left - ScrollX, controlRect.Top - ScrollY, controlRect.Right - ScrollX,
           controlRect.Bottom - ScrollY};
   NormalizeDeviceRect(r);
-  panel_.SelectWhere([&](TBauteil& b) { return b.IntersectsRect(r, c); }, add);
+  // What the band covers in world units, a few pixels wider: an object whose
+  // painted box lies beside it cannot touch it, and costs no closer look.
+  const TPoint a = c.DPtoLP(TPoint{r.Left - 3, r.Top - 3}), b = c.DPtoLP(TPoint{r.Right + 3, r.Bottom + 3});
+  const TWorldRect near{Extended(std::min(a.X, b.X)), Extended(std::min(a.Y, b.Y)), Extended(std::max(a.X, b.X)),
+                        Extended(std::max(a.Y, b.Y))};
+  panel_.SelectWhere(
+      [&](TBauteil& o) {
+        TWorldRect pb = o.GetPaintBounds();
+        NormalizeRect(pb);
+        if (pb.Right < near.Left || pb.Left > near.Right || pb.Bottom < near.Top || pb.Top > near.Bottom) return false;
+        return o.IntersectsRect(r, c);
+      },
+      add);
 }
 
 // ---- painting ----------------------------------------------------------------

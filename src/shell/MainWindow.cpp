@@ -242,7 +242,7 @@ void MainWindow::BuildCommands() {
   set("actExit", [this] { close(); });
   AddEditorCommands(commands_, projekt_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
   AddModeCommands(commands_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
-  set("actImportPicture", [this] { ImportPicture(this, view_->Editor()); });
+  set("actImportPicture", [this] { ImportPicture(view_->Editor()); });
   set("actZoomPanel", [this] { ZoomToPanel(); });
   set("actZoomIn", [this] { ZoomStep(true); });
   set("actZoomOut", [this] { ZoomStep(false); });

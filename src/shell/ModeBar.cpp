@@ -2,7 +2,6 @@
 #include "shell/ModeBar.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -27,7 +26,6 @@ namespace {
 constexpr Text3 txToolsBar{"Werkzeuge", "Tools", "Outils"};
 constexpr Text3 txPictureFiles{"Bilder (*.bmp *.jpg *.jpeg *.emf)", "Pictures (*.bmp *.jpg *.jpeg *.emf)",
                                "Images (*.bmp *.jpg *.jpeg *.emf)"};
-constexpr Text3 txImportTitle{"Bild importieren", "Import picture", "Importer une image"};
 constexpr Text3 txUnreadable{"Das Bild kann nicht gelesen werden", "The picture cannot be read",
                              "Impossible de lire l'image"};
 constexpr Text3 txDrillTitle{"Bohrung", "Drill hole", "Perçage"};
@@ -222,18 +220,23 @@ bool EditNewObject(QWidget* parent, TBauteil& b) {
   return true;
 }
 
-void ImportPicture(QWidget* parent, TEditor& e) {
+void ImportPicture(TEditor& e) {
   if (!e.Panel()) return;
-  const QString path = QFileDialog::getOpenFileName(parent, QTr(txImportTitle), QString(), QTr(txPictureFiles));
-  if (path.isEmpty()) return;
+  const std::string path = AppPrompts().OpenFileName(std::string(), Tr(txPictureFiles));
+  if (!path.empty()) ImportPictureFile(e, path);
+}
+
+bool ImportPictureFile(TEditor& e, const std::string& path) {
+  if (!e.Panel()) return false;
   const std::string unreadable = Tr(txUnreadable);
-  TLoadedPicture loaded = LoadPictureFile(path.toStdString(), [&](const std::string& f, TBitmap& out, std::string* why) {
+  TLoadedPicture loaded = LoadPictureFile(path, [&](const std::string& f, TBitmap& out, std::string* why) {
     return DecodeWithQImage(f, out, why, unreadable);
   });
   if (!loaded.Ok()) {
-    AppPrompts().Message(Tr(txProgramCaption), path.toStdString() + ":\n" + loaded.Error, TPromptKind::Error);
-    return;
+    AppPrompts().Message(Tr(txProgramCaption), path + ":\n" + loaded.Error, TPromptKind::Error);
+    return false;
   }
   PlacePicture(e, std::move(loaded.Picture),
                {loaded.WidthMm * WorldUnitsPerMm, loaded.HeightMm * WorldUnitsPerMm});
+  return true;
 }

@@ -28,6 +28,8 @@ QToolBar* BuildModeToolBar(QMainWindow& w, const std::function<QAction*(const ch
 // The dialog of a new object before it joins the panel (the drill hole's
 // diameter); true for OK. Objects without one are taken as they are.
 bool EditNewObject(QWidget* parent, TBauteil& b);
-// File choice, then the picture hangs at the mouse in the editor; a file that
-// cannot be read is reported and changes nothing.
-void ImportPicture(QWidget* parent, TEditor& e);
+// File choice (AppPrompts), then ImportPictureFile.
+void ImportPicture(TEditor& e);
+// The picture of the file hangs at the mouse in the editor; a file that cannot
+// be read is reported (AppPrompts) and changes nothing. False then.
+bool ImportPictureFile(TEditor& e, const std::string& path);
