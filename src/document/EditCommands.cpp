@@ -8,6 +8,7 @@
 #include "document/Undo.h"
 #include "document/Zwischenablage.h"
 #include "foundation/Texts.h"
+#include "objects/Bt_Bemassung.h"
 #include "objects/Bt_Bogen.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Text.h"
@@ -19,7 +20,8 @@ constexpr Text3 txNodeInsert{"Knoten &hinzufügen", "&Insert node", "&Insérer u
 }  // namespace
 
 bool HasPropertiesDialog(const TBauteil& b) {
-  return dynamic_cast<const TBogen*>(&b) || dynamic_cast<const TBohrung*>(&b) || dynamic_cast<const TTextLabel*>(&b);
+  return dynamic_cast<const TBogen*>(&b) || dynamic_cast<const TBohrung*>(&b) || dynamic_cast<const TTextLabel*>(&b) ||
+         dynamic_cast<const TBemassung*>(&b);
 }
 
 bool EditSelectedProperties(TEditor& e) {

@@ -16,8 +16,6 @@
 
 #include "document/Commands.h"
 #include "document/Editor.h"
-#include "document/Frontplatte.h"
-#include "document/Undo.h"
 #include "foundation/Paths.h"
 #include "shell/ColourButton.h"
 #include "shell/QtText.h"
@@ -127,12 +125,11 @@ TMassOptionenFelder MassOptionenDlg::Fields() const {
   return f;
 }
 
-bool RunBemassungDlg(QWidget* parent, TPlatine& p, TBemassung& b) {
+bool RunBemassungDlg(QWidget* parent, TBemassung& b) {
   BemassungDlg dlg(parent);
   dlg.Mass_Edit->setText(QString::fromStdString(MassLengthText(b)));
   dlg.EinheitLabel->setText(QString::fromStdString(MassUnitText(b)));
   if (dlg.exec() != QDialog::Accepted) return false;
-  TChangeScope change(p);
   ApplyMassLength(b, dlg.Mass_Edit->text().toStdString());
   return true;
 }

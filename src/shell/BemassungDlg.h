@@ -19,7 +19,6 @@ class QLineEdit;
 class QRadioButton;
 class TCommandTable;
 class TEditor;
-class TPlatine;
 
 class BemassungDlg : public QDialog {
   Q_OBJECT
@@ -46,8 +45,8 @@ class MassOptionenDlg : public QDialog {
   QCheckBox* cb_Dialog = nullptr;
 };
 
-// The length dialog of a dimension on a panel; OK is one undo step. False when cancelled.
-bool RunBemassungDlg(QWidget* parent, TPlatine& p, TBemassung& b);
+// The length dialog of a dimension (its EditProperties); false when cancelled.
+bool RunBemassungDlg(QWidget* parent, TBemassung& b);
 // The defaults dialog; OK takes the defaults and writes them to the settings file.
 bool RunMassOptionenDlg(QWidget* parent);
 // Reads the defaults from the settings file, adds the defaults command

@@ -19,13 +19,16 @@
 
 #include "ShellTestApp.h"
 #include "document/Commands.h"
+#include "document/EditCommands.h"
 #include "document/Editor.h"
 #include "document/Frontplatte.h"
 #include "document/ModeCommands.h"
 #include "document/View.h"
 #include "foundation/Paths.h"
 #include "shell/BemassungDlg.h"
+#include "objects/Bt_Text.h"
 #include "shell/ColourButton.h"
+#include "shell/ObjectDialogs.h"
 
 namespace {
 
@@ -55,27 +58,32 @@ class BemassungDlgTest : public ::testing::Test {
   TMassVorgaben saved;
 };
 
-TEST_F(BemassungDlgTest, LengthDialogShowsTheLengthAndOkMovesTheSecondPoint) {
+TEST_F(BemassungDlgTest, PropertiesOfADimensionAreItsLengthDialogAsOneUndoStep) {
   TPlatine p;
+  TPanelView v{p};
+  TEditor e{&v};
+  e.EditProperties = [&p](TBauteil& b) { return EditObjectDialog(nullptr, &p, b); };
   auto owned = std::make_unique<TBemassung>();
   owned->Punkte = {{0, 0}, {5000, 0}, {2500, -1000}};
   owned->Update();
   auto* b = static_cast<TBemassung*>(p.AddObject(std::move(owned)));
+  p.SetSelected(b, true);
   WhenShown<BemassungDlg>([](BemassungDlg& dlg) {
     EXPECT_EQ(dlg.Mass_Edit->text(), "100");
     EXPECT_EQ(dlg.EinheitLabel->text(), "mm");
     dlg.Mass_Edit->setText("0");
     Press(dlg, "OKBtn");
   });
-  EXPECT_TRUE(RunBemassungDlg(nullptr, p, *b));
+  EXPECT_TRUE(EditSelectedProperties(e));
   EXPECT_NEAR(double(b->Punkte.Punkt2.X), 0.5, 1e-9);  // 0.01 mm at least
+  EXPECT_EQ(b->MassText()->Text, "0.01");
   EXPECT_EQ(p.UndoStack().UndoCount(), 1u);
 
   WhenShown<BemassungDlg>([](BemassungDlg& dlg) {
     dlg.Mass_Edit->setText("50");
     Press(dlg, "CancelBtn");
   });
-  EXPECT_FALSE(RunBemassungDlg(nullptr, p, *b));
+  EXPECT_FALSE(EditSelectedProperties(e));
   EXPECT_NEAR(double(b->Punkte.Punkt2.X), 0.5, 1e-9);
   EXPECT_EQ(p.UndoStack().UndoCount(), 1u);
 }
