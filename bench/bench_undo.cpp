@@ -5,6 +5,8 @@
 // mouse move, so these bound what a single command adds.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <memory>
 
 #include "document/Frontplatte.h"
@@ -49,5 +51,60 @@ void BM_UndoRedo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Undo and redo each on their own (the other direction runs untimed between).
+void BM_Undo(benchmark::State& state) {
+  auto p = PanelOf(int(state.range(0)));
+  {
+    TChangeScope scope(*p);
+    p->Reserviert2 = 7;
+  }
+  for (auto _ : state) {
+    p->Undo();
+    state.PauseTiming();
+    p->Redo();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Undo)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_Redo(benchmark::State& state) {
+  auto p = PanelOf(int(state.range(0)));
+  {
+    TChangeScope scope(*p);
+    p->Reserviert2 = 7;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    p->Undo();
+    state.ResumeTiming();
+    p->Redo();
+  }
+}
+BENCHMARK(BM_Redo)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What a full undo list costs: the heap the 25 snapshots of a panel hold,
+// measured by the allocator, and their bytes.
+void BM_SnapshotMemory25(benchmark::State& state) {
+  auto p = PanelOf(int(state.range(0)));
+  double heap = 0, bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    p->UndoStack().Clear();
+    const std::size_t before = mallinfo2().uordblks;
+    state.ResumeTiming();
+    for (std::size_t i = 0; i < TUndoStack::MaxUndo; ++i) {
+      TChangeScope scope(*p);
+      p->Reserviert2 ^= 1;
+    }
+    state.PauseTiming();
+    heap = double(mallinfo2().uordblks - before);
+    bytes = double(p->UndoStack().NewestUndo()->Size()) * double(p->UndoStack().UndoCount());
+    state.ResumeTiming();
+  }
+  state.counters["heap_MiB"] = heap / (1024 * 1024);
+  state.counters["stream_MiB"] = bytes / (1024 * 1024);
+}
+BENCHMARK(BM_SnapshotMemory25)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
