@@ -50,10 +50,33 @@ const std::vector<TModeButton>& ModeButtons() {
   return buttons;
 }
 
+namespace {
+// A letter per tool, as drawing programs have them; typed into a field the
+// letter stays the field's.
+const char* KeyOf(TEditMode m) {
+  switch (m) {
+    case emStandard: return "S";
+    case emZoom: return "Z";
+    case emDrehen: return "W";
+    case emLinie: return "L";
+    case emPolygon: return "P";
+    case emRect: return "R";
+    case emKreis: return "C";
+    case emBogen: return "A";
+    case emBohren: return "D";
+    case emText: return "T";
+    case emBemassung: return "M";
+    case emUrsprung: return "O";
+    default: return nullptr;
+  }
+}
+}  // namespace
+
 void AddModeCommands(TCommandTable& t, std::function<TEditor*()> editor) {
   for (const TModeButton& b : ModeButtons()) {
     TCommand c;
     c.Name = b.Command;
+    if (const char* key = KeyOf(b.Mode)) c.Shortcuts = {key};
     c.Caption = CaptionOf(b.Mode);
     c.Icon = b.Icon;
     c.Hint = true;

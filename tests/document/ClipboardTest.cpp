@@ -373,3 +373,55 @@ TEST_F(ClipboardTest, ContextMenuIsTheNodeMenuOverANodeOfASelectedObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Run under AddressSanitizer (make check-sanitizers): a pointer kept into a
+// replaced object is a use after free there.
+TEST_F(ClipboardTest, AfterUndoAndRedoNoEditorPointsIntoTheReplacedObjects) {
+  TBauteil* q = P().AddObject(Square(1000, 1000, 1000));
+  P().AddObject(Hole(4000, 2000, 300));
+  // A second window on the same panel, with its own editor.
+  TPanelView v2(P());
+  v2.SetZoom(50);
+  TEditor e2(&v2);
+  P().SetSelected(q, true);
+  P().MoveSelection({50, 0});
+  ASSERT_TRUE(P().CanUndo());
+  P().SetSelected(P().Bauteile[0].get(), true);
+  // Both editors remember a node of the square for their node menus; the
+  // first one hovers, the second one has also copied the selection.
+  e.MouseMove(0, {2050, 1000});
+  e2.MouseMove(0, {1050, 2000});
+  ASSERT_TRUE(e.CanInsertNodeAtCursor());
+  ASSERT_TRUE(e2.CanDeleteNodeAtCursor());
+  ASSERT_TRUE(t.Execute("actCopy"));
+
+  for (bool undo : {true, false}) {
+    SCOPED_TRACE(undo ? "undo" : "redo");
+    ASSERT_TRUE(undo ? P().Undo() : P().Redo());
+    for (TEditor* ed : {&e, &e2}) {
+      EXPECT_EQ(ed->NodeObject(), nullptr);
+      EXPECT_FALSE(ed->InsertNodeAtCursor());
+      EXPECT_FALSE(ed->DeleteNodeAtCursor());
+      EXPECT_EQ(ContextMenuCommands(*ed).front(), "actCut");
+    }
+    EXPECT_TRUE(P().Markierte.empty());
+    EXPECT_EQ(P().AktBauteil, nullptr);
+    EXPECT_EQ(P().InArbeit, nullptr);
+    // Everything the editors do now touches only the new objects.
+    e.MouseDown(TMouseButton::mbLeft, 0, {1500, 1500});
+    e.MouseMove(ssLeft, {1800, 1500});
+    e.MouseUp(TMouseButton::mbLeft, 0, {1800, 1500});
+    ASSERT_EQ(P().SelectionCount(), 1);
+    e2.MouseMove(0, {1350, 1000});
+    e2.MouseMove(0, {1350, 1000});
+    ASSERT_TRUE(t.Execute("actPaste"));
+    Move(6000, 3000);
+    Release(6000, 3000);
+    ASSERT_TRUE(P().Undo());  // the paste
+    ASSERT_TRUE(P().Undo());  // the drag
+  }
+}
+
+}  // namespace
