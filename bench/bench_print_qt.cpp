@@ -87,7 +87,9 @@ void BM_PrintToPdf(benchmark::State& state) {
     bytes = pdf.size();
   }
   state.counters["pdf_kB"] = double(bytes) / 1024;
-  state.counters["sheets"] = double(SheetsPrinted(*p, ComputeLayout(*p, GeometryOf(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5)), 4800, 4800))));
+  const TPdfPrintOptions o;
+  const QPageLayout page(o.Page, QPageLayout::Portrait, o.MarginsMm, QPageLayout::Millimeter);
+  state.counters["sheets"] = double(SheetsPrinted(*p, ComputeLayout(*p, GeometryOf(page, o.Dpi, o.Dpi))));
 }
 BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond)->ArgName("percent")->Arg(100)->Arg(300);
 }  // namespace

@@ -65,6 +65,7 @@ constexpr Text3 ExportGraphics{"&Grafik... (*.BMP,*.JPG,*.EMF,*.SVG,*.PDF)", "&G
                                "&Graphique... (*.BMP,*.JPG,*.EMF,*.SVG,*.PDF)"};
 constexpr Text3 ExportHpgl{"&HPGL-Maschinendateien... (*.PLT)", "&HPGL machine files... (*.PLT)",
                            "Fichiers machine &HPGL... (*.PLT)"};
+constexpr Text3 Print{"&Drucken...", "&Print...", "&Imprimer..."};
 constexpr Text3 Exit{"&Beenden", "&Exit", "&Quitter"};
 constexpr Text3 Undo{"&Rückgängig", "&Undo", "&Annuler"};
 constexpr Text3 Redo{"&Wiederholen", "&Redo", "&Rétablir"};
@@ -184,6 +185,7 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPa
   add("actExportGraphics", tx::ExportGraphics).Enabled = hasObjects;
   add("actExportHpgl", tx::ExportHpgl).Enabled = hasObjects;
   add("actAutosave", tx::Autosave, {"Ctrl+B"});
+  add("actPrint", tx::Print, {"Ctrl+P"});
   add("actExit", tx::Exit, {"Ctrl+Q", "Ctrl+W"});
 
   // ---- Edit ----

@@ -52,6 +52,7 @@
 #include "shell/QtText.h"
 #include "shell/PanelView.h"
 #include "shell/PlatinenDlg.h"
+#include "shell/Print_Dlg.h"
 #include "shell/RasterDlg.h"
 #include "shell/SchalttafelDlg.h"
 #include "shell/SidePanel.h"
@@ -239,6 +240,7 @@ void MainWindow::BuildCommands() {
     dlg.SetValues(autosave_);
     if (dlg.exec() == QDialog::Accepted) autosave_ = dlg.Values(autosave_);
   });
+  set("actPrint", [this] { RunPrintCommand(this, projekt_); });
   set("actExit", [this] { close(); });
   AddEditorCommands(commands_, projekt_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
   AddModeCommands(commands_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
@@ -370,7 +372,7 @@ void MainWindow::BuildMenus() {
   AddMenu(exp, {"actExportGraphics", "actExportHpgl"});
   // Export needs something to export.
   connect(file, &QMenu::aboutToShow, this, [this, exp] { exp->setEnabled(Action("actExportHpgl")->isEnabled()); });
-  AddMenu(file, {"-", "actExit"});
+  AddMenu(file, {"-", "actPrint", "-", "actExit"});
   // The recent files follow the Exit item.
   recentSeparator_ = file->addSeparator();
   recent_.Load(Settings());
