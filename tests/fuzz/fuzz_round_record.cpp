@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as the record of a circle, arc, group, combination,
-// cut-out, drill hole, scale, arc band or dimension (the first byte picks the class, its
+// cut-out, drill hole, scale, arc band, dimension or text (the first byte picks the class, its
 // high bit whether the bytes come from an old file), then paints, hit-tests and re-stores what was read.
 // Every failure must be a ReadError; a record that was read must store back to
 // bytes that read to the same record.
@@ -20,7 +20,8 @@
 
 namespace {
 const char* const kClasses[] = {"TKreis",   "TBogen", "TGruppe",    "TKombination",
-                                "TSchalttafel", "TBohrung", "TScale", "TSkaleBogen", "TBemassung"};
+                                "TSchalttafel", "TBohrung", "TScale", "TSkaleBogen", "TBemassung",
+                                "TTextLabel"};
 constexpr unsigned kClassCount = sizeof(kClasses) / sizeof(kClasses[0]);
 
 // Bytes as a project file would hand them over (old-version rules apply).

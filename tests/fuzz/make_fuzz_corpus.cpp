@@ -27,6 +27,7 @@
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Schalttafel.h"
 #include "objects/Bt_Skale.h"
+#include "objects/Bt_Text.h"
 #include "objects/ClassTable.h"
 
 namespace fs = std::filesystem;
@@ -247,6 +248,18 @@ int main(int argc, char** argv) {
     dim->Punkte = {{2000, 6000}, {2000, 2000}, {1500, 4000}};
     dim->Update();
     classes->AddObject(std::move(dim));
+    // Nor text: a slanted TrueType one and a mirrored shape-font one.
+    auto tt = std::make_unique<TTextLabel>();
+    tt->SetText("Größe 0-10 Ω");
+    tt->FontParams.FontStyle = fsItalic;
+    tt->Corners = {TWorldPoint{1000, 7000}, {4000, 7000}, {3900, 7400}, {900, 7400}};
+    classes->AddObject(std::move(tt));
+    auto shx = std::make_unique<TTextLabel>();
+    shx->SetText("dB");
+    shx->FontParams.FontSHX = true;
+    shx->MirroredX = true;
+    shx->Corners = {TWorldPoint{2000, 8000}, {1000, 8000}, {1000, 8300}, {2000, 8300}};
+    classes->AddObject(std::move(shx));
   }
   classes->DeselectAll();
   std::map<std::string, TBauteil*> all;
@@ -257,8 +270,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i)
     if (all.count(outline[i])) Put("fuzz_outline_record", outline[i], WithPick(std::uint8_t(4 + i), Record(*all[outline[i]])));
   const char* round[] = {"TKreis",   "TBogen", "TGruppe",    "TKombination",
-                         "TSchalttafel", "TBohrung", "TScale", "TSkaleBogen", "TBemassung"};
-  for (int i = 0; i < 9; ++i)
+                         "TSchalttafel", "TBohrung", "TScale", "TSkaleBogen", "TBemassung", "TTextLabel"};
+  for (int i = 0; i < 10; ++i)
     if (all.count(round[i])) Put("fuzz_round_record", round[i], WithPick(std::uint8_t(i), Record(*all[round[i]])));
 
   // Panels: the first byte picks project, library, snapshot or clipboard.

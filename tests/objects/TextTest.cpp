@@ -332,6 +332,48 @@ TEST_F(TextTest, HeightZeroKeepsTheFrame) {
   }
 }
 
+TEST_F(TextTest, FontChangeFollowsTheWidthOfTheNewFont) {
+  auto t = MakeText("Breite", {1000, 1000}, 300);
+  const auto before = t->Corners;
+  const Extended sans = t->MeasureText(t->Text);
+  t->SetFontName("Liberation Serif");
+  EXPECT_EQ(t->FontParams.FontName, "Liberation Serif");
+  const Extended serif = t->MeasureText(t->Text);
+  ASSERT_NE(sans, serif);
+  EXPECT_EQ(t->Corners[3], before[3]);  // the bottom left stays
+  EXPECT_NEAR(double(t->Corners[2].X - t->Corners[3].X), double((before[2].X - before[3].X) * serif / sans), 1e-6);
+  EXPECT_NEAR(double(t->Corners[3].Y - t->Corners[0].Y), double(before[3].Y - before[0].Y), 1e-6);
+  // A shape-font text only notes the TrueType name.
+  auto s = MakeText("Breite", {1000, 1000}, 300, true);
+  const auto frame = s->Corners;
+  s->SetFontName("Liberation Serif");
+  EXPECT_EQ(s->Corners, frame);
+}
+
+TEST_F(TextTest, FontSetsGoInAndOut) {
+  auto t = MakeText("Satz", {0, 0}, 200);
+  TFontParams set;
+  set.FontSHX = true;
+  set.SHXFontname = "DIN1451";
+  set.FontHoehe = 400;
+  set.FontStyle = fsBold;
+  set.Stift.Farbe = clRed;
+  set.Fuellung.Farbe = clBlue;
+  set.Fuellung.Style = bsSolid;
+  t->ApplyFontParams(set);
+  EXPECT_TRUE(t->FontParams.FontSHX);
+  EXPECT_EQ(t->FontParams.FontHoehe, 400);
+  EXPECT_EQ(t->FontParams.FontStyle, fsBold);
+  EXPECT_EQ(t->StiftFarbe, clRed);
+  EXPECT_EQ(t->BrushFarbe, clBlue);
+  TFontParams out;
+  t->StoreFontParams(out);
+  EXPECT_EQ(out.SHXFontname, "DIN1451");
+  EXPECT_EQ(out.FontHoehe, 400);
+  EXPECT_EQ(out.Stift.Farbe, clRed);
+  EXPECT_EQ(out.Fuellung.Farbe, clBlue);
+}
+
 TEST_F(TextTest, ScalingFollowsTheHeightAndSlantKeepsIt) {
   auto t = MakeText("Hoch", {0, 0}, 200);
   t->ScaleBy({0, 0}, 1, 2);
