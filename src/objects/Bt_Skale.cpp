@@ -70,6 +70,10 @@ void TSkaleBogen::BuildPoints() {
   EndPolyline(0);
 }
 
+TWorldRect TSkaleBogen::GetPaintBounds() {
+  return Glaetten && NodeCount() > 2 ? CheapBounds() : TRechteck::GetPaintBounds();
+}
+
 void TSkaleBogen::WriteRecord(TWriter& w) {
   TRechteck::WriteRecord(w);
   w.WriteBlock(&Verlauf, 1);

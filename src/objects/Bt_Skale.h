@@ -29,6 +29,8 @@ class TSkaleBogen : public TRechteck {
   // Nodes from the fields below (the stored record holds only the nodes).
   void BuildOutline();
   void BuildPoints() override;
+  // Both outline forms run inside their nodes' hull: culling needs no curve.
+  TWorldRect GetPaintBounds() override;
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;
   // The band is no node outline for the user: nodes are never shown.

@@ -120,6 +120,18 @@ TEST(SkaleBogen, RecordRoundTripsAndClampsTheProfile) {
   EXPECT_FALSE(r.WillsteKnoten);
 }
 
+TEST(SkaleBogen, CullingBoxHoldsEveryPaintedPoint) {
+  for (std::uint8_t v : {vlSteigend, vlFallend, vlKonstant}) {
+    auto band = Band(v, -400);
+    band->SetStiftBreite(30);
+    const TWorldRect exact = band->GetBounds(), box = band->GetPaintBounds();
+    EXPECT_LE(box.Left, exact.Left) << int(v);
+    EXPECT_LE(box.Top, exact.Top) << int(v);
+    EXPECT_GE(box.Right, exact.Right) << int(v);
+    EXPECT_GE(box.Bottom, exact.Bottom) << int(v);
+  }
+}
+
 TEST(SkaleBogen, PaintsAndPlotsTheSamePoints) {
   auto band = Band(vlKonstant, 500);
   TSkaleBogen& b = *band;
