@@ -184,14 +184,18 @@ void TPlatine::SetSelected(TBauteil* obj, bool on) {
   if (!obj) return;
   if (IsClass(*obj, "TBohrung")) BohrDurchmesser = static_cast<TBohrung*>(obj)->Durchmesser;
   if (obj->IsMarkiert() != on) {
-    auto it = std::find(Markierte.begin(), Markierte.end(), obj);
-    if (on && it == Markierte.end()) Markierte.push_back(obj);
-    if (!on && it != Markierte.end()) Markierte.erase(it);
+    if (on && bulkSelect_) {
+      Markierte.push_back(obj);
+    } else {
+      auto it = std::find(Markierte.begin(), Markierte.end(), obj);
+      if (on && it == Markierte.end()) Markierte.push_back(obj);
+      if (!on && it != Markierte.end()) Markierte.erase(it);
+    }
     // Views that filter may show the object only while it is selected.
-    InvalidateObject(obj);
+    if (!bulkSelect_) InvalidateObject(obj);
     obj->SetMarkiert(on);
     ObjectMarked(obj, on);
-    InvalidateObject(obj);
+    if (!bulkSelect_) InvalidateObject(obj);
   }
   if (on) AktBauteil = obj;
 }
@@ -225,13 +229,21 @@ void TPlatine::KeepCurrentSelected() {
 }
 
 void TPlatine::SelectWhere(const std::function<bool(TBauteil&)>& touched, bool add) {
+  const bool outer = bulkSelect_;
+  bulkSelect_ = true;
+  bool changed = false;
   for (auto& up : Bauteile) {
     TBauteil* b = up.get();
     const bool want = touched(*b) || (add && b->IsMarkiert());
     // SetSelected makes a newly selected object current; one the band
     // deselects must not become the object alignment and properties use.
-    if (want != b->IsMarkiert()) SetSelected(b, want);
+    if (want != b->IsMarkiert()) {
+      SetSelected(b, want);
+      changed = true;
+    }
   }
+  bulkSelect_ = outer;
+  if (changed && !outer) InvalidateAll();
   KeepCurrentSelected();
   if (!suspendMarkEvent_) FireEvent(OnBtMarkieren);
   UpdateSizer();

@@ -330,6 +330,9 @@ class TPlatine {
   TColor farbe_;
   TLaengenmass einheit_ = lmMM;
   bool suspendMarkEvent_ = false;
+  // SelectWhere changes many objects: one repaint at its end instead of one per
+  // object, and an unselected object it selects is known not to be listed yet.
+  bool bulkSelect_ = false;
 
   TUndoStack undo_;
   bool busy_ = false;

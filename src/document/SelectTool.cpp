@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "document/EditCommands.h"
 #include "document/Frontplatte.h"
@@ -297,7 +298,17 @@ void PaintXorImages(Canvas& c, const std::vector<std::unique_ptr<TBauteil>>& ima
   shifted.WindowOrg.X -= Round(offset.X);
   shifted.WindowOrg.Y -= Round(offset.Y);
   c.SetMapping(shifted);
+  // Images outside the visible area cost nothing (a large selection is
+  // mostly off screen at a high zoom).
+  const TRect box = c.ClipRect();
+  const Extended margin = 2 + std::max(std::llabs(std::int64_t(box.Right) - box.Left),
+                                       std::llabs(std::int64_t(box.Bottom) - box.Top)) / 100.0L;
+  const Extended l = std::min(box.Left, box.Right) - margin, r = std::max(box.Left, box.Right) + margin;
+  const Extended t = std::min(box.Top, box.Bottom) - margin, b = std::max(box.Top, box.Bottom) + margin;
   for (const auto& img : images) {
+    TWorldRect pb = img->GetPaintBounds();
+    NormalizeRect(pb);
+    if (pb.Right < l || pb.Left > r || pb.Bottom < t || pb.Top > b) continue;
     c.Pen.Mode = TPenMode::Xor;
     img->Paint(c);
   }
