@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "document/CurrentSets.h"
 #include "document/Frontplatte.h"
 #include "fonts/FontCatalogue.h"
 #include "fonts/SHXFont.h"
@@ -118,10 +119,12 @@ std::uint32_t FontTagAttributes(int tag) {
   }
 }
 
-void ApplyFontboxChange(TPlatine& panel, const TFontParams& font, int tag) {
-  panel.FontParams = font;
-  panel.StiftParams = font.Stift;
-  panel.FuellParams = font.Fuellung;
+void ApplyFontboxChange(TCurrentSets& sets, TPlatine& panel, const TFontParams& font, int tag) {
+  sets.Font = font;
+  sets.Stift = font.Stift;
+  sets.Fuellung = font.Fuellung;
+  sets.CopyTo(panel);
+  sets.OnChanged();
   if (const std::uint32_t which = FontTagAttributes(tag)) panel.ApplyAttributes(panel.AttributeChangeOf(which));
 }
 

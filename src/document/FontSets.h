@@ -16,6 +16,7 @@ class IniFile;
 class TFontCatalogue;
 class TSHXFonts;
 class TPlatine;
+struct TCurrentSets;
 
 // Heights of font sets in world units: 1 mm at least (height 0 would make the
 // pen scaling of the list and the preview divide by zero), 60 cm at most.
@@ -52,10 +53,11 @@ bool IsFontInstalled(const TFontParams& set, const TFontCatalogue& catalogue, co
 // 0 everything, 1 TrueType name, 2 height, 3 font colour, 4 and 5 style,
 // 6 and 7 font kind, 8 SHX name; 0 for any other Tag.
 std::uint32_t FontTagAttributes(int tag);
-// The main window's answer to a change in the font box: the panel's font,
-// pen and fill sets become `font`'s, and the selection takes what `tag`
-// changed (one undo step, nothing without a selection).
-void ApplyFontboxChange(TPlatine& panel, const TFontParams& font, int tag);
+// The main window's answer to a change in the font box: the window's current
+// font, pen and fill sets become `font`'s (and so the panel's, which new objects
+// take), and the panel's selection takes what `tag` changed (one undo step,
+// nothing without a selection).
+void ApplyFontboxChange(TCurrentSets& sets, TPlatine& panel, const TFontParams& font, int tag);
 
 class TFontboxModel {
  public:

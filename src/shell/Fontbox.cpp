@@ -557,7 +557,9 @@ class FontboxLink : public QObject {
   void SelectionChanged(TPlatine& p) {
     TFontParams f = box_->AktFont();
     if (p.AktBauteil) p.AktBauteil->StoreFontParams(f);
-    p.FontParams = f;
+    // New text takes this font; the pen and fill of new objects stay the pen and fill boxes'.
+    w_.CurrentSets().Font = f;
+    w_.CurrentSets().CopyTo(p);
     box_->SetAktFont(f);
   }
   MainWindow& w_;
@@ -574,7 +576,7 @@ TFontbox* AttachFontbox(MainWindow& w, TCommandTable& commands) {
   QObject::connect(box, &TFontbox::Zuweisen, &w, [&w, box](int tag) {
     TPlatine* p = w.CurrentPanel();
     if (!p) return;
-    ApplyFontboxChange(*p, box->AktFont(), tag);
+    ApplyFontboxChange(w.CurrentSets(), *p, box->AktFont(), tag);
     w.View()->Refresh();
     w.UpdateCommands();
   });

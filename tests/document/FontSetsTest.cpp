@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "document/CurrentSets.h"
 #include "document/FontSets.h"
 #include "document/Frontplatte.h"
 #include "foundation/IniFile.h"
@@ -153,10 +154,16 @@ TEST(FontTags, MapToTheAttributeOfEachControl) {
 
 TEST(FontTags, PanelTakesTheBoxSetsEvenWithoutSelection) {
   TPlatine p;
+  TCurrentSets sets;
+  int told = 0;
+  TConnection c = sets.OnChanged.Subscribe([&] { ++told; });
   TFontParams f = Set("ISOCP", true, 350);
   f.Stift.Farbe = clRed;
   f.Fuellung.Farbe = clBlue;
-  ApplyFontboxChange(p, f, 2);
+  ApplyFontboxChange(sets, p, f, 2);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(sets.Font.SHXFontname, "ISOCP");
+  EXPECT_EQ(sets.Stift.Farbe, clRed);
   EXPECT_EQ(p.FontParams.SHXFontname, "ISOCP");
   EXPECT_EQ(p.FontParams.FontHoehe, 350);
   EXPECT_EQ(p.StiftParams.Farbe, clRed);

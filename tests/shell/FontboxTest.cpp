@@ -179,7 +179,14 @@ TEST_F(FontboxTest, ChangesReachTheSelectedTextOfTheCurrentPanel) {
   box->HoeheEdit->setValue(8);
   EXPECT_EQ(text->FontParams.FontHoehe, 400);
   EXPECT_EQ(p->FontParams.FontHoehe, 400);
+  EXPECT_EQ(w.CurrentSets().Font.FontHoehe, 400);
   EXPECT_TRUE(p->CanUndo());
+  // New text on another panel takes the box's font too.
+  TPlatine* other = w.Projekt().AddPanel();
+  w.SetCurrentPanel(w.Projekt().PanelCount() - 1);
+  EXPECT_EQ(other->FontParams.FontName, "DejaVu Sans");
+  EXPECT_EQ(other->FontParams.FontHoehe, 400);
+  w.SetCurrentPanel(0);
   p->Undo();
   ASSERT_EQ(p->Bauteile.size(), 1u);
   EXPECT_EQ(static_cast<TTextLabel*>(p->Bauteile[0].get())->FontParams.FontHoehe, 250);
