@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Fontbox.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -125,6 +127,11 @@ class Vorschau : public QWidget {
  private:
   TFontbox* box_;
 };
+
+// Whether a set's font is installed, by the program's catalogue and shape fonts.
+std::function<bool(const TFontParams&)> InstalledRule() {
+  return [](const TFontParams& f) { return IsFontInstalled(f, AppFontCatalogue(), AppShxFonts()); };
+}
 
 QToolButton* Flat(QWidget* parent, const char* name, const QString& text, const Text3& hint) {
   auto* b = new QToolButton(parent);
@@ -494,10 +501,7 @@ TVerwendeteFontsDlg::TVerwendeteFontsDlg(QWidget* parent, const std::vector<TPla
     : QDialog(parent) {
   setObjectName("VerwendeteFontsDlg");
   setWindowTitle(Q(UsedFontsCaption(projectFile)));
-  const TFontCatalogue& catalogue = AppFontCatalogue();
-  const TSHXFonts& shx = AppShxFonts();
-  const TFontReport report =
-      UsedFontsReport(panels, [&](const TFontParams& f) { return IsFontInstalled(f, catalogue, shx); });
+  const TFontReport report = UsedFontsReport(panels, InstalledRule());
   auto* layout = new QVBoxLayout(this);
   auto* label1 = new QLabel(QTr(fonttx::Utilized), this);
   label1->setObjectName("Label1");
@@ -567,6 +571,17 @@ class FontboxLink : public QObject {
   TConnection projekt_, selection_;
 };
 }  // namespace
+
+TVerwendeteFontsDlg* ShowMissingFonts(MainWindow& w) {
+  const auto installed = InstalledRule();
+  const std::vector<TPlatine*> panels = w.Projekt().Panels();
+  if (std::all_of(panels.begin(), panels.end(), [&](TPlatine* p) { return p->MissingFonts(installed).empty(); }))
+    return nullptr;
+  auto* dlg = new TVerwendeteFontsDlg(&w, panels, w.Projekt().FileName());
+  dlg->setAttribute(Qt::WA_DeleteOnClose);
+  dlg->open();
+  return dlg;
+}
 
 TFontbox* AttachFontbox(MainWindow& w, TCommandTable& commands) {
   auto* box = new TFontbox(w.Side());

@@ -111,3 +111,6 @@ class TCommandTable;
 // font, and the commands "Install SHX font" and "Font information" are added
 // to `commands` (actInstallShx, actFontInfo). The saved sets are loaded now.
 TFontbox* AttachFontbox(MainWindow& window, TCommandTable& commands);
+// After a project was read: the used-fonts report opens (without blocking the
+// caller) when a panel uses a font that is not installed. Returns the dialog, if any.
+TVerwendeteFontsDlg* ShowMissingFonts(MainWindow& window);

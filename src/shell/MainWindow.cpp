@@ -898,6 +898,7 @@ bool MainWindow::SaveAsDialog() {
 bool MainWindow::OpenFile(const QString& path) {
   const TLoadResult res = projekt_.Open(path.toStdString());
   if (res.Usable()) view_->Refresh();
+  if (res.Usable() && !unattended_) ShowMissingFonts(*this);
   if (res.Status == TLoadStatus::Ok) {
     lastFileName_ = ProjectFileName();
     return true;

@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "ShellTestApp.h"
+#include "document/Projekt.h"
 #include "fonts/SHX_Fonts.h"
 #include "foundation/Paths.h"
 #include "foundation/Prompts.h"
@@ -191,6 +193,45 @@ TEST_F(FontboxTest, ChangesReachTheSelectedTextOfTheCurrentPanel) {
   ASSERT_EQ(p->Bauteile.size(), 1u);
   EXPECT_EQ(static_cast<TTextLabel*>(p->Bauteile[0].get())->FontParams.FontHoehe, 250);
   EXPECT_FALSE(p->CanUndo());
+}
+
+std::unique_ptr<TTextLabel> Label(const TFontParams& f) {
+  auto label = std::make_unique<TTextLabel>();
+  label->Text = "AB";
+  label->FontParams = f;
+  label->Corners = {TWorldPoint{1000, 1000}, TWorldPoint{2000, 1000}, TWorldPoint{2000, 1250},
+                    TWorldPoint{1000, 1250}};
+  return label;
+}
+
+TEST_F(FontboxTest, OpeningAProjectWithMissingFontsShowsTheReport) {
+  const int was = Sprache;
+  Sprache = 1;
+  auto save = [&](const char* name, std::vector<TFontParams> fonts) {
+    std::vector<std::unique_ptr<TPlatine>> panels;
+    panels.push_back(NewPanel());
+    panels.back()->Plattenname = "Front";
+    for (const TFontParams& f : fonts) panels.back()->AddObject(Label(f));
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(SaveProject(path.toStdString(), {panels[0].get()}, {}).Ok);
+    return path;
+  };
+  const QString good = save("good.fpl", {Set("DejaVu Sans", false), Set("DIN1451", true), Set("ARIAL", false)});
+  const QString bad = save("bad.fpl", {Set("DejaVu Sans", false), Set("Frutiger Roman", false), Set("ISOCP", true)});
+  MainWindow w;
+  w.show();
+  ASSERT_TRUE(w.OpenFile(good));
+  EXPECT_EQ(w.findChild<TVerwendeteFontsDlg*>(), nullptr);
+  ASSERT_TRUE(w.OpenFile(bad));
+  auto* dlg = w.findChild<TVerwendeteFontsDlg*>();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_EQ(dlg->windowTitle(), "Fonts [bad.fpl]");
+  EXPECT_EQ(dlg->FontMemo->toPlainText(),
+            "Front:\n  - DejaVu Sans [TTF]\n  - Frutiger Roman [TTF]\n  - ISOCP [SHX]\n");
+  EXPECT_EQ(dlg->MissingMemo->toPlainText(), "Front:\n  - Frutiger Roman [TTF]\n  - ISOCP [SHX]\n");
+  dlg->close();
+  Sprache = was;
 }
 
 }  // namespace
