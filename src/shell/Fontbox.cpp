@@ -587,6 +587,7 @@ TFontbox* AttachFontbox(MainWindow& w, TCommandTable& commands) {
   auto* box = new TFontbox(w.Side());
   w.Side()->SetBox(TSideBox::Font, box);
   box->LoadFontSets();
+  w.AddCloseWriter([box] { box->SaveFontSets(); });
   new FontboxLink(w, box);
   QObject::connect(box, &TFontbox::Zuweisen, &w, [&w, box](int tag) {
     TPlatine* p = w.CurrentPanel();

@@ -840,7 +840,6 @@ void MainWindow::closeEvent(QCloseEvent* e) {
                          QTr(maintx::WriteErrorText).arg(QString::fromStdString(ini.FileName()), "").toStdString(),
                          TPromptKind::Error);
   for (const auto& write : closeWriters_) write();
-  if (auto* fonts = findChild<TFontbox*>()) fonts->SaveFontSets();
   e->accept();
 }
 
