@@ -30,6 +30,7 @@
 #include "foundation/Prompts.h"
 #include "objects/Bt_Text.h"
 #include "foundation/Paths.h"
+#include "shell/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/PanelView.h"
 #include "shell/QtText.h"
@@ -47,6 +48,7 @@ constexpr Text3 HintAdd{"Schrift in die Liste aufnehmen", "Add font to list", "A
 constexpr Text3 HintDel{"Schrift aus der Liste l\xc3\xb6schen", "Delete font from list", "Effacer fonte de la liste"};
 constexpr Text3 HintDown{"Eintrag nach unten", "Move entry downwards", "D\xc3\xa9placer s\xc3\xa9lection vers le bas"};
 constexpr Text3 HintUp{"Eintrag nach oben", "Move entry upwards", "D\xc3\xa9placer s\xc3\xa9lection vers le haut"};
+constexpr Text3 HintHelp{"Hilfe", "Help", "Aide"};
 constexpr Text3 HintHoehe{"Schrifth\xc3\xb6he in mm", "Font height in mm", "Hauteur de fonte en mm"};
 constexpr Text3 HintTtf{"TrueType-Schriften", "TrueType fonts", "Fontes TrueType"};
 constexpr Text3 HintShx{"Einstrich-Schriften (SHX)", "Single-stroke shape fonts (SHX)",
@@ -69,6 +71,7 @@ constexpr Text3 Missing{"Fehlende (nicht installierte) Schriften:", "Missing (no
 
 namespace {
 constexpr int kRightBox = 40;
+constexpr int kFontHelpContext = 2050;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -272,7 +275,8 @@ TFontbox::TFontbox(QWidget* parent) : QWidget(parent), model_(Fontliste()) {
   DelBtn = Flat(panel1, "DelBtn", QString::fromUtf8("\xe2\x9c\x95"), fonttx::HintDel);
   DownBtn = Flat(panel1, "DownBtn", QString::fromUtf8("\xe2\x96\xbc"), fonttx::HintDown);
   UpBtn = Flat(panel1, "UpBtn", QString::fromUtf8("\xe2\x96\xb2"), fonttx::HintUp);
-  for (QToolButton* b : {addBtn, DelBtn, DownBtn, UpBtn}) row->addWidget(b);
+  HelpBtn = Flat(panel1, "HelpBtn", "?", fonttx::HintHelp);
+  for (QToolButton* b : {addBtn, DelBtn, DownBtn, UpBtn, HelpBtn}) row->addWidget(b);
   row->addStretch(1);
   grid->addWidget(panel1, 5, 0, 1, 4);
 
@@ -308,6 +312,7 @@ TFontbox::TFontbox(QWidget* parent) : QWidget(parent), model_(Fontliste()) {
   connect(FontListbox, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { BeginRename(FontListbox->row(item)); });
   connect(addBtn, &QToolButton::clicked, this, &TFontbox::AddSet);
+  connect(HelpBtn, &QToolButton::clicked, this, [] { ShowHelp(kFontHelpContext); });
   connect(DelBtn, &QToolButton::clicked, this, &TFontbox::DeleteSet);
   connect(UpBtn, &QToolButton::clicked, this, [this] { MoveSet(-1); });
   connect(DownBtn, &QToolButton::clicked, this, [this] { MoveSet(1); });
@@ -500,6 +505,7 @@ TVerwendeteFontsDlg::TVerwendeteFontsDlg(QWidget* parent, const std::vector<TPla
                                          const std::string& projectFile)
     : QDialog(parent) {
   setObjectName("VerwendeteFontsDlg");
+  setProperty("helpContext", kFontHelpContext);
   setWindowTitle(Q(UsedFontsCaption(projectFile)));
   const TFontReport report = UsedFontsReport(panels, InstalledRule());
   auto* layout = new QVBoxLayout(this);
@@ -588,6 +594,8 @@ TFontbox* AttachFontbox(MainWindow& w, TCommandTable& commands) {
   w.Side()->SetBox(TSideBox::Font, box);
   box->LoadFontSets();
   w.AddCloseWriter([box] { box->SaveFontSets(); });
+  box->CurrentPen = [&w] { return w.CurrentSets().Stift; };
+  box->CurrentFill = [&w] { return w.CurrentSets().Fuellung; };
   new FontboxLink(w, box);
   QObject::connect(box, &TFontbox::Zuweisen, &w, [&w, box](int tag) {
     TPlatine* p = w.CurrentPanel();

@@ -74,7 +74,7 @@ class TFontbox : public QWidget {
   QLabel* SHXLabel = nullptr;
   QListWidget* FontListbox = nullptr;
   QLineEdit* FontEdit = nullptr;
-  QToolButton *addBtn = nullptr, *DelBtn = nullptr, *DownBtn = nullptr, *UpBtn = nullptr;
+  QToolButton *addBtn = nullptr, *DelBtn = nullptr, *DownBtn = nullptr, *UpBtn = nullptr, *HelpBtn = nullptr;
 
  signals:
   // The user changed AktFont; the Tag says what (0 everything, 1 TrueType name,

@@ -21,6 +21,7 @@
 #include "foundation/Prompts.h"
 #include "objects/Bt_Text.h"
 #include "shell/Fontbox.h"
+#include "shell/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/SidePanel.h"
 
@@ -101,6 +102,14 @@ TEST_F(FontboxTest, TtfToShxSwapsTheSavedListAndHidesTheStyleButtons) {
 
   QTest::mouseClick(box.TTFBtn, Qt::LeftButton);
   EXPECT_EQ(zuweisen.last()[0].toInt(), 6);
+
+  QUrl opened;
+  SetDataDirForTests(TAFEL_SOURCE_DIR "/resources");
+  SetHelpOpener([&](const QUrl& u) { opened = u; });
+  QTest::mouseClick(box.HelpBtn, Qt::LeftButton);
+  SetHelpOpener({});
+  SetDataDirForTests("");
+  EXPECT_EQ(opened.fragment(), "ctx2050");
   EXPECT_EQ(box.FontListbox->count(), 2);
   EXPECT_TRUE(box.ItalicBtn->isVisible());
 }
