@@ -252,6 +252,29 @@ TEST_F(TextTest, MachinedTextGetsTheSilverOverlay) {
   EXPECT_EQ(last->Pen.Width, 0);
 }
 
+TEST_F(TextTest, GradientFillsTheTextBoxClippedToTheLettersButNotShapeText) {
+  for (bool useShx : {false, true}) {
+    auto t = MakeText("Verlauf", {0, 0}, 300, useShx);
+    t->SetVerlaufStyle(fsHVerlauf);
+    t->SetVerlaufFarbe(clRed);
+    RecordingCanvas c;
+    t->Paint(c);
+    EXPECT_EQ(c.Count(DrawKind::Gradient), useShx ? 0 : 1) << useShx;
+    if (useShx) continue;
+    // Clipped to the letters, then the old clip again; the letters' outline
+    // drawn without a brush over the gradient.
+    ASSERT_EQ(c.Count(DrawKind::ClipRegion), 2);
+    const DrawCall* letters = nullptr;
+    for (const DrawCall& d : c.Calls)
+      if (d.Kind == DrawKind::ClipRegion) { letters = &d; break; }
+    ASSERT_NE(letters, nullptr);
+    const TWorldRect b = t->GetBounds();
+    EXPECT_FALSE(letters->Clip.Contains(Round(b.Left) + 1, Round(b.Top) + 1));  // beside the "V"
+    EXPECT_LE(letters->Clip.Bounds().Right, Round(b.Right) + 2);
+    EXPECT_EQ(c.Last(DrawKind::PolyPolygon)->Brush.Style, bsClear);
+  }
+}
+
 // ---- plot ----
 
 TEST_F(TextTest, PlotOfTrueTypeOGivesTwoClosedContoursPenUpFirst) {
