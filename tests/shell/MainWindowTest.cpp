@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPushButton>
@@ -1182,6 +1183,29 @@ TEST_F(MainWindowTest, CopyOffersOurObjectsAndPicturesAndTakesAnotherInstancesOb
   ASSERT_NE(pasted, nullptr);
   EXPECT_EQ(pasted->Durchmesser, 800);
   EXPECT_NEAR(double(RectCenter(pasted->GetBounds()).X), 2500, 50);
+}
+
+TEST_F(MainWindowTest, RightClickOnTheDrawingOpensTheObjectMenu) {
+  // Nothing to paste, whatever an earlier test of this process copied.
+  w->Projekt().Zwischenablage.Filled = false;
+  TPlatine* p = w->CurrentPanel();
+  AddHole(*p, 2500, 2500, 400);
+  ClickWorld({2500, 2500});
+  ASSERT_EQ(p->SelectionCount(), 1);
+  QStringList shown;
+  QTimer::singleShot(200, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* a : menu->actions())
+        if (!a->isSeparator()) shown << a->objectName() + (a->isEnabled() ? "" : "(off)");
+      menu->close();
+    }
+  });
+  const TPoint c = w->CurrentView()->WorldToClient({2500, 2500});
+  QTest::mousePress(w->View(), Qt::RightButton, Qt::NoModifier, QPoint(c.X, c.Y));
+  QTest::mouseRelease(w->View(), Qt::RightButton, Qt::NoModifier, QPoint(c.X, c.Y));
+  QTest::qWait(400);
+  EXPECT_EQ(shown, (QStringList{"actCut", "actCopy", "actPaste(off)", "actDelete", "actProperties", "actToFront",
+                                "actToBack", "actGroup(off)", "actUngroup(off)"}));
 }
 
 }  // namespace
