@@ -10,6 +10,7 @@
 #include "foundation/Texts.h"
 #include "objects/Bt_Bemassung.h"
 #include "objects/Bt_Bogen.h"
+#include "objects/bt_Bitmap.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Text.h"
 
@@ -21,7 +22,7 @@ constexpr Text3 txNodeInsert{"Knoten &hinzufügen", "&Insert node", "&Insérer u
 
 bool HasPropertiesDialog(const TBauteil& b) {
   return dynamic_cast<const TBogen*>(&b) || dynamic_cast<const TBohrung*>(&b) || dynamic_cast<const TTextLabel*>(&b) ||
-         dynamic_cast<const TBemassung*>(&b);
+         dynamic_cast<const TBemassung*>(&b) || dynamic_cast<const TBtmap*>(&b);
 }
 
 bool EditSelectedProperties(TEditor& e) {

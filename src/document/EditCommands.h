@@ -23,7 +23,7 @@ void AddEditorCommands(TCommandTable& t, TProjekt& pr, std::function<TEditor*()>
 std::vector<std::string> ContextMenuCommands(const TEditor& e);
 
 // Whether the object has a properties dialog of its own (arcs, drill holes,
-// texts, dimensions); the others are changed through the tool bars and side panel.
+// texts, dimensions, bitmaps); the others are changed through the tool bars and side panel.
 bool HasPropertiesDialog(const TBauteil& b);
 
 // Double click on the only selected object, or the properties command: its
