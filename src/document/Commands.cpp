@@ -185,7 +185,7 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPa
   add("actExportGraphics", tx::ExportGraphics).Enabled = hasObjects;
   add("actExportHpgl", tx::ExportHpgl).Enabled = hasObjects;
   add("actAutosave", tx::Autosave, {"Ctrl+B"});
-  add("actPrint", tx::Print, {"Ctrl+P"});
+  add("actPrint", tx::Print, {"Ctrl+P"}, "print");
   add("actExit", tx::Exit, {"Ctrl+Q", "Ctrl+W"});
 
   // ---- Edit ----

@@ -164,6 +164,16 @@ void Draw(QPainter& p, TIcon which) {
       p.drawRect(QRectF(7.5, 3.5, 9, 6));
       p.drawRect(QRectF(6.5, 13.5, 11, 7));
       break;
+    case TIcon::Print:
+      // A printer with a sheet coming out.
+      p.setPen(QPen(Qt::black, 1.2));
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(7.5, 3.5, 9, 6));
+      p.setBrush(QColor(150, 150, 150));
+      p.drawRect(QRectF(3.5, 9.5, 17, 8));
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(7.5, 14.5, 9, 6));
+      break;
     case TIcon::Group:
     case TIcon::Ungroup:
       p.setPen(QPen(Qt::black, 1.2));
@@ -209,7 +219,8 @@ QIcon MakeIcon(const std::string& name) {
       {"ungroup", TIcon::Ungroup},            {"to-front", TIcon::ToFront},
       {"to-back", TIcon::ToBack},             {"mirror-top-bottom", TIcon::MirrorTopBottom},
       {"mirror-left-right", TIcon::MirrorLeftRight}, {"rotate-left", TIcon::RotateLeft},
-      {"rotate-right", TIcon::RotateRight}};
+      {"rotate-right", TIcon::RotateRight},
+      {"print", TIcon::Print}};
   for (const auto& [n, icon] : names)
     if (name == n) return MakeIcon(icon);
   return MakeModeIcon(name);

@@ -9,7 +9,7 @@
 enum class TIcon {
   ZoomPanel, ZoomIn, ZoomOut, Grid, Outline, Measures, Drillings, Symbols, Engravings,
   SmoothNone, SmoothSpline, SmoothChamfer, SmoothRounding, Open, Save,
-  Group, Ungroup, ToFront, ToBack, MirrorTopBottom, MirrorLeftRight, RotateLeft, RotateRight
+  Group, Ungroup, ToFront, ToBack, MirrorTopBottom, MirrorLeftRight, RotateLeft, RotateRight, Print
 };
 
 QIcon MakeIcon(TIcon which);

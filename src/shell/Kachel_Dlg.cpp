@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "foundation/Help.h"
 #include "shell/QtText.h"
 
 namespace {
@@ -29,6 +30,7 @@ QSpinBox* CountBox(QWidget* parent, int v) {
 
 TKachel_Dlg::TKachel_Dlg(QWidget* parent, const TKachelFields& f) : QDialog(parent) {
   setWindowTitle(QTr(txCaption));
+  setProperty("helpContext", int(hcDruckDlg));
   auto* count = new QGroupBox(QTr(txCount), this);
   auto* countForm = new QFormLayout(count);
   KachelX = CountBox(count, f.X);

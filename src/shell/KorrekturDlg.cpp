@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/Prompts.h"
+#include "foundation/Help.h"
 #include "shell/QtText.h"
 
 namespace {
@@ -27,6 +28,7 @@ QString Five(double v) { return QString::number(v, 'f', 5); }
 
 TKorrekturDlg::TKorrekturDlg(QWidget* parent, TKorrektur current) : QDialog(parent), value_(current) {
   setWindowTitle(QTr(txCaption));
+  setProperty("helpContext", int(hcDruckDlg));
   auto* info = new QLabel(QTr(txInfo), this);
   info->setWordWrap(true);
   HKorrektur = new QLineEdit(Five(current.X), this);

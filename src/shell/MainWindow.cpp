@@ -440,7 +440,7 @@ void MainWindow::BuildToolBars() {
     for (const char* n : names) b->addAction(Action(n));
     return b;
   };
-  bar(maintx::FileToolbar, "ToolBar_Datei", {"actOpen", "actSave"});
+  bar(maintx::FileToolbar, "ToolBar_Datei", {"actOpen", "actSave", "actPrint"});
   bar(maintx::ViewToolbar, "Toolbar_Ansicht", {"actZoomPanel", "actZoomIn", "actZoomOut", "actGrid", "actOutline",
                                                "actMasse", "actBohren", "actSymbole", "actGravur"});
   bar(maintx::ArrangeToolbar, "ToolBar_Anordnen", {"actGroup", "actUngroup", "actToFront", "actToBack",

@@ -33,6 +33,7 @@
 #include "document/Projekt.h"
 #include "shell/Kachel_Dlg.h"
 #include "shell/KorrekturDlg.h"
+#include "foundation/Help.h"
 #include "shell/QtText.h"
 #include "shell/canvas/QtPrint.h"
 
@@ -199,6 +200,7 @@ void TPrintPreview::mouseReleaseEvent(QMouseEvent* e) {
 TPrint_Dlg::TPrint_Dlg(QWidget* parent, TProjekt& projekt, QPrinter& printer)
     : QDialog(parent), projekt_(projekt), printer_(printer) {
   setWindowTitle(QTr(tx::Caption));
+  setProperty("helpContext", int(hcDruckDlg));
   Tabs = new QTabBar(this);
   for (TPlatine* p : projekt_.Panels()) Tabs->addTab(QString::fromStdString(" " + p->Plattenname + " "));
   Preview = new TPrintPreview(*this);
