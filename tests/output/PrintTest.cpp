@@ -351,6 +351,26 @@ TEST(PrintSheet, ClipsEveryTileAndAddsMarksAndStrip) {
   for (const DrawCall& k : none.Calls) EXPECT_NE(k.Kind, DrawKind::Text);
 }
 
+TEST(PrintSheet, EachSheetPaintsOnlyWhatLiesOnIt) {
+  auto p = Panel(450, 300);  // 3 x 2 sheets
+  auto r = std::make_unique<TRechteck>();
+  for (TWorldPoint q : {TWorldPoint{20000, 12500}, {22000, 12500}, {22000, 14500}, {20000, 14500}}) r->AddNode(q);
+  p->AddObject(std::move(r));
+  const TPrintLayout l = UpdateLayout(*p, Printer());
+  const double dpmm = 600 / 25.4;
+  auto figures = [&](int column, int row) {
+    RecordingCanvas c;
+    PrintSheet(c, *p, l, {dpmm, dpmm, {0, 0}, 1, 1}, SheetOrigin(*p, l, column, row), {});
+    int n = 0;
+    for (const DrawCall& k : c.Calls)
+      n += k.Kind == DrawKind::Polygon || k.Kind == DrawKind::PolyPolygon || k.Kind == DrawKind::Polyline ||
+           k.Kind == DrawKind::PolyPolyline;
+    return n;
+  };
+  EXPECT_EQ(figures(0, 0), 0);
+  EXPECT_GT(figures(2, 1), 0);  // the last sheet holds the rectangle at 400 ... 440 mm, 250 ... 290 mm
+}
+
 TEST(PrintSheet, StripTextsInEveryLanguage) {
   auto p = Panel(100, 50);
   p->Plattenname = "Front";
