@@ -5,6 +5,7 @@ set -euo pipefail
 PKGS=(build-essential cmake pkg-config
       qt6-base-dev libgl-dev
       libfreetype-dev libfontconfig-dev libuemf-dev
+      libcurl4-openssl-dev libssl-dev python3-pyftpdlib python3-openssl openssl
       nlohmann-json3-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       qt6-translations-l10n fonts-liberation fonts-dejavu-core hp2xx imagemagick xvfb xdotool librsvg2-bin poppler-utils)
