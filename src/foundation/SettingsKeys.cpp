@@ -34,6 +34,14 @@ const std::vector<TSettingKey>& DesignerKeys() {
   static const std::vector<TSettingKey> keys = {
       {kProductSection, "LibColour", T::Int, "12632256"},
       {kProductSection, "UpdateInfo", T::Bool, "0"},
+      // The update server: FTP with explicit TLS ("ftp") or "https"; an empty
+      // user is the anonymous account. No password is ever stored.
+      {kProductSection, "UpdateScheme", T::String, "ftp"},
+      {kProductSection, "UpdateServer", T::String, "update.tafelschmiede.de"},
+      {kProductSection, "UpdateFolder", T::String, "UPDATE"},
+      {kProductSection, "UpdateUser", T::String, ""},
+      // The publisher's Ed25519 public key (raw, hex); its private half is kept offline.
+      {kProductSection, "UpdateKey", T::String, "d91af566bea91a27adb6a42de6f5728e9620c058bea89d12f3683554aaa116cc"},
       {kProductSection, "Editfile", T::String, ""},
       {kProductSection, "Treeview", T::Bool, "1"},
       {kProductSection, "BohrDM", T::Float, "150.0"},

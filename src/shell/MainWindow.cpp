@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/MainWindow.h"
+#include "shell/IUpdater.h"
 
 #include <array>
 #include <cmath>
@@ -316,6 +317,7 @@ void MainWindow::BuildCommands() {
 
   AttachFontbox(*this, commands_);
   AttachDimensions(this, commands_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
+  AttachUpdater(this, commands_, updateInfo_);
 
   for (const TCommand& c : commands_.All()) {
     auto* a = new QAction(this);
@@ -430,7 +432,7 @@ void MainWindow::BuildMenus() {
 
   QMenu* help = menuBar()->addMenu(QTr(maintx::Help));
   help->setObjectName("menuHelp");
-  AddMenu(help, {"actHelpContents", "-", "actInfo"});
+  AddMenu(help, {"actHelpContents", "actUpdate", "-", "actInfo"});
 }
 
 void MainWindow::BuildToolBars() {
@@ -772,6 +774,8 @@ void MainWindow::ApplySmoothing(int style) {
 // Files
 
 void MainWindow::StartProject(const QStringList& args) {
+  // The update check runs beside the start; it shows something only when it must.
+  if (!unattended_) StartSilentUpdateCheck(this, updateInfo_);
   std::vector<std::string> words;
   for (const QString& a : args) words.push_back(a.toStdString());
   const TStartChoice c =

@@ -9,6 +9,7 @@
 namespace {
 
 struct TTransfer {
+  const std::atomic<bool>* Cancel = nullptr;
   const TUpdateSource::TWrite* Write = nullptr;
   const TUpdateSource::TProgress* Progress = nullptr;
   bool Cancelled = false;
@@ -22,6 +23,10 @@ std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) 
 
 int OnProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
   auto* t = static_cast<TTransfer*>(user);
+  if (t->Cancel && t->Cancel->load()) {
+    t->Cancelled = true;
+    return 1;
+  }
   if (t->Progress && *t->Progress && !(*t->Progress)(static_cast<std::uint64_t>(now))) {
     t->Cancelled = true;
     return 1;
@@ -58,6 +63,7 @@ TUpdateSource::TFetch Run(const TCurlUpdateConfig& config, const std::string& ur
   if (!curl) return TUpdateSource::TFetch::Failed;
   char errbuf[CURL_ERROR_SIZE] = {};
   CURL* c = curl.get();
+  t.Cancel = config.Cancel;
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
   // Only the two secured schemes, and no redirect that could leave them.

@@ -7,6 +7,7 @@
 // password lives in memory only.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "update/Updater.h"
@@ -19,6 +20,8 @@ struct TCurlUpdateConfig {
   std::string User;    // empty: anonymous
   std::string Password;
   long ConnectTimeoutMs = 15000;
+  // Polled while connecting and transferring: set, the transfer stops.
+  const std::atomic<bool>* Cancel = nullptr;
 };
 
 class TCurlUpdateSource : public TUpdateSource {

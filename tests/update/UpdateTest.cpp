@@ -83,30 +83,6 @@ TEST(UpdateSignature, HoldsOnlyForTheSignedBytesAndTheRightKey) {
   EXPECT_FALSE(PublicKeyFromHex(std::string(63, '0') + "g").has_value());
 }
 
-// Files by name; a name that is missing fails; a listing or nothing.
-class TFakeSource : public TUpdateSource {
- public:
-  bool Reachable = true;
-  std::string Listing;
-  std::map<std::string, std::string> Files;
-  std::size_t ChunkSize = 7;
-  bool List(std::string& listing, std::string& error) override {
-    if (!Reachable) error = "no route to host";
-    listing = Listing;
-    return Reachable;
-  }
-  TFetch Fetch(const std::string& name, const TWrite& write, const TProgress& progress, std::string& error) override {
-    auto it = Files.find(name);
-    if (!Reachable || it == Files.end()) return TFetch::Failed;
-    const std::string& s = it->second;
-    for (std::size_t at = 0; at < s.size(); at += ChunkSize) {
-      if (!write(s.data() + at, std::min(ChunkSize, s.size() - at))) return TFetch::Failed;
-      if (!progress(std::min(at + ChunkSize, s.size()))) return TFetch::Cancelled;
-    }
-    return TFetch::Ok;
-  }
-};
-
 class UpdateDownload : public ::testing::Test {
  protected:
   TTestKey key;

@@ -5,11 +5,13 @@
 #include <openssl/evp.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
-#include "update/UpdateSignature.h"
+#include "update/Updater.h"
 
 class TTestKey {
  public:
@@ -56,3 +58,28 @@ class TTempDir {
  private:
   std::string path_;
 };
+
+// Files by name; a name that is missing fails; a listing or nothing.
+class TFakeSource : public TUpdateSource {
+ public:
+  bool Reachable = true;
+  std::string Listing;
+  std::map<std::string, std::string> Files;
+  std::size_t ChunkSize = 7;
+  bool List(std::string& listing, std::string& error) override {
+    if (!Reachable) error = "no route to host";
+    listing = Listing;
+    return Reachable;
+  }
+  TFetch Fetch(const std::string& name, const TWrite& write, const TProgress& progress, std::string& error) override {
+    auto it = Files.find(name);
+    if (!Reachable || it == Files.end()) return TFetch::Failed;
+    const std::string& s = it->second;
+    for (std::size_t at = 0; at < s.size(); at += ChunkSize) {
+      if (!write(s.data() + at, std::min(ChunkSize, s.size() - at))) return TFetch::Failed;
+      if (!progress(std::min(at + ChunkSize, s.size()))) return TFetch::Cancelled;
+    }
+    return TFetch::Ok;
+  }
+};
+
