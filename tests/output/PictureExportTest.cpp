@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "document/Frontplatte.h"
+#include "foundation/FontEngine.h"
 #include "foundation/IniFile.h"
 #include "foundation/Prompts.h"
 #include "foundation/RecordingCanvas.h"
@@ -15,6 +16,7 @@
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Rechteck.h"
 #include "objects/EmfPlayer.h"
+#include "output/SvgCanvas.h"
 #include "TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -356,4 +358,51 @@ TEST_F(LanguageEnglish, SvgHasTrueSizeAndOneLayerPerTool) {
     return n;
   };
   EXPECT_EQ(count("<g "), count("</g>"));
+}
+
+// ---- text: filled glyph outlines, turned with the font ----------------------
+
+namespace {
+// Every character is a box 10 wide and 30 high standing on the baseline; the
+// cell is 40 high with an ascent of 30.
+class BoxFont : public FontEngine {
+ public:
+  std::string ResolveFontFile(const std::string&, TFontStyles) override { return "box"; }
+  TFontMetrics Metrics(const TFont&) override { return {30, 10, 40, 0, 10}; }
+  std::int32_t CharWidth(const TFont&, char32_t) override { return 12; }
+  TGlyphOutline GlyphOutline(const TFont&, char32_t) override {
+    TGlyphOutline g;
+    g.Contours.push_back({{0, 0}, {{TGlyphCurveKind::Line, {{10, 0}, {10, 30}, {0, 30}}}}});
+    g.Advance = 12;
+    return g;
+  }
+};
+
+struct BoxFontInstalled {
+  BoxFont font;
+  BoxFontInstalled() { SetAppFontEngineForTests(&font); }
+  ~BoxFontInstalled() { SetAppFontEngineForTests(nullptr); }
+};
+}  // namespace
+
+TEST(VectorCanvasText, TextIsFilledOutlinesFromTheCellTopLeft) {
+  BoxFontInstalled installed;
+  TSvgCanvas c(1000, 1000, 50);
+  c.Pen = TPen{clRed, 20};
+  c.Font.Color = 0x00FF00;  // green
+  EXPECT_EQ(c.TextWidth("ab"), 24);
+  EXPECT_EQ(c.TextHeight("ab"), 40);
+  c.TextOut(100, 200, "ab");
+  // Escapement 90 degrees: the text runs upward from its cell's corner.
+  c.Font.Escapement = 900;
+  c.TextOut(500, 500, "a");
+  const std::string svg = c.Finish();
+  // The cell's top at y 200 and an ascent of 30: the boxes stand on y 230.
+  EXPECT_NE(svg.find("<path d=\"M100 230L110 230 110 200 100 200ZM112 230L122 230 122 200 112 200Z\" fill=\"#00ff00\"/>"),
+            std::string::npos)
+      << svg;
+  // Turned about (500, 500): the baseline point (500, 530) goes to (530, 500).
+  EXPECT_NE(svg.find("<path d=\"M530 500L530 490 500 490 500 500Z\" fill=\"#00ff00\"/>"), std::string::npos) << svg;
+  // No pen on glyphs.
+  EXPECT_EQ(svg.find("stroke=\"#"), std::string::npos);
 }
