@@ -9,7 +9,20 @@
 #include "foundation/Paths.h"
 #include "shell/Help.h"
 #include "shell/MainWindow.h"
+#include "shell/PanelView.h"
 #include "shell/QtPrompts.h"
+
+namespace {
+// Ends the run once the drawing area has painted (the start-up benchmark).
+class QuitAfterPaint : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QApplication::quit);
+    return QObject::eventFilter(o, e);
+  }
+};
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -36,22 +49,28 @@ int main(int argc, char** argv) {
     shot = args[at + 1];
     args.remove(at, 2);
   }
+  // --quit-after-paint: quit when the drawing area has first painted.
+  const bool timed = args.removeAll("--quit-after-paint") > 0;
+  const bool unattendedRun = timed || !shot.isEmpty();
   // A screenshot run has nobody to answer a question: it asks none and saves nothing.
   QtPrompts prompts;
   UnattendedPrompts unattended;
-  if (shot.isEmpty())
+  if (!unattendedRun)
     SetAppPrompts(&prompts);
   else
     SetAppPrompts(&unattended);
   // Nobody reads a manual in a screenshot run.
-  if (!shot.isEmpty()) SetHelpOpener([](const QUrl&) {});
+  if (unattendedRun) SetHelpOpener([](const QUrl&) {});
 
   MainWindow w;
   prompts.SetParent(&w);
-  w.SetUnattended(!shot.isEmpty());
+  w.SetUnattended(unattendedRun);
   w.show();
   w.StartProject(args);
-  if (!shot.isEmpty()) {
+  QuitAfterPaint quitAfterPaint;
+  if (timed) {
+    w.View()->installEventFilter(&quitAfterPaint);
+  } else if (!shot.isEmpty()) {
     QTimer::singleShot(300, &w, [&w, shot] {
       w.grab().save(shot);
       QApplication::quit();
