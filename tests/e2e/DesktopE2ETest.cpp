@@ -48,15 +48,21 @@ class DesktopE2E : public ::testing::Test {
     root = fs::temp_directory_path() / ("tafel_desktop_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
-    display = ":" + std::to_string(200 + ::getpid() % 700);
+    // Xvfb picks a free display and writes its number to standard output.
+    const fs::path number = root / "display";
     xvfb = fork();
     if (xvfb == 0) {
-      execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x900x24", "-nolisten", "tcp", nullptr);
+      if (!freopen(number.c_str(), "w", stdout)) _exit(126);
+      execlp("Xvfb", "Xvfb", "-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp", nullptr);
       _exit(127);
     }
-    const fs::path socket = "/tmp/.X11-unix/X" + display.substr(1);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start on " << display;
+    for (int i = 0; i < 100 && display.empty(); ++i) {
+      std::this_thread::sleep_for(50ms);
+      std::ifstream in(number);
+      std::string n;
+      if (std::getline(in, n) && !n.empty()) display = ":" + n;
+    }
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
   }
   void TearDown() override {
     if (program > 0) {
