@@ -10,7 +10,10 @@
 #include <QTest>
 
 #include "ShellTestApp.h"
+#include <fstream>
+
 #include "foundation/Geometry.h"
+#include "foundation/Paths.h"
 #include "foundation/Prompts.h"
 #include "shell/IUpdater.h"
 #include "update/UpdateTestUtil.h"
@@ -164,6 +167,30 @@ TEST(IUpdaterClose, ACancelledCloseStartsNothing) {
   w.keepOpen = false;
   EXPECT_TRUE(CloseAndStartUpdate(&w, "/x/update", start));
   EXPECT_EQ(started, std::vector<QString>{"/x/update"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IUpdaterStart, WithNoServerTheStartShowsTheConnectionErrorOnce) {
+  ShellTestApp();
+  TTempDir user;
+  std::filesystem::create_directories(user.Path() + "Settings");
+  std::ofstream(user.Path() + "Settings/Designer.INI") << "[Tafelschmiede]\nUpdateServer=127.0.0.1:1\n";
+  SetUserDirForTests(user.Path());
+  ScriptedPrompts prompts;
+  SetAppPrompts(&prompts);
+  QMainWindow w;
+  bool off = false, on = true;
+  StartSilentUpdateCheck(&w, off);
+  StartSilentUpdateCheck(&w, on);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.log.empty(); }, 20000));
+  QTest::qWait(200);
+  ASSERT_EQ(prompts.log.size(), 1u);
+  EXPECT_EQ(prompts.log[0].kind, TPromptKind::Error);
+  SetAppPrompts(nullptr);
+  SetUserDirForTests("");
 }
 
 }  // namespace
