@@ -32,6 +32,14 @@ struct TCurrentSets {
     p.FontParams.Stift = Stift;
     p.FontParams.Fuellung = Fuellung;
   }
+  // A box changed a set: the panel takes the sets, the listeners hear it, and
+  // the panel's selection takes the `which` attributes (TAttribut bits) as one
+  // undo step; nothing is applied for 0 or without a selection.
+  void Assign(TPlatine& p, std::uint32_t which) {
+    CopyTo(p);
+    OnChanged();
+    if (which) p.ApplyAttributes(p.AttributeChangeOf(which));
+  }
   // A box changed a set: the window copies the sets to the current panel.
   TSignal<> OnChanged;
 };

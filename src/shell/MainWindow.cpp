@@ -45,6 +45,7 @@
 #include "shell/Help.h"
 #include "shell/Icons.h"
 #include "shell/Fontbox.h"
+#include "shell/Stiftbox.h"
 #include "shell/Lineal.h"
 #include "shell/MainTexts.h"
 #include "shell/ModeBar.h"
@@ -316,6 +317,7 @@ void MainWindow::BuildCommands() {
   });
 
   AttachFontbox(*this, commands_);
+  AttachStiftbox(*this);
   AttachDimensions(this, commands_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
   AttachUpdater(this, commands_, updateInfo_);
 
