@@ -45,6 +45,7 @@
 #include "shell/Help.h"
 #include "shell/Icons.h"
 #include "shell/Fontbox.h"
+#include "shell/FuellDlg.h"
 #include "shell/Stiftbox.h"
 #include "shell/Lineal.h"
 #include "shell/MainTexts.h"
@@ -318,6 +319,7 @@ void MainWindow::BuildCommands() {
 
   AttachFontbox(*this, commands_);
   AttachStiftbox(*this);
+  AttachFuellDlg(*this);
   AttachDimensions(this, commands_, [this] { return view_->Panel() ? &view_->Editor() : nullptr; });
   AttachUpdater(this, commands_, updateInfo_);
 

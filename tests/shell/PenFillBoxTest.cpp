@@ -21,6 +21,7 @@
 #include "objects/Bt_Rechteck.h"
 #include "shell/ColorPanel.h"
 #include "shell/Fontbox.h"
+#include "shell/FuellDlg.h"
 #include "shell/MainWindow.h"
 #include "shell/SetListPanel.h"
 #include "shell/SidePanel.h"
@@ -140,6 +141,73 @@ TEST_F(PenFillBoxTest, WidthFieldStopsAtTheLimitAndSetsAreWrittenOnClose) {
   EXPECT_EQ(ini.ReadString("Stift0", "Name", ""), "my pen");
   EXPECT_EQ(ini.ReadInteger("Stift0", "Breite", -1), 75);
   EXPECT_FALSE(ini.SectionExists("Stift3"));
+}
+
+TEST_F(PenFillBoxTest, FillStylesShowTheirSwatchesAndSwapAppliesTheWholeFill) {
+  OpenWithRectangles();
+  auto* box = qobject_cast<TFuellDlg*>(w->Side()->Box(TSideBox::Fuell));
+  ASSERT_NE(box, nullptr);
+  w->Side()->ShowBox(TSideBox::Fuell);
+  // The box shows the selected rectangle's fill: none.
+  ASSERT_EQ(sel->GetFuellparams().Style, bsClear);
+  EXPECT_EQ(box->StyleCombo->currentIndex(), 1);
+  EXPECT_FALSE(box->ColorPanel->isVisible());
+  box->StyleCombo->setCurrentIndex(0);
+  EXPECT_EQ(sel->GetFuellparams().Style, bsSolid);
+  EXPECT_TRUE(box->ColorPanel->isVisible());
+  EXPECT_FALSE(box->VerlaufPanel->isVisible());
+
+  box->StyleCombo->setCurrentIndex(1);  // "No fill"
+  EXPECT_FALSE(box->ColorPanel->isVisible());
+  EXPECT_EQ(sel->GetFuellparams().Style, bsClear);
+  EXPECT_EQ(w->CurrentSets().Fuellung.Style, bsClear);
+
+  box->StyleCombo->setCurrentIndex(8);  // horizontal gradient
+  EXPECT_TRUE(box->ColorPanel->isVisible());
+  EXPECT_TRUE(box->VerlaufPanel->isVisible());
+  EXPECT_TRUE(box->SwapBtn->isVisible());
+  box->ColorPanel->SetFarbe(clRed);
+  box->VerlaufPanel->SetFarbe(clBlue);
+  // The selected rectangle's fill is changed behind the box's back: the swap sets all four.
+  TFuellparams other;
+  other.Style = bsCross;
+  sel->ApplyFuellparams(other);
+  QTest::mouseClick(box->SwapBtn, Qt::LeftButton);
+  const TFuellparams f = sel->GetFuellparams();
+  EXPECT_EQ(f.Farbe, clBlue);
+  EXPECT_EQ(f.VerlaufFarbe, clRed);
+  EXPECT_EQ(f.Style, bsSolid);
+  EXPECT_EQ(f.VerlaufStyle, fsHVerlauf);
+  EXPECT_EQ(box->ColorPanel->Farbe(), clBlue);
+  EXPECT_EQ(p->FuellParams.VerlaufFarbe, clRed);
+  // The font box hands the new fill on with its next change.
+  auto* font = qobject_cast<TFontbox*>(w->Side()->Box(TSideBox::Font));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->AktFont().Fuellung.Farbe, clBlue);
+  int steps = 0;
+  while (p->Undo()) ++steps;
+  EXPECT_EQ(steps, 6);  // three styles, two colours, the swap
+}
+
+TEST_F(PenFillBoxTest, SelectingAnObjectShowsItsPenAndFill) {
+  OpenWithRectangles();
+  auto* pen = qobject_cast<TStiftbox*>(w->Side()->Box(TSideBox::Stift));
+  auto* fill = qobject_cast<TFuellDlg*>(w->Side()->Box(TSideBox::Fuell));
+  ASSERT_TRUE(pen && fill);
+  TStiftParams s = Pen("", stGravierer, 20);
+  other->ApplyStiftParams(s);
+  TFuellparams f;
+  f.Style = bsVertical;
+  f.Farbe = clRed;
+  other->ApplyFuellparams(f);
+  p->SelectWhere([&](TBauteil& b) { return &b == other; }, false);
+  EXPECT_EQ(pen->AktStift().Tool, stGravierer);
+  EXPECT_TRUE(pen->sb_Gravieren->isChecked());
+  EXPECT_DOUBLE_EQ(pen->BreiteEdit->value(), 0.4);
+  EXPECT_EQ(fill->StyleCombo->currentIndex(), int(bsVertical));
+  EXPECT_EQ(fill->ColorPanel->Farbe(), clRed);
+  EXPECT_EQ(p->FuellParams.Style, bsVertical);  // new objects take it
+  EXPECT_FALSE(p->CanUndo());
 }
 
 }  // namespace
