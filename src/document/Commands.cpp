@@ -3,6 +3,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <tuple>
 
 #include "document/Frontplatte.h"
 #include "document/Gruppieren.h"
@@ -101,6 +102,14 @@ constexpr Text3 SplitGroup{"Gruppe &auflösen", "&Split group", "&Dissocier le g
 constexpr Text3 BuildCombination{"&Kombination bilden", "Build &combination", "Créer une &combinaison"};
 constexpr Text3 SplitCombination{"Kombination auf&lösen", "Spl&it combination", "D&issocier la combinaison"};
 constexpr Text3 RegularPolygon{"&Regelmäßiges Vieleck...", "&Regular polygon...", "Polygone &régulier..."};
+// Tool-bar hints of the six alignment buttons (which edge or centre line lines up).
+constexpr Text3 AlignLeft{"Links", "Left", "Gauche"};
+constexpr Text3 AlignHCentre{"Vertikal", "Vertical", "Vertical"};
+constexpr Text3 AlignRight{"Rechts", "Right", "Droite"};
+constexpr Text3 AlignTop{"Oben", "Top", "Haut"};
+constexpr Text3 AlignVCentre{"Horizontal", "Horizontal", "Horizontal"};
+constexpr Text3 AlignBottom{"Unten", "Bottom", "Bas"};
+constexpr Text3 Distribute{"Objekte &verteilen...", "&Spread objects...", "&Positionner objets..."};
 constexpr Text3 RotateAnticlockwise{"Links drehen", "Rotate anticlockwise", "Rotation anti-horaire"};
 constexpr Text3 RotateClockwise{"Rechts drehen", "Rotate clockwise", "Rotation horaire"};
 constexpr Text3 SmoothNone{"Keine Glättung", "No smoothing", "Pas de lissage"};
@@ -294,6 +303,21 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPa
   uncombine.Run = withPanel(&Uncombine);
   uncombine.Enabled = onPanel(&IsCombinationSelected);
   add("actPolygon", tx::RegularPolygon);
+  // The others line up with the current object: kinds 1 ... 6.
+  int kind = 1;
+  for (const auto& [name, hint, icon] :
+       {std::tuple{"actAlignLeft", &tx::AlignLeft, "align-left"}, {"actAlignHCentre", &tx::AlignHCentre, "align-h-centre"},
+        {"actAlignRight", &tx::AlignRight, "align-right"}, {"actAlignTop", &tx::AlignTop, "align-top"},
+        {"actAlignVCentre", &tx::AlignVCentre, "align-v-centre"}, {"actAlignBottom", &tx::AlignBottom, "align-bottom"}}) {
+    TCommand& a = add(name, *hint, {}, icon);
+    a.Hint = true;
+    a.Run = [panel, k = kind++] {
+      if (TPlatine* p = panel()) p->AlignToCurrent(k);
+    };
+    a.Enabled = selected(2);
+  }
+  // The dialog is the window's.
+  add("actDistribute", tx::Distribute, {"Ctrl+Alt+V"}, "distribute").Enabled = selected(2);
   // Rotation and smoothing take their amounts from the tool bars.
   add("actRotateLeft", tx::RotateAnticlockwise, {}, "rotate-left").Enabled = selected(1);
   add("actRotateRight", tx::RotateClockwise, {}, "rotate-right").Enabled = selected(1);

@@ -9,6 +9,7 @@
 
 #include "document/PaintPanel.h"
 #include "document/View.h"
+#include "foundation/ExchangeSort.h"
 #include "foundation/NullCanvas.h"
 #include "foundation/Prompts.h"
 #include "foundation/Texts.h"
@@ -570,11 +571,10 @@ void TPlatine::DistributeSelection(bool horizontal, int mode, int calc, Extended
   auto setL = [&](TBauteil* b, Extended v) { moveAlong(b, v - L(b)); };
   auto setR = [&](TBauteil* b, Extended v) { moveAlong(b, v - R(b)); };
 
-  // The exchange sort the machining export uses too: equal keys keep this order.
+  // The exchange sort's order, as the machining export has it: objects with
+  // equal centres keep the places they have always had.
   TBauteilList list = Markierte;
-  for (std::size_t b = 0; b < n; ++b)
-    for (std::size_t f = b + 1; f < n; ++f)
-      if (C(list[f]) < C(list[b])) std::swap(list[b], list[f]);
+  ExchangeSortBy(list, C);
   TBauteil* first = list.front();
   TBauteil* last = list.back();
   const Extended parts = Extended(n - 1);

@@ -87,6 +87,39 @@ void RotateArrow(QPainter& p, bool anticlockwise) {
   p.drawPolygon(QPolygonF({QPointF(12, 16), QPointF(12, 24), QPointF(17, 20)}));
 }
 
+// Two bars lined up at a red line: kind 1..3 left, centre, right; 4..6 the
+// same turned for top, middle, bottom.
+void Align(QPainter& p, int kind) {
+  if (kind > 3) {
+    p.translate(0, kSize);
+    p.rotate(-90);
+    p.translate(kSize, 0);
+    p.scale(-1, 1);
+    kind -= 3;
+  }
+  const qreal at = kind == 1 ? 4 : kind == 2 ? 12 : 20;
+  auto barAt = [&](qreal y, qreal w) {
+    const qreal l = kind == 1 ? at : kind == 2 ? at - w / 2 : at - w;
+    p.drawRect(QRectF(l, y, w, 5));
+  };
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(QColor(90, 160, 230));
+  barAt(5.5, 14);
+  barAt(13.5, 8);
+  p.setPen(QPen(Qt::red, 1.4));
+  p.drawLine(QLineF(at, 2, at, 22));
+}
+
+// Three blocks at equal gaps with arrows between them.
+void Spread(QPainter& p) {
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(QColor(90, 160, 230));
+  for (qreal x : {2.5, 10.5, 18.5}) p.drawRect(QRectF(x, 7.5, 4, 10));
+  p.setPen(QPen(QColor(0, 0, 160), 1.2));
+  p.drawLine(QLineF(7, 12.5, 10, 12.5));
+  p.drawLine(QLineF(15, 12.5, 18, 12.5));
+}
+
 void Draw(QPainter& p, TIcon which) {
   switch (which) {
     case TIcon::ZoomPanel:
@@ -190,6 +223,11 @@ void Draw(QPainter& p, TIcon which) {
     case TIcon::MirrorLeftRight: Mirror(p, false); break;
     case TIcon::RotateLeft: RotateArrow(p, true); break;
     case TIcon::RotateRight: RotateArrow(p, false); break;
+    case TIcon::AlignLeft: case TIcon::AlignHCentre: case TIcon::AlignRight:
+    case TIcon::AlignTop: case TIcon::AlignVCentre: case TIcon::AlignBottom:
+      Align(p, 1 + int(which) - int(TIcon::AlignLeft));
+      break;
+    case TIcon::Distribute: Spread(p); break;
     default: Corner(p, which); break;
   }
 }
@@ -219,8 +257,11 @@ QIcon MakeIcon(const std::string& name) {
       {"ungroup", TIcon::Ungroup},            {"to-front", TIcon::ToFront},
       {"to-back", TIcon::ToBack},             {"mirror-top-bottom", TIcon::MirrorTopBottom},
       {"mirror-left-right", TIcon::MirrorLeftRight}, {"rotate-left", TIcon::RotateLeft},
-      {"rotate-right", TIcon::RotateRight},
-      {"print", TIcon::Print}};
+      {"rotate-right", TIcon::RotateRight},       {"print", TIcon::Print},
+      {"align-left", TIcon::AlignLeft},           {"align-h-centre", TIcon::AlignHCentre},
+      {"align-right", TIcon::AlignRight},         {"align-top", TIcon::AlignTop},
+      {"align-v-centre", TIcon::AlignVCentre},    {"align-bottom", TIcon::AlignBottom},
+      {"distribute", TIcon::Distribute}};
   for (const auto& [n, icon] : names)
     if (name == n) return MakeIcon(icon);
   return MakeModeIcon(name);

@@ -9,7 +9,8 @@
 enum class TIcon {
   ZoomPanel, ZoomIn, ZoomOut, Grid, Outline, Measures, Drillings, Symbols, Engravings,
   SmoothNone, SmoothSpline, SmoothChamfer, SmoothRounding, Open, Save,
-  Group, Ungroup, ToFront, ToBack, MirrorTopBottom, MirrorLeftRight, RotateLeft, RotateRight, Print
+  Group, Ungroup, ToFront, ToBack, MirrorTopBottom, MirrorLeftRight, RotateLeft, RotateRight, Print,
+  AlignLeft, AlignHCentre, AlignRight, AlignTop, AlignVCentre, AlignBottom, Distribute
 };
 
 QIcon MakeIcon(TIcon which);

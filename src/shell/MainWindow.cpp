@@ -397,7 +397,7 @@ void MainWindow::BuildMenus() {
   arrange->setObjectName("menuArrange");
   // The two mirror commands live on the tool bar only.
   AddMenu(arrange, {"actToFront", "actToBack", "-", "actGroup", "actUngroup", "actCombine", "actUncombine", "-",
-                    "actPolygon"});
+                    "actDistribute", "-", "actPolygon"});
 
   QMenu* panel = menuBar()->addMenu(QTr(maintx::PanelMenu));
   panel->setObjectName("menuPanel");
@@ -450,7 +450,9 @@ void MainWindow::BuildToolBars() {
   bar(maintx::ViewToolbar, "Toolbar_Ansicht", {"actZoomPanel", "actZoomIn", "actZoomOut", "actGrid", "actOutline",
                                                "actMasse", "actBohren", "actSymbole", "actGravur"});
   bar(maintx::ArrangeToolbar, "ToolBar_Anordnen", {"actGroup", "actUngroup", "actToFront", "actToBack",
-                                                   "actMirrorTopBottom", "actMirrorLeftRight"});
+                                                   "actMirrorTopBottom", "actMirrorLeftRight", "actDistribute"});
+  bar(maintx::AlignToolbar, "ToolBar_ausrichten", {"actAlignLeft", "actAlignHCentre", "actAlignRight", "actAlignTop",
+                                                   "actAlignVCentre", "actAlignBottom"});
   QToolBar* contour = bar(maintx::ContourToolbar, "Kontur_Panel",
                           {"actSmoothNone", "actSmoothSpline", "actSmoothChamfer", "actSmoothRounding"});
   smoothAmount_ = new QDoubleSpinBox(contour);

@@ -134,7 +134,7 @@ class StandardRules : public ::testing::Test {
 TEST_F(StandardRules, SelectionDecidesTheArrangeAndZoomCommands) {
   const std::initializer_list<const char*> names = {
       "actGroup",   "actUngroup",   "actCombine",   "actUncombine",  "actToFront",     "actMirrorTopBottom",
-      "actRotateLeft", "actSmoothSpline", "actZoomMarked", "actZoomAll", "actSave"};
+      "actRotateLeft", "actSmoothSpline", "actZoomMarked", "actZoomAll", "actSave", "actAlignLeft", "actDistribute"};
   struct Case {
     const char* what;
     std::vector<TBauteil*> selection;
@@ -143,7 +143,7 @@ TEST_F(StandardRules, SelectionDecidesTheArrangeAndZoomCommands) {
       {"nothing", {}, {"actZoomAll", "actSave"}},
       {"one line", {nullptr}, {"actToFront", "actMirrorTopBottom", "actRotateLeft", "actSmoothSpline",
                                "actZoomMarked", "actZoomAll", "actSave"}},
-      {"two lines", {nullptr, nullptr}, {"actGroup", "actCombine", "actToFront", "actMirrorTopBottom",
+      {"two lines", {nullptr, nullptr}, {"actGroup", "actCombine", "actToFront", "actMirrorTopBottom", "actAlignLeft", "actDistribute",
                                          "actRotateLeft", "actSmoothSpline", "actZoomMarked", "actZoomAll",
                                          "actSave"}},
       {"the group", {group}, {"actUngroup", "actToFront", "actMirrorTopBottom", "actRotateLeft",

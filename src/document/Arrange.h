@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The arrange commands' rules that are not the panel's own operations: the
+// distribute dialog's choices (read, stored and carried out as one undo step)
+// and step-and-repeat. The dialogs only map fields to these.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "foundation/Geometry.h"
+
+class IniFile;
+class TPlatine;
+
+inline constexpr const char* kDistributeSection = "Distance";
+
+// One direction of the distribute dialog, as the settings keep it.
+struct TDistributeAxis {
+  bool On = true;
+  int Mode = 3;     // 0 centres, 1 left (top), 2 right (bottom), 3 space between neighbours
+  int Outline = 0;  // 0 measure without the pen, 1 with it
+  int Calc = 0;     // 0 keep the total extent, 1 new total extent, 2 given step or gap
+  std::string Val = "10.0";
+  int Unit = 0;     // 0 mm, 1 inch
+  // The entry in world units (read as its leading number).
+  Extended WorldValue() const;
+};
+
+struct TDistributeSettings {
+  TDistributeAxis H, V;
+};
+
+TDistributeSettings LoadDistributeSettings(const IniFile& ini);
+bool StoreDistributeSettings(IniFile& ini, const TDistributeSettings& s);
+
+// Both checked directions, horizontal first, as one undo step. Returns the
+// outline choice of the last direction carried out (the view's
+// UseOuterBounds keeps it), nothing when no direction is checked.
+std::optional<bool> DistributeByDialog(TPlatine& p, const TDistributeSettings& s);
