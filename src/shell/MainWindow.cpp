@@ -61,6 +61,7 @@
 #include "shell/SidePanel.h"
 #include "shell/TextDlg.h"
 #include "shell/ToolWindows.h"
+#include "shell/VerteilenDlg.h"
 #include "shell/VieleckDlg.h"
 
 namespace {
@@ -282,6 +283,14 @@ void MainWindow::BuildCommands() {
       return;
     }
     StoreAutoPolygonSettings(Settings(), *s);
+  });
+  set("actDistribute", [this] {
+    TPlatine* p = CurrentPanel();
+    if (!p) return;
+    const std::optional<TDistributeSettings> s = RunVerteilenDlg(this, LoadDistributeSettings(Settings()));
+    if (!s) return;
+    StoreDistributeSettings(Settings(), *s);
+    if (const std::optional<bool> outer = DistributeByDialog(*p, *s)) ViewOf(*p).UseOuterBounds = *outer;
   });
   for (bool anticlockwise : {true, false})
     set(anticlockwise ? "actRotateLeft" : "actRotateRight", [this, anticlockwise] {
