@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "cli/CliTexts.h"
+#include "cli/Validators.h"
 #include "cli/Commands.h"
 #include "objects/PictureFile.h"
 #include "shell/canvas/QtCanvas.h"
@@ -61,9 +62,9 @@ void AddImportCommand(CLI::App& app, int& exitCode) {
   auto a = std::make_shared<ImportArgs>();
   cmd->add_option("PICTURE", a->picture, Tr(txCliPicture))->required();
   cmd->add_option("PROJECT", a->project, Tr(txCliProject))->required();
-  cmd->add_option("--panel", a->panel, Tr(txCliPanel))->check(CLI::NonNegativeNumber)->capture_default_str();
+  cmd->add_option("--panel", a->panel, Tr(txCliPanel))->check(CliNonNegative())->capture_default_str();
   cmd->add_option("--at", a->at, Tr(txCliAt))->capture_default_str();
-  cmd->add_option("--width", a->width, Tr(txCliWidth))->check(CLI::PositiveNumber);
+  cmd->add_option("--width", a->width, Tr(txCliWidth))->check(CliPositive());
   cmd->callback([a, &exitCode] {
     double x = 0, y = 0;
     {

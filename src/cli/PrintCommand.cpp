@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "cli/CliTexts.h"
+#include "cli/Validators.h"
 #include "cli/Commands.h"
 #include "foundation/SafeFile.h"
 #include "shell/canvas/QtPrint.h"
@@ -55,7 +56,7 @@ void AddPrintCommand(CLI::App& app, int& exitCode) {
   auto a = std::make_shared<PrintArgs>();
   cmd->add_option("IN", a->in, Tr(txCliFile))->required();
   cmd->add_option("-o,--output", a->out, Tr(tx::Pdf))->required();
-  cmd->add_option("--panel", a->panel, Tr(tx::Panel))->check(CLI::NonNegativeNumber);
+  cmd->add_option("--panel", a->panel, Tr(tx::Panel))->check(CliNonNegative());
   cmd->add_option("--scale", a->scale, Tr(tx::Scale))->check(CLI::Range(1, 300));
   cmd->add_flag("--tiles", a->tiles, Tr(tx::Tiles));
   cmd->add_flag("--no-strip", a->noStrip, Tr(tx::NoStrip));

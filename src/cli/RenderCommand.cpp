@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "cli/CliTexts.h"
+#include "cli/Validators.h"
 #include "cli/Commands.h"
 #include "foundation/SafeFile.h"
 #include "document/PaintPanel.h"
@@ -57,7 +58,7 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
   auto a = std::make_shared<RenderArgs>();
   cmd->add_option("IN", a->in, Tr(txCliFile))->required();
   cmd->add_option("-o,--output", a->out, Tr(txCliPictureOut))->required();
-  cmd->add_option("--panel", a->panel, Tr(txCliPanel))->check(CLI::NonNegativeNumber)
+  cmd->add_option("--panel", a->panel, Tr(txCliPanel))->check(CliNonNegative())
       ->capture_default_str();
   // The screen zoom (pixels per millimetre) is kept within 0.5 ... 50.
   cmd->add_option("--dpi", a->dpi, Tr(txCliDpi))->check(CLI::Range(12.7, 1270.0))

@@ -336,6 +336,30 @@ TEST_F(Cli, WrongArgumentsExitWithTwoAndHelpWithZero) {
   }
 }
 
+// A number below its lower end is named by what is wrong with it, in the
+// user's language, and never by the open end of the range as a huge double.
+TEST_F(Cli, NumberBelowItsLowerEndIsReportedInWords) {
+  const fs::path f = WriteSample();
+  const std::string in = f.string(), png = Path("p.png").string(), pdf = Path("p.pdf").string();
+  struct Case {
+    std::string args, prefix, message;
+  } cases[] = {
+      {"render " + in + " -o " + png + " --panel -1", "", "--panel: -1 must not be negative"},
+      {"print " + in + " -o " + pdf + " --panel -3", "", "--panel: -3 must not be negative"},
+      {"import " + png + " " + Path("i.fpl").string() + " --width 0", "", "--width: 0 must be greater than 0"},
+      {"render " + in + " -o " + png + " --panel x", "", "--panel: x is not a number"},
+      {"render " + in + " -o " + png + " --panel -1", "LC_ALL=de_DE.UTF-8 ", "--panel: -1 darf nicht negativ sein"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.args, c.prefix);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.err.find("000000"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(png));
+  EXPECT_FALSE(fs::exists(pdf));
+}
+
 TEST_F(Cli, FontDrawsATextOrTheGlyphTable) {
   const std::string shp = std::string(TAFEL_SOURCE_DIR) + "/resources/Font.def";
   fs::copy_file(shp, Path("DIN.SHP"));
