@@ -5,10 +5,27 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-QColor ToQ(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-TColor FromQ(const QColor& q) { return TColor(q.red() | (q.green() << 8) | (q.blue() << 16)); }
-}  // namespace
+#include "foundation/CustomColours.h"
+#include "foundation/Paths.h"
+#include "shell/SideBoxLink.h"
+#include "shell/canvas/QtCanvas.h"
+
+std::optional<TColor> ChooseColour(QWidget* parent, TColor start, const QString& title) {
+  const std::string path = ColorsFilePath();
+  const TCustomColours before = LoadCustomColours(path);
+  for (int i = 0; i < kCustomColourSlots && i < QColorDialog::customCount(); ++i)
+    if (before[std::size_t(i)]) QColorDialog::setCustomColor(i, ToQColor(*before[std::size_t(i)]));
+  const QColor c = QColorDialog::getColor(ToQColor(start), parent, title);
+  TCustomColours after;
+  for (int i = 0; i < kCustomColourSlots && i < QColorDialog::customCount(); ++i)
+    after[std::size_t(i)] = FromQColor(QColorDialog::customColor(i));
+  if (after != before) {
+    MakeSettingsFolder(path);
+    SaveCustomColours(path, after);
+  }
+  if (!c.isValid()) return std::nullopt;
+  return FromQColor(c);
+}
 
 TColorPanel::TColorPanel(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -24,8 +41,7 @@ void TColorPanel::SetFarbe(TColor c, bool notify) {
 }
 
 void TColorPanel::Choose() {
-  const QColor c = QColorDialog::getColor(ToQ(farbe_), this, DialogTitle);
-  if (c.isValid()) SetFarbe(FromQ(c));
+  if (const auto c = ChooseColour(this, farbe_, DialogTitle)) SetFarbe(*c);
 }
 
 void TColorPanel::mousePressEvent(QMouseEvent* e) {
@@ -35,7 +51,7 @@ void TColorPanel::mousePressEvent(QMouseEvent* e) {
 void TColorPanel::paintEvent(QPaintEvent* e) {
   {
     QPainter p(this);
-    p.fillRect(contentsRect(), ToQ(farbe_));
+    p.fillRect(contentsRect(), ToQColor(farbe_));
   }
   QFrame::paintEvent(e);
 }

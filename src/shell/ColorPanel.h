@@ -5,9 +5,16 @@
 // (the boxes showing a set) reports nothing.
 #pragma once
 
+#include <optional>
+
 #include <QFrame>
 
 #include "foundation/Geometry.h"
+
+// The colour dialog on `start` with the user's custom colours
+// ("Settings/Colors.dat") read before and written after it; the colour chosen,
+// nothing on Cancel.
+std::optional<TColor> ChooseColour(QWidget* parent, TColor start, const QString& title = {});
 
 class TColorPanel : public QFrame {
   Q_OBJECT

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/ColourButton.h"
 
-#include <QColorDialog>
-
+#include "shell/ColorPanel.h"
 #include "shell/canvas/QtCanvas.h"
 
 ColourButton::ColourButton(QWidget* parent) : QPushButton(parent) {
   SetColour(colour_);
   connect(this, &QPushButton::clicked, this, [this] {
-    QColor chosen = QColorDialog::getColor(ToQColor(colour_), this);
-    if (chosen.isValid()) SetColour(FromQColor(chosen));
+    if (const auto chosen = ChooseColour(this, colour_)) SetColour(*chosen);
   });
 }
 

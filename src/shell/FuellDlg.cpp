@@ -2,8 +2,6 @@
 #include "shell/FuellDlg.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -11,15 +9,15 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include "document/CurrentSets.h"
 #include "document/Frontplatte.h"
 #include "foundation/IniFile.h"
 #include "shell/ColorPanel.h"
 #include "shell/MainWindow.h"
-#include "shell/PanelView.h"
 #include "shell/QtText.h"
 #include "shell/SetListPanel.h"
 #include "shell/SidePanel.h"
-#include "shell/Stiftbox.h"
+#include "shell/SideBoxLink.h"
 #include "shell/canvas/QtCanvas.h"
 
 namespace fuelltx {
@@ -234,61 +232,28 @@ void TFuellDlg::LoadSets() {
 }
 
 bool TFuellDlg::SaveSets() {
-  const QString path = QString::fromStdString(FuellSetsFilePath());
-  QDir().mkpath(QFileInfo(path).absolutePath());  // a first start has no settings folder yet
-  IniFile ini(path.toStdString());
+  MakeSettingsFolder(FuellSetsFilePath());
+  IniFile ini(FuellSetsFilePath());
   return Fuellliste().Save(ini);
 }
 
 // ---------------------------------------------------------------------------
-
-namespace {
-// What ties a fill box to the window: a new selection's object shows its fill.
-class FuellLink : public QObject {
- public:
-  FuellLink(MainWindow& w, TFuellDlg* box) : QObject(box), w_(w), box_(box) {
-    projekt_ = w.Projekt().CurrentChanged.Subscribe([this](int) { Follow(); });
-    sets_ = w.CurrentSets().OnChanged.Subscribe([this] { box_->SetAktFuellung(w_.CurrentSets().Fuellung); });
-    Follow();
-  }
-
- private:
-  void Follow() {
-    TPlatine* p = w_.CurrentPanel();
-    selection_ = p ? p->OnBtMarkieren.Subscribe([this](TPlatine& sender) { SelectionChanged(sender); })
-                   : TConnection();
-    box_->SetAktFuellung(w_.CurrentSets().Fuellung);
-  }
-  void SelectionChanged(TPlatine& p) {
-    if (!p.AktBauteil) return;
-    w_.CurrentSets().Fuellung = p.AktBauteil->GetFuellparams();
-    w_.CurrentSets().Font.Fuellung = w_.CurrentSets().Fuellung;
-    w_.CurrentSets().CopyTo(p);
-    KeepFontboxPenFill(w_);
-    box_->SetAktFuellung(w_.CurrentSets().Fuellung);
-  }
-  MainWindow& w_;
-  TFuellDlg* box_;
-  TConnection projekt_, selection_, sets_;
-};
-}  // namespace
 
 TFuellDlg* AttachFuellDlg(MainWindow& w) {
   auto* box = new TFuellDlg(w.Side());
   w.Side()->SetBox(TSideBox::Fuell, box);
   box->LoadSets();
   w.AddCloseWriter([box] { box->SaveSets(); });
-  new FuellLink(w, box);
+  LinkSideBox(
+      w, box, [&w, box] { box->SetAktFuellung(w.CurrentSets().Fuellung); },
+      [](const TBauteil& b, TCurrentSets& sets) {
+        sets.Fuellung = b.GetFuellparams();
+        sets.Font.Fuellung = sets.Fuellung;
+      });
   QObject::connect(box, &TFuellDlg::Zuweisen, &w, [&w, box](int tag) {
-    TPlatine* p = w.CurrentPanel();
-    if (!p) {
-      w.CurrentSets().Fuellung = box->AktFuellung();
-      return;
-    }
-    ApplyFuellChange(w.CurrentSets(), *p, box->AktFuellung(), tag);
-    KeepFontboxPenFill(w);
-    w.View()->Refresh();
-    w.UpdateCommands();
+    AssignBoxChange(
+        w, [&](TCurrentSets& sets, TPlatine& p) { ApplyFuellChange(sets, p, box->AktFuellung(), tag); },
+        [&](TCurrentSets& sets) { sets.Fuellung = box->AktFuellung(); });
   });
   return box;
 }

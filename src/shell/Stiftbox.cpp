@@ -2,10 +2,8 @@
 #include "shell/Stiftbox.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,15 +12,15 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include "document/CurrentSets.h"
 #include "document/Frontplatte.h"
 #include "foundation/IniFile.h"
 #include "foundation/Prompts.h"
 #include "shell/ColorPanel.h"
-#include "shell/Fontbox.h"
 #include "shell/MainWindow.h"
-#include "shell/PanelView.h"
 #include "shell/QtText.h"
 #include "shell/SetListPanel.h"
+#include "shell/SideBoxLink.h"
 #include "shell/SidePanel.h"
 #include "shell/canvas/QtCanvas.h"
 
@@ -61,8 +59,6 @@ constexpr Text3 WidthCorrected{"Die Breite mu\xc3\x9f zwischen 0 und 10 mm betra
 namespace {
 constexpr int kPenHelpContext = 2400;
 constexpr int kRowHeight = 18;
-
-QColor ToQ(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 // A pattern sample from (x0, y) to (x1, y), as the object paints it.
 void PaintPatternSample(QPainter& p, int x0, int x1, int y, TColor colour, int width, int pattern) {
@@ -238,7 +234,7 @@ void TStiftbox::ShowStift() {
   (tool == stFraeser ? sb_Fraesen : tool == stGravierer ? sb_Gravieren : sb_Stift)->setChecked(true);
   Label1->setText(QTr(stifttx::ToolNames[tool]));
   QPalette pal = Label1->palette();
-  pal.setColor(QPalette::WindowText, ToQ(StiftSampleColour(s) == clWhite ? clGray : s.Farbe));
+  pal.setColor(QPalette::WindowText, ToQColor(StiftSampleColour(s) == clWhite ? clGray : s.Farbe));
   Label1->setPalette(pal);
   model_.SyncListTool();
   if (listTool_ != model_.RowsTool()) {
@@ -262,9 +258,8 @@ void TStiftbox::LoadSets() {
 }
 
 bool TStiftbox::SaveSets() {
-  const QString path = QString::fromStdString(StiftSetsFilePath());
-  QDir().mkpath(QFileInfo(path).absolutePath());  // a first start has no settings folder yet
-  IniFile ini(path.toStdString());
+  MakeSettingsFolder(StiftSetsFilePath());
+  IniFile ini(StiftSetsFilePath());
   return Stiftliste().Save(ini);
 }
 
@@ -296,64 +291,21 @@ bool TStiftbox::eventFilter(QObject* o, QEvent* e) {
 
 // ---------------------------------------------------------------------------
 
-namespace {
-// What ties a pen box to the window: a new selection's object shows its pen.
-class StiftboxLink : public QObject {
- public:
-  StiftboxLink(MainWindow& w, TStiftbox* box) : QObject(box), w_(w), box_(box) {
-    projekt_ = w.Projekt().CurrentChanged.Subscribe([this](int) { Follow(); });
-    // Another box (a font set's pen) may change the current pen.
-    sets_ = w.CurrentSets().OnChanged.Subscribe([this] { box_->SetAktStift(w_.CurrentSets().Stift); });
-    Follow();
-  }
-
- private:
-  void Follow() {
-    TPlatine* p = w_.CurrentPanel();
-    selection_ = p ? p->OnBtMarkieren.Subscribe([this](TPlatine& sender) { SelectionChanged(sender); })
-                   : TConnection();
-    box_->SetAktStift(w_.CurrentSets().Stift);
-  }
-  // The current object's pen becomes the one new objects take, as the box shows it.
-  void SelectionChanged(TPlatine& p) {
-    if (!p.AktBauteil) return;
-    w_.CurrentSets().Stift = p.AktBauteil->GetStiftParams();
-    w_.CurrentSets().Font.Stift = w_.CurrentSets().Stift;
-    w_.CurrentSets().CopyTo(p);
-    KeepFontboxPenFill(w_);
-    box_->SetAktStift(w_.CurrentSets().Stift);
-  }
-  MainWindow& w_;
-  TStiftbox* box_;
-  TConnection projekt_, selection_, sets_;
-};
-}  // namespace
-
-void KeepFontboxPenFill(MainWindow& w) {
-  // The font box hands its set's pen and fill on with every change it makes:
-  // they must be the current ones, not those of the set it showed last.
-  if (auto* font = qobject_cast<TFontbox*>(w.Side()->Box(TSideBox::Font))) {
-    font->Model().AktFont.Stift = w.CurrentSets().Stift;
-    font->Model().AktFont.Fuellung = w.CurrentSets().Fuellung;
-  }
-}
-
 TStiftbox* AttachStiftbox(MainWindow& w) {
   auto* box = new TStiftbox(w.Side());
   w.Side()->SetBox(TSideBox::Stift, box);
   box->LoadSets();
   w.AddCloseWriter([box] { box->SaveSets(); });
-  new StiftboxLink(w, box);
+  LinkSideBox(
+      w, box, [&w, box] { box->SetAktStift(w.CurrentSets().Stift); },
+      [](const TBauteil& b, TCurrentSets& sets) {
+        sets.Stift = b.GetStiftParams();
+        sets.Font.Stift = sets.Stift;
+      });
   QObject::connect(box, &TStiftbox::Zuweisen, &w, [&w, box](int tag) {
-    TPlatine* p = w.CurrentPanel();
-    if (!p) {
-      w.CurrentSets().Stift = box->AktStift();
-      return;
-    }
-    ApplyStiftboxChange(w.CurrentSets(), *p, box->AktStift(), tag);
-    KeepFontboxPenFill(w);
-    w.View()->Refresh();
-    w.UpdateCommands();
+    AssignBoxChange(
+        w, [&](TCurrentSets& sets, TPlatine& p) { ApplyStiftboxChange(sets, p, box->AktStift(), tag); },
+        [&](TCurrentSets& sets) { sets.Stift = box->AktStift(); });
   });
   return box;
 }

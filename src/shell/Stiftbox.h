@@ -63,6 +63,3 @@ class MainWindow;
 // selection shows its object's pen. The saved sets are loaded now and written
 // when the window closes.
 TStiftbox* AttachStiftbox(MainWindow& window);
-// The font box's set takes the window's current pen and fill (after the pen
-// or fill box changed them).
-void KeepFontboxPenFill(MainWindow& window);

@@ -4,6 +4,8 @@
 // step, and the saved sets' file written on close.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -11,10 +13,13 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <fstream>
 
 #include "ShellTestApp.h"
 #include "document/Projekt.h"
+#include "foundation/CustomColours.h"
 #include "foundation/IniFile.h"
 #include "foundation/Paths.h"
 #include "foundation/Prompts.h"
@@ -208,6 +213,29 @@ TEST_F(PenFillBoxTest, SelectingAnObjectShowsItsPenAndFill) {
   EXPECT_EQ(fill->ColorPanel->Farbe(), clRed);
   EXPECT_EQ(p->FuellParams.Style, bsVertical);  // new objects take it
   EXPECT_FALSE(p->CanUndo());
+}
+
+TEST_F(PenFillBoxTest, ColourDialogReadsAndWritesTheCustomColours) {
+  std::ofstream(ColorsFilePath()) << "ColorC=FF0000\n";
+  QColor seen;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    poll.stop();
+    seen = QColorDialog::customColor(2);
+    QColorDialog::setCustomColor(5, QColor(0, 0, 255));
+    d->setCurrentColor(QColor(0, 255, 0));
+    d->accept();
+  });
+  poll.start(10);
+  const auto chosen = ChooseColour(nullptr, clBlack);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, TColor(0x00FF00));
+  EXPECT_EQ(seen, QColor(255, 0, 0));
+  const TCustomColours file = LoadCustomColours(ColorsFilePath());
+  EXPECT_EQ(file[2], clRed);
+  EXPECT_EQ(file[5], clBlue);
 }
 
 }  // namespace
