@@ -2,12 +2,18 @@
 #include "document/Arrange.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "document/Frontplatte.h"
 #include "document/Undo.h"
 #include "foundation/IniFile.h"
+#include "foundation/Texts.h"
 
 namespace {
+constexpr Text3 txCount{"Anzahl: 2 ... 1000", "Count: 2 ... 1000", "Nombre : 2 ... 1000"};
+constexpr Text3 txAngle{"Der Winkelschritt darf nicht 0 sein", "The angle step must not be 0", "Le pas angulaire ne doit pas être 0"};
+constexpr Text3 txPlaces{"Zeilen x Spalten: 2 ... 1000", "Rows x columns: 2 ... 1000", "Lignes x colonnes : 2 ... 1000"};
+
 // Lists outside their range read as the stored default.
 int Choice(const IniFile& ini, const char* key, int def, int count) {
   const int v = ini.ReadInteger(kDistributeSection, key, def);
@@ -63,4 +69,39 @@ std::optional<bool> DistributeByDialog(TPlatine& p, const TDistributeSettings& s
     p.DistributeSelection(horizontal, a.Mode, a.Calc, a.WorldValue(), *outer);
   }
   return outer;
+}
+
+std::string StepRepeatError(const TStepRepeat& s) {
+  if (s.Circular) {
+    if (s.Count < 2 || s.Count > kStepRepeatMaxPlaces) return Tr(txCount);
+    if (s.StepDeg == 0) return Tr(txAngle);
+    return {};
+  }
+  const long long places = (long long)s.Rows * s.Columns;
+  if (s.Rows < 1 || s.Columns < 1 || places < 2 || places > kStepRepeatMaxPlaces) return Tr(txPlaces);
+  return {};
+}
+
+int StepAndRepeat(TPlatine& p, const TStepRepeat& s) {
+  if (!p.HasSelection() || !StepRepeatError(s).empty()) return 0;
+  const TBauteilList originals = p.Markierte;
+  TChangeScope scope(p);
+  int added = 0;
+  auto place = [&](const std::function<void(TBauteil&)>& put) {
+    for (TBauteil* o : originals) {
+      std::unique_ptr<TBauteil> copy = CloneBauteil(*o);
+      put(*copy);
+      p.AddObject(std::move(copy));
+      ++added;
+    }
+  };
+  if (s.Circular) {
+    for (int k = 1; k < s.Count; ++k)
+      place([&](TBauteil& b) { b.Rotate(s.Centre, Extended(k) * s.StepDeg * Pi / 180); });
+  } else {
+    for (int r = 0; r < s.Rows; ++r)
+      for (int c = 0; c < s.Columns; ++c)
+        if (r || c) place([&](TBauteil& b) { b.MoveBy({c * s.Pitch.X, r * s.Pitch.Y}); });
+  }
+  return added;
 }

@@ -37,3 +37,21 @@ bool StoreDistributeSettings(IniFile& ini, const TDistributeSettings& s);
 // outline choice of the last direction carried out (the view's
 // UseOuterBounds keeps it), nothing when no direction is checked.
 std::optional<bool> DistributeByDialog(TPlatine& p, const TDistributeSettings& s);
+
+// Step and repeat: copies of the selection in rows and columns at a pitch, or
+// around a centre at an angle step. The originals count as the first place.
+struct TStepRepeat {
+  bool Circular = false;
+  int Rows = 1, Columns = 2;
+  TWorldPoint Pitch{500, 500};  // world units; negative pitches go left or up
+  int Count = 4;                // places around the centre, the originals included
+  TWorldPoint Centre{0, 0};
+  Extended StepDeg = 90;        // anticlockwise on the panel
+};
+inline constexpr int kStepRepeatMaxPlaces = 1000;
+// Why the settings cannot be carried out, or empty: at least two places, at
+// most kStepRepeatMaxPlaces; the angle step not 0.
+std::string StepRepeatError(const TStepRepeat& s);
+// All copies as one undo step; the number of objects added (0 when refused or
+// nothing is selected).
+int StepAndRepeat(TPlatine& p, const TStepRepeat& s);

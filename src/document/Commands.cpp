@@ -109,6 +109,7 @@ constexpr Text3 AlignRight{"Rechts", "Right", "Droite"};
 constexpr Text3 AlignTop{"Oben", "Top", "Haut"};
 constexpr Text3 AlignVCentre{"Horizontal", "Horizontal", "Horizontal"};
 constexpr Text3 AlignBottom{"Unten", "Bottom", "Bas"};
+constexpr Text3 StepRepeat{"Schritt und &Wiederholung...", "Step and &repeat...", "Pas et &répétition..."};
 constexpr Text3 Distribute{"Objekte &verteilen...", "&Spread objects...", "&Positionner objets..."};
 constexpr Text3 RotateAnticlockwise{"Links drehen", "Rotate anticlockwise", "Rotation anti-horaire"};
 constexpr Text3 RotateClockwise{"Rechts drehen", "Rotate clockwise", "Rotation horaire"};
@@ -318,6 +319,7 @@ void AddStandardCommands(TCommandTable& t, TProjekt& pr, std::function<const TPa
   }
   // The dialog is the window's.
   add("actDistribute", tx::Distribute, {"Ctrl+Alt+V"}, "distribute").Enabled = selected(2);
+  add("actStepRepeat", tx::StepRepeat).Enabled = selected(1);
   // Rotation and smoothing take their amounts from the tool bars.
   add("actRotateLeft", tx::RotateAnticlockwise, {}, "rotate-left").Enabled = selected(1);
   add("actRotateRight", tx::RotateClockwise, {}, "rotate-right").Enabled = selected(1);

@@ -59,6 +59,7 @@
 #include "shell/RasterDlg.h"
 #include "shell/SchalttafelDlg.h"
 #include "shell/SidePanel.h"
+#include "shell/StepRepeatDlg.h"
 #include "shell/TextDlg.h"
 #include "shell/ToolWindows.h"
 #include "shell/VerteilenDlg.h"
@@ -292,6 +293,15 @@ void MainWindow::BuildCommands() {
     StoreDistributeSettings(Settings(), *s);
     if (const std::optional<bool> outer = DistributeByDialog(*p, *s)) ViewOf(*p).UseOuterBounds = *outer;
   });
+  // Around the selection's centre unless the user types another.
+  set("actStepRepeat", [this] {
+    TPlatine* p = CurrentPanel();
+    if (!p) return;
+    TStepRepeat start;
+    const TWorldRect b = p->SelectionCoreBounds(true);
+    start.Centre = {(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+    if (const std::optional<TStepRepeat> s = RunStepRepeatDlg(this, start)) StepAndRepeat(*p, *s);
+  });
   for (bool anticlockwise : {true, false})
     set(anticlockwise ? "actRotateLeft" : "actRotateRight", [this, anticlockwise] {
       TPlatine* p = CurrentPanel();
@@ -406,7 +416,7 @@ void MainWindow::BuildMenus() {
   arrange->setObjectName("menuArrange");
   // The two mirror commands live on the tool bar only.
   AddMenu(arrange, {"actToFront", "actToBack", "-", "actGroup", "actUngroup", "actCombine", "actUncombine", "-",
-                    "actDistribute", "-", "actPolygon"});
+                    "actDistribute", "actStepRepeat", "-", "actPolygon"});
 
   QMenu* panel = menuBar()->addMenu(QTr(maintx::PanelMenu));
   panel->setObjectName("menuPanel");

@@ -189,3 +189,53 @@ TEST(AlignCommands, LineUpWithTheCurrentObjectOneStepEach) {
   EXPECT_FALSE(t.IsEnabled(*t.Find("actDistribute")));
 }
 }  // namespace
+
+namespace {
+TEST(StepAndRepeat, RowsAndColumnsOrCopiesAroundACentreInOneStep) {
+  struct Case {
+    const char* what;
+    TStepRepeat s;
+    std::vector<std::pair<Extended, Extended>> centres;  // mm, the copies in the order added
+  } cases[] = {
+      {"2 rows x 3 columns", {false, 2, 3, {10 * mm, -5 * mm}},
+       {{20, 40}, {30, 40}, {10, 35}, {20, 35}, {30, 35}}},
+      // Around (0, 40) at 90 degrees: the hole at (10, 40) goes to the top, the left, the bottom.
+      {"four places around a centre", {true, 1, 1, {}, 4, {0, 40 * mm}, 90}, {{0, 30}, {-10, 40}, {0, 50}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TPlatine p;
+    Holes(p, {{10, 2}});
+    p.UndoStack().Clear();
+    ASSERT_EQ(StepRepeatError(k.s), "");
+    EXPECT_EQ(StepAndRepeat(p, k.s), int(k.centres.size()));
+    ASSERT_EQ(p.Bauteile.size(), k.centres.size() + 1);
+    for (std::size_t i = 0; i < k.centres.size(); ++i) {
+      const TWorldPoint c = p.Bauteile[i + 1]->GetCenter();
+      EXPECT_NEAR(c.X / mm, k.centres[i].first, 1e-9) << i;
+      EXPECT_NEAR(c.Y / mm, k.centres[i].second, 1e-9) << i;
+    }
+    ASSERT_TRUE(p.CanUndo());
+    p.Undo();
+    EXPECT_EQ(p.Bauteile.size(), 1u);
+    EXPECT_FALSE(p.CanUndo());
+  }
+}
+
+TEST(StepAndRepeat, RefusesSettingsWithoutASecondPlaceOrTooMany) {
+  struct Case { TStepRepeat s; bool ok; } cases[] = {
+      {{false, 1, 1}, false}, {{false, 0, 5}, false}, {{false, 1, 2}, true},
+      {{false, 40, 25}, true}, {{false, 40, 26}, false}, {{false, 100000, 100000}, false},
+      {{true, 1, 1, {}, 1}, false}, {{true, 1, 1, {}, 2, {}, 0}, false}, {{true, 1, 1, {}, 12, {}, -30}, true},
+  };
+  for (const Case& k : cases) {
+    TPlatine p;
+    Holes(p, {{10, 2}});
+    EXPECT_EQ(StepRepeatError(k.s).empty(), k.ok) << k.s.Rows << "x" << k.s.Columns << " " << k.s.Count;
+    EXPECT_EQ(StepAndRepeat(p, k.s) > 0, k.ok);
+    EXPECT_EQ(p.CanUndo(), k.ok);
+  }
+  TPlatine empty;
+  EXPECT_EQ(StepAndRepeat(empty, {false, 1, 3}), 0);
+}
+}  // namespace
