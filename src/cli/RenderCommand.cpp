@@ -44,7 +44,7 @@ struct RenderArgs {
 std::string FormatOf(const RenderArgs& a) {
   if (!a.format.empty()) return a.format;
   static const std::pair<TExportFormat, const char*> names[] = {
-      {efBMP, "bmp"}, {efJPG, "jpg"}, {efEMF, "emf"}, {efSVG, "svg"}, {efPDF, "pdf"}};
+      {efBMP, "bmp"}, {efJPG, "jpg"}, {efEMF, "emf"}, {efSVG, "svg"}, {efPDF, "pdf"}, {efDXF, "dxf"}};
   // PDF is no picture extension: a PNG fallback would never report it.
   const TExportFormat f = ExportFormatOfFile(a.out, TExportFormat(-1));
   for (auto& [fmt, name] : names)
@@ -65,7 +65,7 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
       ->capture_default_str();
   cmd->add_flag("--origin", a->origin, Tr(txCliRenderOrigin));
   cmd->add_option("--format", a->format, Tr(txCliFormat))
-      ->check(CLI::IsMember({"png", "bmp", "jpg", "emf", "svg", "pdf"}, CLI::ignore_case));
+      ->check(CLI::IsMember({"png", "bmp", "jpg", "emf", "svg", "pdf", "dxf"}, CLI::ignore_case));
   cmd->add_flag("--no-background", a->noBackground, Tr(txCliNoBackground));
   cmd->callback([a, &exitCode] {
     TLoadResult res;
@@ -92,7 +92,7 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
       o.Dpi = a->dpi;
       o.Background = !a->noBackground;
       o.Format = format == "bmp" ? efBMP : format == "jpg" ? efJPG : format == "emf" ? efEMF
-                                         : format == "svg" ? efSVG : efPDF;
+                                         : format == "svg" ? efSVG : format == "dxf" ? efDXF : efPDF;
       const std::string err = format == "png" ? WriteBitmapPicture(p, o, a->out, "png") : WritePicture(p, o, a->out);
       if (!err.empty()) {
         std::cerr << a->out << ": " << Tr(txCliNotWritten) << " (" << err << ")\n";

@@ -1025,14 +1025,18 @@ TPlatine::TPictureFrame TPlatine::PictureFrame(bool withBackground, bool onlySel
   return f;
 }
 
-void TPlatine::PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected, bool withBackground) const {
-  if (f.Empty()) return;
+void TPlatine::MapPicture(Canvas& c, const TPictureFrame& f) {
   const TRect e = SafeRoundRect(f.Extent);
   c.SetMapMode(TMapMode::Isotropic);
   c.SetWindowOrg(e.Left, e.Top);
   c.SetWindowExt(std::max(1, e.Right - e.Left), std::max(1, e.Bottom - e.Top));
   c.SetViewportOrg(0, 0);
   c.SetViewportExt(f.Width, f.Height);
+}
+
+void TPlatine::PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected, bool withBackground) const {
+  if (f.Empty()) return;
+  MapPicture(c, f);
   TPaintOptions o;
   o.Background = o.Frame = withBackground;
   o.OnlySelected = onlySelected;

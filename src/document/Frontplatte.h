@@ -308,6 +308,8 @@ class TPlatine {
   // the canvas's view rule and outline look; the picture codec (BMP, JPEG,
   // EMF) is the caller's.
   void PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected, bool withBackground) const;
+  // The mapping of PaintPicture alone.
+  static void MapPicture(Canvas& c, const TPictureFrame& f);
 
   // Drawing-free canvas (measuring without a font engine, hit tests of views).
   static std::unique_ptr<Canvas> MakeNullCanvas();

@@ -7,11 +7,13 @@
 #include <filesystem>
 
 #include "document/Frontplatte.h"
+#include "document/PaintPanel.h"
 #include "foundation/IniFile.h"
 #include "foundation/Prompts.h"
 #include "foundation/SafeFile.h"
 #include "foundation/Texts.h"
 #include "objects/Bt_Bohrung.h"
+#include "output/DxfCanvas.h"
 #include "output/EmfCanvas.h"
 #include "output/Fraesen.h"
 #include "output/SvgCanvas.h"
@@ -90,7 +92,7 @@ bool ConfirmExportSize(const TExportInfo& info, const TExportOptions& o, Prompts
 }
 
 std::string ExportExtension(TExportFormat f) {
-  static constexpr const char* ext[] = {"BMP", "JPG", "EMF", "SVG", "PDF"};
+  static constexpr const char* ext[] = {"BMP", "JPG", "EMF", "SVG", "PDF", "DXF"};
   return ext[std::clamp<int>(f, 0, kExportFormats - 1)];
 }
 
@@ -98,7 +100,7 @@ std::string ExportDirKey(TExportFormat f) { return "Dir" + ExportExtension(f); }
 
 std::string ExportFilter(TExportFormat f) {
   static constexpr const char* caption[] = {"Bitmap", "Bitmap", "Enhanced Metafile", "Scalable Vector Graphics",
-                                            "Portable Document Format"};
+                                            "Portable Document Format", "Drawing Exchange Format"};
   const std::string e = ExportExtension(f);
   return std::string(caption[std::clamp<int>(f, 0, kExportFormats - 1)]) + " (*." + e + ")";
 }
@@ -166,6 +168,28 @@ std::string PaintSvg(const TPlatine& p, bool withBackground, bool onlySelected) 
   return c->Finish();
 }
 
+std::string PaintDxf(const TPlatine& p, bool withBackground, bool onlySelected) {
+  const TPlatine::TPictureFrame f = p.PictureFrame(withBackground, onlySelected, kVectorDpi);
+  if (f.Empty()) return {};
+  // One world unit a pixel: the panel's bottom-left corner sits at -Extent.
+  TDxfCanvas c(f.Width, f.Height, kVectorPxPerMm, -f.Extent.Left, p.Hoehe - f.Extent.Top);
+  // Layer names stay ASCII and free of a language: CAM programs key on them.
+  c.LayerOf = [](const TBauteil& b) -> TDxfLayer {
+    const TSvgLayer l = ToolLayer(b);
+    if (l.Label.empty()) return {};
+    const char* role = l.Order == TPlotjob::jkBohren ? "DRILL_" : l.Order == TPlotjob::jkFraesen ? "MILL_" : "ENGRAVE_";
+    return {role + FormatFixed(l.Size / 50, 2), l.Order, l.Order == TPlotjob::jkBohren};
+  };
+  // The picture's mapping without the grid: a drawing has no use for it.
+  TPlatine::MapPicture(c, f);
+  TPaintOptions o;
+  o.Background = o.Frame = withBackground;
+  o.OnlySelected = onlySelected;
+  o.Grid = false;
+  PaintPanel(c, p, o);
+  return c.Finish();
+}
+
 std::string NothingToExportText() { return txNothing.Get(); }
 
 std::string WriteVectorPicture(const TPlatine& p, const TExportOptions& o, const std::string& file) {
@@ -175,8 +199,10 @@ std::string WriteVectorPicture(const TPlatine& p, const TExportOptions& o, const
     bytes.assign(emf.begin(), emf.end());
   } else if (o.Format == efSVG) {
     bytes = PaintSvg(p, o.Background, o.OnlySelected);
+  } else if (o.Format == efDXF) {
+    bytes = PaintDxf(p, o.Background, o.OnlySelected);
   } else {
-    return "EMF or SVG expected";
+    return "EMF, SVG or DXF expected";
   }
   if (bytes.empty()) return txNothing.Get();
   const int err = SaveFileSafely(file, bytes);

@@ -17,8 +17,8 @@ class IniFile;
 class Prompts;
 class TPlatine;
 
-enum TExportFormat : int { efBMP = 0, efJPG = 1, efEMF = 2, efSVG = 3, efPDF = 4 };
-inline constexpr int kExportFormats = 5;
+enum TExportFormat : int { efBMP = 0, efJPG = 1, efEMF = 2, efSVG = 3, efPDF = 4, efDXF = 5 };
+inline constexpr int kExportFormats = 6;
 
 struct TExportOptions {
   TExportFormat Format = efJPG;
@@ -45,7 +45,7 @@ TExportInfo ExportInfo(const TPlatine& p, const TExportOptions& o);
 // OK of the dialog for a bitmap above 10 MB asks first; false: keep the dialog open.
 bool ConfirmExportSize(const TExportInfo& info, const TExportOptions& o, Prompts& prompts);
 
-// "BMP", "JPG", "EMF", "SVG", "PDF"; the settings key of the last folder
+// "BMP", "JPG", "EMF", "SVG", "PDF", "DXF"; the settings key of the last folder
 // ("DirBMP" ...); the save dialog's filter.
 std::string ExportExtension(TExportFormat f);
 std::string ExportDirKey(TExportFormat f);
@@ -69,9 +69,12 @@ void StoreExport(IniFile& ini, const TExportOptions& o, const std::string& writt
 // background, of every object). Empty when there is nothing to show.
 std::vector<std::uint8_t> PaintEmf(const TPlatine& p, bool withBackground, bool onlySelected);
 std::string PaintSvg(const TPlatine& p, bool withBackground, bool onlySelected);
+// A DXF drawing in millimetres with the panel's bottom-left corner at (0, 0),
+// selection or not; a layer per machining tool and size. Empty as above.
+std::string PaintDxf(const TPlatine& p, bool withBackground, bool onlySelected);
 // "There is nothing to export." (an empty selection or panel).
 std::string NothingToExportText();
-// Writes EMF or SVG to `file` (complete or not at all); the error text, empty when written.
+// Writes EMF, SVG or DXF to `file` (complete or not at all); the error text, empty when written.
 std::string WriteVectorPicture(const TPlatine& p, const TExportOptions& o, const std::string& file);
 
 // The export command after the dialog: the save dialog with the proposal,

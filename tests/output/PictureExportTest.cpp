@@ -18,6 +18,7 @@
 #include "objects/EmfPlayer.h"
 #include "output/SvgCanvas.h"
 #include "TestFiles.h"
+#include "PanelFixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -39,22 +40,6 @@ struct TempDir {
   ~TempDir() { fs::remove_all(path); }
   std::string Str() const { return path.string() + "/"; }
 };
-
-TRechteck* AddRect(TPlatine& p, TWorldRect r, Extended width, TStiftTool tool) {
-  auto x = std::make_unique<TRechteck>();
-  for (TWorldPoint q : {TWorldPoint{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}})
-    x->AddNode(q);
-  x->SetStiftBreite(width);
-  x->SetStiftTool(tool);
-  return static_cast<TRechteck*>(p.AddObject(std::move(x)));
-}
-
-std::unique_ptr<TBohrung> Hole(TWorldPoint at, Extended d) {
-  auto h = std::make_unique<TBohrung>();
-  h->Mittelpunkt = at;
-  h->Durchmesser = d;
-  return h;
-}
 
 // 100 x 50 mm with a drawn and a milled rectangle, a hole, and a group holding a second hole.
 void FillPanel(TPlatine& p) {

@@ -103,7 +103,8 @@ std::string WritePicture(const TPlatine& p, const TExportOptions& o, const std::
     case efJPG: return WriteBitmapPicture(p, o, file, "jpg");
     case efPDF: return WritePdf(p, o, file);
     case efEMF:
-    case efSVG: return WriteVectorPicture(p, o, file);
+    case efSVG:
+    case efDXF: return WriteVectorPicture(p, o, file);
   }
   return WriteVectorPicture(p, o, file);
 }
