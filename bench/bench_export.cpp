@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Exporting a 10,000-object panel (lines, filled rectangles, circles, milled
 // outlines and drill holes, mixed) as an enhanced metafile and as SVG, the
-// whole file made in memory. Goal: < 0.3 s each.
+// whole file made in memory. Goal: < 0.3 s each; DXF < 0.2 s.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -88,4 +88,17 @@ void BM_ExportSvg(benchmark::State& state) {
   state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_ExportSvg)->Unit(benchmark::kMillisecond);
+
+void BM_ExportDxf(benchmark::State& state) {
+  auto p = BusyPanel();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string dxf = PaintDxf(*p, true, false);
+    bytes = dxf.size();
+    benchmark::DoNotOptimize(dxf.data());
+  }
+  state.counters["objects"] = double(p->Bauteile.size());
+  state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_ExportDxf)->Unit(benchmark::kMillisecond);
 }  // namespace

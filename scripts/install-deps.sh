@@ -8,7 +8,8 @@ PKGS=(build-essential cmake pkg-config
       libcurl4-openssl-dev libssl-dev python3-pyftpdlib python3-openssl openssl
       nlohmann-json3-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      qt6-translations-l10n fonts-liberation fonts-dejavu-core hp2xx imagemagick xvfb xdotool librsvg2-bin poppler-utils)
+      qt6-translations-l10n fonts-liberation fonts-dejavu-core hp2xx imagemagick xvfb xdotool librsvg2-bin poppler-utils
+      python3-ezdxf)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

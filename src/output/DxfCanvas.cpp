@@ -75,12 +75,19 @@ TDxfCanvas::Layer* TDxfCanvas::Current() {
   return &l;
 }
 
+// A group code and its line break, without a temporary string.
+void TDxfCanvas::Code(int code) {
+  char buf[8];
+  const auto r = std::to_chars(buf, buf + sizeof buf, code);
+  body_.append(buf, std::size_t(r.ptr - buf));
+  body_ += '\n';
+}
+
 void TDxfCanvas::Int(int code, long long v) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  body_ += std::to_string(code);
-  body_ += '\n';
-  body_.append(buf, r.ptr);
+  Code(code);
+  body_.append(buf, std::size_t(r.ptr - buf));
   body_ += '\n';
 }
 
@@ -91,15 +98,13 @@ void TDxfCanvas::Num(int code, double v) {
   const char* end = r.ptr;
   while (end[-1] == '0') --end;
   if (end[-1] == '.') --end;
-  body_ += std::to_string(code);
-  body_ += '\n';
+  Code(code);
   body_.append(buf, std::size_t(end - buf));
   body_ += '\n';
 }
 
-void TDxfCanvas::Str(int code, const std::string& s) {
-  body_ += std::to_string(code);
-  body_ += '\n';
+void TDxfCanvas::Str(int code, std::string_view s) {
+  Code(code);
   body_ += s;
   body_ += '\n';
 }
@@ -113,7 +118,7 @@ void TDxfCanvas::Entity(const char* type, const char* subclass, TColor color) {
   Str(0, type);
   char h[16];
   const auto r = std::to_chars(h, h + sizeof h, handle_++, 16);
-  Str(5, std::string(h, r.ptr));
+  Str(5, std::string_view(h, std::size_t(r.ptr - h)));
   Str(100, "AcDbEntity");
   Str(8, layer_->Name);
   Int(62, NearestAci(color));

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "output/VectorCanvas.h"
@@ -69,7 +70,8 @@ class TDxfCanvas : public TVectorCanvas {
   void Y(int code, double devY);
   void Num(int code, double v);
   void Int(int code, long long v);
-  void Str(int code, const std::string& s);
+  void Str(int code, std::string_view s);
+  void Code(int code);
   TColor StrokeColor(Paint p) const;
 
   double ox_, oy_;

@@ -18,6 +18,7 @@
 #include "document/Projekt.h"
 #include "fonts/SHXFont.h"
 #include "objects/Bt_Bemassung.h"
+#include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Skale.h"
 #include "objects/Bt_Linie.h"
@@ -617,4 +618,65 @@ TEST_F(Cli, DimensionsAndScalesConvertRenderAndPlot) {
   for (const auto& e : fs::directory_iterator(dir))
     engraved |= Slurp(e.path()).find("PD") != std::string::npos;
   EXPECT_TRUE(engraved);
+}
+
+// Our DXF as a real consumer reads it: ezdxf sees the layers, the holes where
+// they are and the milled path at true scale with y upward.
+TEST_F(Cli, RenderDxfReadsBackInEzdxf) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0) GTEST_SKIP() << "python3-ezdxf missing";
+  TProjektInhalt p;
+  auto a = NewPanel();
+  a->SetPanelSize(6000, 3000);  // 120 x 60 mm
+  auto line = std::make_unique<TLinie>();
+  line->AddNode({500, 500});
+  line->AddNode({2500, 1000});
+  line->SetStiftBreite(100);  // 2 mm cutter
+  line->SetStiftTool(stFraeser);
+  a->AddObject(std::move(line));
+  struct Hole {
+    Extended x, y, d;
+  };
+  const Hole holes[] = {{1000, 2000, 160}, {4000, 2500, 160}, {5000, 1000, 400}};
+  for (const Hole& h : holes) {
+    auto b = std::make_unique<TBohrung>();
+    b->Mittelpunkt = {h.x, h.y};
+    b->Durchmesser = h.d;
+    a->AddObject(std::move(b));
+  }
+  p.Platinen.push_back(std::move(a));
+  const fs::path f = Path("holes.fpl"), dxf = Path("holes.dxf");
+  ASSERT_TRUE(SaveProject(f.string(), PanelPointers(p), p.Ansichten).Ok);
+  ASSERT_EQ(Run("render " + f.string() + " -o " + dxf.string()).code, 0);
+
+  FILE* py = popen(("/usr/bin/python3 " + std::string(TAFEL_SOURCE_DIR) + "/tests/e2e/dxf_readback.py " +
+                    dxf.string()).c_str(), "r");
+  ASSERT_NE(py, nullptr);
+  std::string text;
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, py)) > 0;) text.append(buf, n);
+  ASSERT_EQ(pclose(py), 0);
+  const json j = json::parse(text);
+  EXPECT_EQ(j["insunits"], 4);
+  EXPECT_EQ(j["layers"], json::parse(R"(["DRILL_3.20", "DRILL_8.00", "MILL_2.00", "PANEL"])"));
+  std::vector<json> circles, milled, panel;
+  for (const json& e : j["entities"]) {
+    if (e["type"] == "CIRCLE") circles.push_back(e);
+    if (e["layer"] == "MILL_2.00") milled.push_back(e);
+    if (e["layer"] == "PANEL") panel.push_back(e);
+  }
+  ASSERT_EQ(circles.size(), std::size(holes));
+  for (std::size_t i = 0; i < circles.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Hole& h = holes[i];
+    EXPECT_EQ(circles[i]["layer"], h.d == 160 ? "DRILL_3.20" : "DRILL_8.00");
+    EXPECT_DOUBLE_EQ(circles[i]["center"][0].get<double>(), double(h.x / 50));
+    EXPECT_DOUBLE_EQ(circles[i]["center"][1].get<double>(), double((3000 - h.y) / 50));
+    EXPECT_DOUBLE_EQ(circles[i]["radius"].get<double>(), double(h.d / 100));
+  }
+  ASSERT_EQ(milled.size(), 1u);
+  EXPECT_EQ(milled[0]["type"], "LWPOLYLINE");
+  EXPECT_EQ(milled[0]["points"], json::parse("[[10, 50], [50, 40]]"));
+  ASSERT_EQ(panel.size(), 1u);
+  EXPECT_TRUE(panel[0]["closed"].get<bool>());
+  EXPECT_EQ(panel[0]["points"], json::parse("[[0, 60], [120, 60], [120, 0], [0, 0]]"));
 }
