@@ -39,17 +39,6 @@ constexpr Text3 txBadCount{"Ungültige Objektanzahl", "Invalid object count", "N
 
 // Smallest bytes one stored object can take: a string tag with its length.
 constexpr std::uint64_t kMinObjectBytes = 2;
-// World coordinates are kept far inside int32 before rounding for a canvas.
-constexpr Extended kCoordLimit = 1e8L;
-
-Extended ClampCoord(Extended v) {
-  if (!(v == v)) return 0;
-  return std::clamp(v, -kCoordLimit, kCoordLimit);
-}
-
-TRect SafeRoundRect(const TWorldRect& r) {
-  return RoundRect({ClampCoord(r.Left), ClampCoord(r.Top), ClampCoord(r.Right), ClampCoord(r.Bottom)});
-}
 
 bool IsClass(const TBauteil& b, const char* name) { return std::strcmp(b.ClassName(), name) == 0; }
 

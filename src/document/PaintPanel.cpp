@@ -10,21 +10,10 @@
 namespace {
 // Grid lines per direction beyond which a paint stops (far beyond any screen).
 constexpr int kMaxGridLines = 100000;
-// World coordinates are kept far inside int32 before rounding for a canvas.
-constexpr Extended kCoordLimit = 1e8L;
-
-Extended ClampCoord(Extended v) {
-  if (!(v == v)) return 0;
-  return std::clamp(v, -kCoordLimit, kCoordLimit);
-}
 
 TWorldRect Grow(TWorldRect r, Extended n) {
   NormalizeRect(r);
   return {r.Left - n, r.Top - n, r.Right + n, r.Bottom + n};
-}
-
-TRect SafeRoundRect(const TWorldRect& r) {
-  return RoundRect({ClampCoord(r.Left), ClampCoord(r.Top), ClampCoord(r.Right), ClampCoord(r.Bottom)});
 }
 
 // Logical rectangle to device pixels, normalised.

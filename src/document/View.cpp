@@ -9,20 +9,14 @@
 #include "objects/Bt_Gruppe.h"
 
 namespace {
-// World coordinates are kept far inside int32 before rounding for a canvas.
-constexpr Extended kCoordLimit = 1e8L;
 // Nesting comes from files (limited when read) or from grouping by hand; the
 // bound only keeps the stack safe.
 constexpr int kMaxRuleDepth = 4096;
 
-Extended ClampCoord(Extended v) {
-  if (!(v == v)) return 0;
-  return std::clamp(v, -kCoordLimit, kCoordLimit);
-}
-
-TRect SafeRoundRect(TWorldRect r) {
+// The view's rectangles may come in either orientation.
+TRect NormalizedSafeRect(TWorldRect r) {
   NormalizeRect(r);
-  return RoundRect({ClampCoord(r.Left), ClampCoord(r.Top), ClampCoord(r.Right), ClampCoord(r.Bottom)});
+  return SafeRoundRect(r);
 }
 
 bool IsDimension(const TBauteil& b) { return std::strcmp(b.ClassName(), "TBemassung") == 0; }
@@ -150,7 +144,7 @@ void TPanelView::InvalidateWorldRect(TWorldRect r, int growWorld) {
   Canvas& c = *measure_;
   ApplyViewMapping(c);
   NormalizeRect(r);
-  const TRect w = SafeRoundRect({r.Left - growWorld, r.Top - growWorld, r.Right + growWorld, r.Bottom + growWorld});
+  const TRect w = NormalizedSafeRect({r.Left - growWorld, r.Top - growWorld, r.Right + growWorld, r.Bottom + growWorld});
   TPoint a = c.LPtoDP(TPoint{w.Left, w.Top}), b = c.LPtoDP(TPoint{w.Right, w.Bottom});
   TRect d{a.X, a.Y, b.X, b.Y};
   NormalizeDeviceRect(d);

@@ -60,6 +60,16 @@ TRect InflateToDeviceRect(TWorldRect r, int n) {
   return RoundRect(r);
 }
 
+Extended ClampCoord(Extended v) {
+  constexpr Extended kCoordLimit = 1e8L;
+  if (!(v == v)) return 0;
+  return std::clamp(v, -kCoordLimit, kCoordLimit);
+}
+
+TRect SafeRoundRect(const TWorldRect& r) {
+  return RoundRect({ClampCoord(r.Left), ClampCoord(r.Top), ClampCoord(r.Right), ClampCoord(r.Bottom)});
+}
+
 TWorldPoint RectCenter(const TWorldRect& r) { return MidPoint({r.Left, r.Top}, {r.Right, r.Bottom}); }
 TWorldPoint OffsetPoint(const TWorldPoint& p, const TWorldPoint& d) { return {p.X + d.X, p.Y + d.Y}; }
 TWorldPoint MidPoint(const TWorldPoint& a, const TWorldPoint& b) {

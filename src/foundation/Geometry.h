@@ -72,6 +72,11 @@ void NormalizeRect(TWorldRect& r);
 void NormalizeDeviceRect(TRect& r);
 TWorldRect UnionRect(TWorldRect a, TWorldRect b);
 TRect InflateToDeviceRect(TWorldRect r, int n);
+// A world coordinate held to +-1e8 units (2 km), NaN as 0: a hostile file's
+// value then still makes pixels and loop bounds without overflow.
+Extended ClampCoord(Extended v);
+// RoundRect of the clamped corners (not normalised).
+TRect SafeRoundRect(const TWorldRect& r);
 TWorldPoint RectCenter(const TWorldRect& r);
 TWorldPoint OffsetPoint(const TWorldPoint& p, const TWorldPoint& d);
 TWorldPoint MidPoint(const TWorldPoint& a, const TWorldPoint& b);
