@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/CliOutput.h"
 #include "cli/CliTexts.h"
 #include "cli/Commands.h"
 #include "fonts/SHXFont.h"
@@ -124,14 +125,6 @@ void AddFontCommand(CLI::App& app, int& exitCode) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    const int err = img.save(&buffer, "PNG")
-                        ? SaveFileSafely(a->out, std::string_view(png.constData(), std::size_t(png.size())))
-                        : EIO;
-    if (err != 0) {
-      std::cerr << a->out << ": " << Tr(txCliNotWritten) << " (" << FileErrorText(err) << ")\n";
-      exitCode = 1;
-      return;
-    }
-    exitCode = 0;
+    exitCode = SaveCommandOutput(a->out, img.save(&buffer, "PNG") ? &png : nullptr);
   });
 }

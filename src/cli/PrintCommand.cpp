@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/CliOutput.h"
 #include "cli/CliTexts.h"
 #include "cli/Validators.h"
 #include "cli/Commands.h"
@@ -106,14 +107,6 @@ void AddPrintCommand(CLI::App& app, int& exitCode) {
     buffer.open(QIODevice::WriteOnly);
     const TPrintOutcome done = PrintToPdf(r, buffer);
     buffer.close();
-    const int err = done == TPrintOutcome::Done
-                        ? SaveFileSafely(a->out, std::string_view(pdf.constData(), std::size_t(pdf.size())))
-                        : EIO;
-    if (err != 0) {
-      std::cerr << a->out << ": " << Tr(txCliNotWritten) << " (" << FileErrorText(err) << ")\n";
-      exitCode = 1;
-      return;
-    }
-    exitCode = 0;
+    exitCode = SaveCommandOutput(a->out, done == TPrintOutcome::Done ? &pdf : nullptr);
   });
 }

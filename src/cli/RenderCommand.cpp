@@ -16,6 +16,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/CliOutput.h"
 #include "cli/CliTexts.h"
 #include "cli/Validators.h"
 #include "cli/Commands.h"
@@ -127,13 +128,6 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    const int err = img.save(&buffer, "PNG") ? SaveFileSafely(a->out, std::string_view(png.constData(), std::size_t(png.size())))
-                                             : EIO;
-    if (err != 0) {
-      std::cerr << a->out << ": " << Tr(txCliNotWritten) << " (" << FileErrorText(err) << ")\n";
-      exitCode = 1;
-      return;
-    }
-    exitCode = 0;
+    exitCode = SaveCommandOutput(a->out, img.save(&buffer, "PNG") ? &png : nullptr);
   });
 }
