@@ -114,8 +114,10 @@ std::optional<bool> SnapToGridByDialog(TPlatine& p, const TToGridSettings& s) {
 }
 
 void AdoptProperties(TPlatine& p, int kind) {
-  const std::uint32_t which = kind == kAdoptPen ? atStift : kind == kAdoptFill ? atFuellung
-                              : kind == kAdoptFont ? atFontParams : 0;
+  const std::uint32_t which = kind == kAdoptPen    ? std::uint32_t(atStift)
+                              : kind == kAdoptFill ? std::uint32_t(atFuellung)
+                              : kind == kAdoptFont ? std::uint32_t(atFontParams)
+                                                   : 0u;
   if (which) p.ApplyAttributes(p.AttributeChangeOf(which));
 }
 

@@ -15,12 +15,6 @@
 #include "objects/AttributeChange.h"
 
 namespace {
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
-
 std::string SetSection(int i) { return "Font" + std::to_string(i); }
 
 std::int32_t AtLeastMin(std::int32_t h) { return std::max(h, kMinFontHoehe); }

@@ -141,7 +141,6 @@ void TSelectTool::StartBand(TEditor& e, const TEditorMouse& m) {
 // ---- move ----------------------------------------------------------------------
 
 void TSelectTool::MouseMove(TEditor& e, const TEditorMouse& m) {
-  TPlatine& p = *e.Panel();
   switch (state_) {
     case State::Idle:
       TrackMouse(e, m);

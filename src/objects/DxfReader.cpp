@@ -562,7 +562,7 @@ TDxfDrawing ReadDxf(std::string_view bytes, const TDxfReadLimits& limits) {
     return out;
   }
   std::vector<Pair> pairs;
-  if (!SplitPairs(bytes, pairs) || pairs.empty() || pairs.front().Code != 0 && pairs.front().Code != 999) {
+  if (!SplitPairs(bytes, pairs) || pairs.empty() || (pairs.front().Code != 0 && pairs.front().Code != 999)) {
     out.Error = Tr(txNoDxf);
     return out;
   }

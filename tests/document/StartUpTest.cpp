@@ -76,7 +76,7 @@ TEST_F(StartUpTest, StartProjectChoice) {
     EXPECT_EQ(got.Open, c.open);
     EXPECT_EQ(got.LastFileName, c.last);
     ASSERT_EQ(prompts.log.size(), c.asked ? 1u : 0u);
-    if (c.asked) EXPECT_EQ(prompts.log[0].text, "Load last edited project file \"my front panel.fpl\" ?");
+    if (c.asked) { EXPECT_EQ(prompts.log[0].text, "Load last edited project file \"my front panel.fpl\" ?"); }
   }
 }
 

@@ -716,9 +716,10 @@ void ExpectBox(const std::array<double, 4>& got, const std::array<double, 4>& wa
 TEST_F(Cli, ImportDxfFromEzdxfAndLibreCadArrivesClosedWhereDrawn) {
   const bool ezdxf = std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") == 0;
   const fs::path made = Path("cut.dxf");
-  if (ezdxf)
+  if (ezdxf) {
     ASSERT_EQ(std::system(("/usr/bin/python3 " + std::string(TAFEL_SOURCE_DIR) + "/tests/e2e/dxf_fixtures.py " +
                            made.string()).c_str()), 0);
+  }
   TProjektInhalt start;
   auto panel = NewPanel();
   panel->SetPanelSize(5000, 3000);  // 100 x 60 mm

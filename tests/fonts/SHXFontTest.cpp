@@ -292,7 +292,7 @@ TEST(SHXFont, CompiledFontsMatchTheirSource) {
       EXPECT_EQ(a[std::size_t(code)].Strokes(0.01).size(), b[std::size_t(code)].Strokes(0.01).size()) << name << " " << ch;
       EXPECT_EQ(a[std::size_t(code)].Strokes(0.01), b[std::size_t(code)].Strokes(0.01)) << name << " " << ch;
     }
-    if (std::string(name) == "DIN1451.SHX") EXPECT_EQ(CacheBytes(a), fromSource);
+    if (std::string(name) == "DIN1451.SHX") { EXPECT_EQ(CacheBytes(a), fromSource); }
   }
 }
 
@@ -342,7 +342,7 @@ TEST(SHXFont, DefaultFontCoversItsCharacters) {
     else u = {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
     const std::string codes = ShxCodesOf(u);
     ASSERT_EQ(codes.size(), 1u);
-    if (u != "?") ASSERT_NE(codes, "?") << u;
+    if (u != "?") { ASSERT_NE(codes, "?") << u; }
     const TSHXGlyph* g = f.GetGlyph(static_cast<unsigned char>(codes[0]));
     EXPECT_FALSE(g->Strokes(0.1).empty()) << u;
     EXPECT_GT(g->Advance, 0) << u;

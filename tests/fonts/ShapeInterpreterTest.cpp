@@ -293,7 +293,7 @@ TEST(Glyph, ArcChordsStayWithinTheTolerance) {
       EXPECT_NEAR(std::hypot(s[k].X - 10, s[k].Y), 10, 1e-9);
       const double mx = (s[k].X + s[k - 1].X) / 2 - 10, my = (s[k].Y + s[k - 1].Y) / 2;
       // Beyond 256 chords the limit wins over the tolerance.
-      if (tol >= 0.01) EXPECT_LE(10 - std::hypot(mx, my), tol + 1e-12) << tol;
+      if (tol >= 0.01) { EXPECT_LE(10 - std::hypot(mx, my), tol + 1e-12) << tol; }
     }
   }
   EXPECT_GT(g.Strokes(0.01).at(0).size(), g.Strokes(0.5).at(0).size());  // finer needs more chords

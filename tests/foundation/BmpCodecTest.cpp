@@ -144,7 +144,7 @@ TEST(BmpEncode, ImageMagickReadsSizeAndDepth) {
   const Case cases[] = {{"a24.bmp", 24, "7 5 8 DirectClass"}, {"a8.bmp", 8, "7 5 8 PseudoClass"}};
   for (const auto& k : cases) {
     Bytes b = EncodeBmp24(Sample(7, 5, 9));
-    if (k.bpp == 8) ASSERT_TRUE(EncodeBmp8(Sample(7, 5, 9), b));
+    if (k.bpp == 8) { ASSERT_TRUE(EncodeBmp8(Sample(7, 5, 9), b)); }
     const fs::path p = dir / k.file;
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
     const std::string cmd = "identify -format '%w %h %z %r' '" + p.string() + "' 2>&1";

@@ -174,9 +174,11 @@ TEST(Bemassung, InchUnitAndCoincidingPoints) {
   EXPECT_FALSE(z->ValueFits());
   TBauteilList all;
   z->CollectAll(all);
-  for (TBauteil* m : all)
-    if (auto* l = dynamic_cast<TLinie*>(m))
+  for (TBauteil* m : all) {
+    if (auto* l = dynamic_cast<TLinie*>(m)) {
       for (int i = 0; i < l->NodeCount(); ++i) EXPECT_TRUE(std::isfinite(l->Node(i).X) && std::isfinite(l->Node(i).Y));
+    }
+  }
   // Typing a length then puts the second point that far to the right.
   ApplyMassLength(*z, "10");
   ExpectNear(z->Punkte.Punkt2, {1500, 1000});

@@ -84,7 +84,7 @@ TEST(DxfReader, LwPolylineBulgesFollowTheirArcs) {
   // The chords stay within the tolerance of the arc.
   for (std::size_t i = 0; i + 1 < s.Points.size(); ++i) {
     const TDxfPoint a = s.Points[i], b = s.Points[i + 1];
-    if (a.X > 20 && b.X > 20) EXPECT_LT(5 - Dist({(a.X + b.X) / 2, (a.Y + b.Y) / 2}, {20, 5}), 0.011);
+    if (a.X > 20 && b.X > 20) { EXPECT_LT(5 - Dist({(a.X + b.X) / 2, (a.Y + b.Y) / 2}, {20, 5}), 0.011); }
   }
 }
 
@@ -266,7 +266,11 @@ TEST(DxfReader, WhatIsNotReadIsSaidOrSkipped) {
 // Four lines of a rectangle in any order and direction, their ends up to
 // half the tolerance apart, join into one outline; a lone line stays open.
 TEST(DxfContours, PiecesJoinWithinTheTolerance) {
-  auto line = [](TDxfPoint a, TDxfPoint b) { return TDxfShape{{a, b}}; };
+  auto line = [](TDxfPoint a, TDxfPoint b) {
+    TDxfShape s;
+    s.Points = {a, b};
+    return s;
+  };
   std::vector<TDxfShape> shapes{line({30, 0.004}, {30, 20}),      line({0, 20}, {30.003, 20}),
                                 line({100, 100}, {110, 100}),     line({0, 0}, {0, 20.002}),
                                 line({0.002, 0}, {30, 0})};

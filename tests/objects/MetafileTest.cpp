@@ -233,7 +233,7 @@ TEST(EmfPlayer, BrokenFilesAreRefused) {
   EXPECT_TRUE(CheckEmf(good.data(), good.size()));
   auto patch = [&](std::size_t at, std::uint32_t v) {
     auto b = good;
-    for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
+    for (int i = 0; i < 4; ++i) b.at(at + i) = std::uint8_t(v >> (8 * i));
     return b;
   };
   struct Case { const char* name; std::vector<std::uint8_t> emf; };

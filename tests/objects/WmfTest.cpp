@@ -30,7 +30,7 @@ RecordingCanvas PlayWmf(const std::vector<std::uint8_t>& wmf, TEmfHeader* header
   std::string err;
   EXPECT_TRUE(WmfToEmf(wmf.data(), wmf.size(), emf, &err)) << err;
   EXPECT_TRUE(CheckEmf(emf.data(), emf.size(), &err)) << err;
-  if (header) EXPECT_TRUE(ReadEmfHeader(emf.data(), emf.size(), *header));
+  if (header) { EXPECT_TRUE(ReadEmfHeader(emf.data(), emf.size(), *header)); }
   RecordingCanvas c;
   PlayEmf(c, emf.data(), emf.size(), kDest);
   return c;

@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, MenusAndToolBarsHoldTheCommandsOfTheTable) {
     for (const std::string& k : c.Shortcuts) keys << QKeySequence::fromString(QString::fromStdString(k));
     EXPECT_EQ(a->shortcuts(), keys);
     EXPECT_EQ(a->isCheckable(), c.Checkable);
-    if (!c.Hint) EXPECT_EQ(a->text(), QString::fromUtf8(c.Caption.De));
+    if (!c.Hint) { EXPECT_EQ(a->text(), QString::fromUtf8(c.Caption.De)); }
   }
   // Whatever a menu or a tool bar offers comes from the table (recent files and tool windows aside).
   std::vector<QWidget*> holders;

@@ -26,7 +26,7 @@ TEST(VieleckDlg, OkWithARadiusItCannotTakeWarnsAndStaysOpen) {
     dlg.accept();
     EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted);
     ASSERT_EQ(prompts.log.size(), c.accepted ? 0u : 1u);
-    if (!c.accepted) EXPECT_EQ(prompts.log[0].kind, TPromptKind::Warning);
+    if (!c.accepted) { EXPECT_EQ(prompts.log[0].kind, TPromptKind::Warning); }
   }
   SetAppPrompts(nullptr);
 }
