@@ -93,12 +93,14 @@ BENCHMARK(BM_GrillePaintAfterMove)->Unit(benchmark::kMillisecond);
 // The combined outline alone, without the canvas.
 void BM_GrilleBuildPoints(benchmark::State& state) {
   auto k = Grille();
+  std::size_t points = 0;
   for (auto _ : state) {
-    k->BuildPoints();
-    benchmark::DoNotOptimize(k->Points.data());
-    k->FreePoints();
+    TPointBuffer b;
+    k->BuildPoints(b);
+    benchmark::DoNotOptimize(b.Points.data());
+    points = b.Points.size();
   }
-  state.counters["points"] = double(k->PunktZahl);
+  state.counters["points"] = double(points);
 }
 BENCHMARK(BM_GrilleBuildPoints)->Unit(benchmark::kMillisecond);
 

@@ -94,9 +94,9 @@ void BM_BuildPointsOnly(benchmark::State& state) {
   for (auto _ : state) {
     points = 0;
     for (const auto& r : Outlines()) {
-      r->BuildPoints();
-      points += r->Points.size();
-      r->FreePoints();
+      TScratchPoints b;
+      r->BuildPoints(*b);
+      points += b->Points.size();
     }
     benchmark::DoNotOptimize(points);
   }

@@ -13,6 +13,7 @@
 
 #include "foundation/Canvas.h"
 #include "foundation/Geometry.h"
+#include "foundation/PointBuffer.h"
 #include "foundation/Region.h"
 #include "foundation/Stream.h"
 
@@ -155,14 +156,10 @@ class TBauteil {
   virtual void SetFontName(const std::string&) {}
   virtual void SetFontHoehe(std::int32_t) {}
 
-  // ---- point buffer and nodes ----
-  virtual void BuildPoints() { FreePoints(); }
-  // Gives the buffers back: a panel of many objects would otherwise keep the
-  // largest point set each one ever built.
-  void FreePoints() {
-    std::vector<TPoint>().swap(Points);
-    std::vector<int>().swap(PolyCounts);
-  }
+  // ---- points and nodes ----
+  // Appends the object's integer polylines (logical units) to `out`, the
+  // caller's buffer: objects hold no point state between passes.
+  virtual void BuildPoints(TPointBuffer& out) {}
   virtual void PaintNodes(Canvas& c) {}
   virtual TKnoten* NodeAt(TPoint device, Canvas& c) { return nullptr; }
   virtual void DeleteNode(TKnoten* node) {}
@@ -255,10 +252,6 @@ class TBauteil {
   double LibScale = 1.0;
   std::string Beschreibung;  // at most 40 characters when stored
   bool Dimensionsteil = false;
-
-  // Integer polylines of one paint, region or plot pass (logical units).
-  std::vector<TPoint> Points;
-  std::vector<int> PolyCounts;
 
  protected:
   bool IsMarkiertConst() const { return const_cast<TBauteil*>(this)->IsMarkiert(); }

@@ -55,20 +55,18 @@ void TBogen::BuildArcNodes() {
   }
 }
 
-void TBogen::BuildPoints() {
-  Geschlossen = false;
-  TLinie::BuildPoints();
-  if (Stil == StilBogen || Nodes.empty() || PolyCounts.empty()) {
-    Geschlossen = Stil != StilBogen;
-    return;
-  }
+// The open arc, closed by its chord or through the centre (SetStil keeps
+// Geschlossen in step with Stil).
+void TBogen::BuildStepPoints(TPointBuffer& out, double step) const {
+  const std::size_t polys = out.Counts.size();
+  TLinie::BuildStepPoints(out, step);
+  if (Stil == StilBogen || Nodes.empty() || out.Counts.size() == polys) return;
   if (Stil == StilTorte) {
-    Points.push_back(RoundPoint(Mittelpunkt));
-    PolyCounts.back() += 1;
+    out.Points.push_back(RoundPoint(Mittelpunkt));
+    out.Counts.back() += 1;
   }
-  Points.push_back(RoundPoint(Node(0)));
-  PolyCounts.back() += 1;
-  Geschlossen = true;
+  out.Points.push_back(RoundPoint(Node(0)));
+  out.Counts.back() += 1;
 }
 
 // ---- transforms: nodes and centre ----

@@ -30,7 +30,7 @@ class TBogen : public TLinie {
   void PaintDragFeedback(Canvas& c, const TKnoten* dragged, TWorldPoint at) const override;
   // Puts the dragged creation point at `at` with the same rules and rebuilds the nodes.
   void PlaceDragPoint(const TKnoten* dragged, TWorldPoint at);
-  void BuildPoints() override;
+  void BuildStepPoints(TPointBuffer& out, double step) const override;
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;
   void SetGlaetten(bool) override { Glaetten = true; }

@@ -73,13 +73,6 @@ TKombination::TKombination() {
   Beschreibung = GruppenName;
 }
 
-void TKombination::AddOutlineOf(TBauteil& m) {
-  m.BuildPoints();
-  Points.insert(Points.end(), m.Points.begin(), m.Points.end());
-  PolyCounts.insert(PolyCounts.end(), m.PolyCounts.begin(), m.PolyCounts.end());
-  m.FreePoints();
-}
-
 // Building the joined outline of many splines costs far more than checking
 // that none of their inputs changed, so the last result is kept with the
 // exact values it was built from. False when a member's class is not covered.
@@ -92,51 +85,44 @@ bool TKombination::RefreshCache() {
     }
   if (cacheValid_ && key == cacheKey_) return true;
   compactValid_ = false;
-  // A caller may be working with the point buffer: build beside it.
-  std::vector<TPoint> savedPoints;
-  std::vector<int> savedCounts;
-  savedPoints.swap(Points);
-  savedCounts.swap(PolyCounts);
+  TPointBuffer built;
   cacheMemberPolys_.clear();
   for (auto& m : Mitglieder) {
-    const std::size_t before = PolyCounts.size();
-    if (!m->Hidden) AddOutlineOf(*m);
-    cacheMemberPolys_.push_back(static_cast<int>(PolyCounts.size() - before));
+    const std::size_t before = built.Counts.size();
+    if (!m->Hidden) m->BuildPoints(built);
+    cacheMemberPolys_.push_back(static_cast<int>(built.Counts.size() - before));
   }
-  cachePoints_.swap(Points);
-  cacheCounts_.swap(PolyCounts);
-  Points.swap(savedPoints);
-  PolyCounts.swap(savedCounts);
+  cachePoints_ = std::move(built.Points);
+  cacheCounts_ = std::move(built.Counts);
   cacheKey_ = std::move(key);
   cacheValid_ = true;
   return true;
 }
 
-bool TKombination::BuildVisiblePoints(const Canvas& c) {
+bool TKombination::BuildVisiblePoints(const Canvas& c, TPointBuffer& out) {
   const TVisibility* v = c.Visibility;
   if (!v || std::none_of(Mitglieder.begin(), Mitglieder.end(), [v](auto& m) { return v->Hides(*m); })) {
-    BuildPoints();
+    BuildPoints(out);
     return false;
   }
   // A view that leaves members out sees the outline of the others, built for
   // this pass alone: the kept outline stays the one of all members.
-  FreePoints();
   for (auto& m : Mitglieder)
-    if (!m->FilteredOn(c)) AddOutlineOf(*m);
-  PunktZahl = static_cast<int>(Points.size());
+    if (!m->FilteredOn(c)) m->BuildPoints(out);
   return true;
 }
 
-void TKombination::BuildPoints() {
-  FreePoints();
-  if (RefreshCache()) {
-    Points = cachePoints_;
-    PolyCounts = cacheCounts_;
-  } else {
-    for (auto& m : Mitglieder)
-      if (!m->Hidden) AddOutlineOf(*m);
+void TKombination::BuildPoints(TPointBuffer& out) {
+  {
+    std::lock_guard lock(cacheLock_);
+    if (RefreshCache()) {
+      out.Points.insert(out.Points.end(), cachePoints_.begin(), cachePoints_.end());
+      out.Counts.insert(out.Counts.end(), cacheCounts_.begin(), cacheCounts_.end());
+      return;
+    }
   }
-  PunktZahl = static_cast<int>(Points.size());
+  for (auto& m : Mitglieder)
+    if (!m->Hidden) m->BuildPoints(out);
 }
 
 // The members' bounds (core bounds with `core`) as their own GetBounds and
@@ -145,7 +131,9 @@ void TKombination::BuildPoints() {
 std::vector<TWorldRect> TKombination::MemberBounds(bool core) {
   std::vector<TWorldRect> out;
   auto own = [core](TBauteil& m) { return core ? m.GetCoreBounds() : m.GetBounds(); };
+  std::unique_lock lock(cacheLock_);
   if (!RefreshCache()) {
+    lock.unlock();
     for (auto& m : Mitglieder) out.push_back(own(*m));
     return out;
   }
@@ -215,24 +203,31 @@ void TKombination::Paint(Canvas& c) {
     GradientFillRect(c, RoundRect(GetBounds()), BrushFarbe, VerlaufStyle, VerlaufFarbe);
     c.SelectClipRegion(&previous);
   }
-  const bool own = BuildVisiblePoints(c);
+  TScratchPoints buf;
+  TPointBuffer& pts = *buf;
+  const bool own = BuildVisiblePoints(c, pts);
   // Repaints under the same mapping (an expose, a blink of the selection)
   // reuse the compaction as well.
   const TMapping& scale = c.Mapping();
   if (own) {
-    CompactForDevice(c, Points, PolyCounts, nullptr);
-  } else if (cacheValid_ && compactValid_ && scale == compactMapping_) {
-    Points = compactPoints_;
-    PolyCounts = compactCounts_;
+    CompactForDevice(c, pts.Points, pts.Counts, nullptr);
   } else {
-    CompactForDevice(c, Points, PolyCounts, nullptr);
-    compactValid_ = cacheValid_;
-    if (compactValid_) {
-      compactMapping_ = scale;
-      compactPoints_ = Points;
-      compactCounts_ = PolyCounts;
+    std::lock_guard lock(cacheLock_);
+    if (cacheValid_ && compactValid_ && scale == compactMapping_) {
+      pts.Points = compactPoints_;
+      pts.Counts = compactCounts_;
+    } else {
+      CompactForDevice(c, pts.Points, pts.Counts, nullptr);
+      compactValid_ = cacheValid_;
+      if (compactValid_) {
+        compactMapping_ = scale;
+        compactPoints_ = pts.Points;
+        compactCounts_ = pts.Counts;
+      }
     }
   }
+  const std::vector<TPoint>& Points = pts.Points;
+  const std::vector<int>& PolyCounts = pts.Counts;
   c.PolyFillWinding = false;
   int polys = static_cast<int>(PolyCounts.size());
   if (polys > 0) {
@@ -249,22 +244,20 @@ void TKombination::Paint(Canvas& c) {
         c.PolyPolyline(Points.data(), PolyCounts.data(), polys);
     }
   }
-  FreePoints();
 }
 
 Region TKombination::GetRegion(Canvas& c, const TRect& within) {
   if (!IsFilled(c)) return TGruppe::GetRegion(c, within);
-  BuildVisiblePoints(c);
-  Region r = DeviceRegion(c, within);
-  FreePoints();
-  return r;
+  TScratchPoints pts;
+  BuildVisiblePoints(c, *pts);
+  return DeviceRegion(c, *pts, within);
 }
 
-Region TKombination::DeviceRegion(Canvas& c, const TRect& within) {
-  std::vector<TPoint> device;
-  CompactForDevice(c, Points, PolyCounts, &device);
-  if (PolyCounts.empty()) return {};
-  return Region::FromPolyPolygon(device.data(), PolyCounts.data(), static_cast<int>(PolyCounts.size()),
+Region TKombination::DeviceRegion(Canvas& c, TPointBuffer& pts, const TRect& within) {
+  TScratchPoints device;
+  CompactForDevice(c, pts.Points, pts.Counts, &device->Points);
+  if (pts.Counts.empty()) return {};
+  return Region::FromPolyPolygon(device->Points.data(), pts.Counts.data(), pts.Polys(),
                                  Region::Fill::Alternate, within);
 }
 
@@ -273,27 +266,23 @@ bool TKombination::HitTest(TPoint device, Canvas& c) {
   if (HiddenOn(c)) return false;
   // Even-odd parity is the sum over the outlines, and an outline whose box
   // misses the point adds nothing: only the members around it are built.
-  FreePoints();
+  TScratchPoints pts, dev;
   for (auto& m : Mitglieder) {
     if (m->FilteredOn(c) || !PtInRect(DeviceBounds(m->GetPaintBounds(), c), device)) continue;
-    AddOutlineOf(*m);
+    m->BuildPoints(*pts);
   }
-  std::vector<TPoint> dev;
-  CompactForDevice(c, Points, PolyCounts, &dev);
-  const bool hit = !PolyCounts.empty() &&
-                   Region::PolyPolygonContains(dev.data(), PolyCounts.data(), static_cast<int>(PolyCounts.size()),
-                                               Region::Fill::Alternate, device.X, device.Y);
-  FreePoints();
-  return hit;
+  CompactForDevice(c, pts->Points, pts->Counts, &dev->Points);
+  return !pts->Empty() && Region::PolyPolygonContains(dev->Points.data(), pts->Counts.data(), pts->Polys(),
+                                                       Region::Fill::Alternate, device.X, device.Y);
 }
 
 void TKombination::Plot(TToolPathSink& f) {
-  BuildPoints();
+  TScratchPoints pts;
+  BuildPoints(*pts);
   std::size_t k = 0;
-  for (int count : PolyCounts) {
+  for (int count : pts->Counts) {
     for (int i = 0; i < count; ++i, ++k) {
-      if (i == 0) f.MoveTo(Points[k]); else f.LineTo(Points[k]);
+      if (i == 0) f.MoveTo(pts->Points[k]); else f.LineTo(pts->Points[k]);
     }
   }
-  FreePoints();
 }

@@ -4,6 +4,8 @@
 // ring). It is filled, outlined, hit and plotted once with its own pen and brush.
 #pragma once
 
+#include <mutex>
+
 #include "objects/Bt_Gruppe.h"
 
 inline constexpr Text3 txKombination{"Kombination", "Combination", "Combinaison"};
@@ -19,29 +21,29 @@ class TKombination : public TGruppe {
   bool HitTest(TPoint device, Canvas& c) override;
   std::string GetTypeName() override { return Beschreibung; }
   // All visible members' polylines, in member order, as one poly-polygon.
-  void BuildPoints() override;
+  void BuildPoints(TPointBuffer& out) override;
   void Plot(TToolPathSink& f) override;
   bool CanCombine() override { return true; }
   TWorldRect GetBounds() override;
   TWorldRect GetCoreBounds() override;
 
-  int PunktZahl = 0;  // point total of the last BuildPoints
-
  protected:
   const Text3& KindWord() const override { return txKombination; }
 
  private:
-  // The point buffer as an even-odd region in device pixels.
-  Region DeviceRegion(Canvas& c, const TRect& within);
-  void AddOutlineOf(TBauteil& m);
+  // A point buffer as an even-odd region in device pixels (compacts `pts`).
+  static Region DeviceRegion(Canvas& c, TPointBuffer& pts, const TRect& within);
+  // Under cacheLock_.
   bool RefreshCache();
   // BuildPoints for a pass on c; true when c's view rule left members out and
   // the points were built for this pass only.
-  bool BuildVisiblePoints(const Canvas& c);
+  bool BuildVisiblePoints(const Canvas& c, TPointBuffer& out);
   std::vector<TWorldRect> MemberBounds(bool core);
   TWorldRect UnionOfMembers(bool core);
 
-  // The last joined outline and the member values it was built from.
+  // The last joined outline and the member values it was built from. Passes
+  // on several threads share it, so it is read and refreshed under the lock.
+  std::mutex cacheLock_;
   bool cacheValid_ = false;
   std::vector<Extended> cacheKey_;
   std::vector<TPoint> cachePoints_;

@@ -28,20 +28,25 @@ TKreis::TKreis() {
 TKreis::~TKreis() = default;
 
 void TKreis::SyncOutline() {
-  umriss_.StiftBreite = StiftBreite;
-  umriss_.StiftFarbe = StiftFarbe;
-  umriss_.StiftPattern = StiftPattern;
-  umriss_.BrushStyle = BrushStyle;
-  umriss_.BrushFarbe = BrushFarbe;
-  umriss_.VerlaufStyle = VerlaufStyle;
-  umriss_.VerlaufFarbe = VerlaufFarbe;
-  umriss_.XORFlag = XORFlag;
-  umriss_.Visible = Visible;
-  umriss_.UmrissFlag = UmrissFlag;
-  umriss_.Hidden = Hidden;
-  umriss_.Markiert = Markiert;
-  umriss_.Fraesen = Fraesen;
-  umriss_.Gravieren = Gravieren;
+  // Writes only what differs: once in step (after reading, after a setter),
+  // passes that paint the circle on several threads at once write nothing.
+  auto sync = [](auto& to, const auto& from) {
+    if (!(to == from)) to = from;
+  };
+  sync(umriss_.StiftBreite, StiftBreite);
+  sync(umriss_.StiftFarbe, StiftFarbe);
+  sync(umriss_.StiftPattern, StiftPattern);
+  sync(umriss_.BrushStyle, BrushStyle);
+  sync(umriss_.BrushFarbe, BrushFarbe);
+  sync(umriss_.VerlaufStyle, VerlaufStyle);
+  sync(umriss_.VerlaufFarbe, VerlaufFarbe);
+  sync(umriss_.XORFlag, XORFlag);
+  sync(umriss_.Visible, Visible);
+  sync(umriss_.UmrissFlag, UmrissFlag);
+  sync(umriss_.Hidden, Hidden);
+  sync(umriss_.Markiert, Markiert);
+  sync(umriss_.Fraesen, Fraesen);
+  sync(umriss_.Gravieren, Gravieren);
 }
 
 void TKreis::BuildCircleNodes() {
@@ -84,21 +89,18 @@ void TKreis::Rotate(TWorldPoint c, Extended a) { umriss_.Rotate(c, a); }
 void TKreis::Mirror(bool vertical, TWorldRect axis) { umriss_.Mirror(vertical, axis); }
 
 TWorldRect TKreis::GetBounds() {
-  umriss_.StiftBreite = StiftBreite;
+  SyncOutline();
   return umriss_.GetBounds();
 }
 
 TWorldRect TKreis::GetPaintBounds() {
-  umriss_.StiftBreite = StiftBreite;
+  SyncOutline();
   return umriss_.GetPaintBounds();
 }
 
-void TKreis::BuildPoints() {
+void TKreis::BuildPoints(TPointBuffer& out) {
   SyncOutline();
-  umriss_.BuildPoints();
-  Points.swap(umriss_.Points);
-  PolyCounts.swap(umriss_.PolyCounts);
-  umriss_.FreePoints();
+  umriss_.BuildPoints(out);
 }
 
 void TKreis::Plot(TToolPathSink& f) {
@@ -139,9 +141,10 @@ void TKreis::ReadRecord(TReader& r) {
     // The outline built here is stored the next time: it must be readable.
     for (int i = 0; i < umriss_.NodeCount(); ++i)
       if (!Limits::PointOk(umriss_.Node(i))) r.Fail(txNodeRange);
-    return;
+  } else {
+    umriss_.ReadRecord(r);
   }
-  umriss_.ReadRecord(r);
+  SyncOutline();
 }
 
 // ---- names ----

@@ -45,7 +45,7 @@ class TKreis : public TBauteil {
   void SetGravieren(bool v) override;
   void SetEinheit(TLaengenmass v) override;
   // The outline's points, so a combination can join them.
-  void BuildPoints() override;
+  void BuildPoints(TPointBuffer& out) override;
   void Plot(TToolPathSink& f) override;
   bool CanCombine() override { return true; }
 

@@ -164,9 +164,7 @@ void AppendQuadCurve(std::vector<TPoint>& out, TPoint s, TPoint ctrl, TPoint e, 
   p[n] = e;
 }
 
-void TLinie::EmitCurve(TPoint s, TPoint ctrl, TPoint e) { AppendQuadCurve(Points, s, ctrl, e, SplineStep); }
-
-void TLinie::EmitCorner(int i) {
+void TLinie::EmitCorner(TPointBuffer& out, int i, double step) const {
   const TWorldPoint Q = Node(WrapIndex(i + 1));
   // A distance below zero (or a broken one from a file) would throw the leg
   // points past the corner, out of the nodes' hull and up to the integer
@@ -182,17 +180,19 @@ void TLinie::EmitCorner(int i) {
   };
   const TPoint a = leg(Node(WrapIndex(i))), b = leg(Node(WrapIndex(i + 2)));
   if (GlaettenStil == glFase) {
-    Emit(a);
-    Emit(b);
+    out.Points.push_back(a);
+    out.Points.push_back(b);
   } else {
-    EmitCurve(a, RoundPoint(Q), b);
+    AppendQuadCurve(out.Points, a, RoundPoint(Q), b, step);
   }
 }
 
-void TLinie::BuildOpenPoints() {
+void TLinie::BuildOpenPoints(TPointBuffer& out, double step) const {
   const int n = NodeCount();
   if (n == 0) return;
-  const std::size_t start = Points.size();
+  const std::size_t start = out.Points.size();
+  auto Emit = [&out](TPoint p) { out.Points.push_back(p); };
+  auto EmitCurve = [&out, step](TPoint s, TPoint ctrl, TPoint e) { AppendQuadCurve(out.Points, s, ctrl, e, step); };
   auto rp = [&](int i) { return RoundPoint(Node(i)); };
   auto mid = [&](int i, int j) { return RoundPoint(MidPoint(Node(i), Node(j))); };
   if (!Glaetten) {
@@ -212,19 +212,21 @@ void TLinie::BuildOpenPoints() {
           break;
         case glFase:
         case glRundung:
-          EmitCorner(i);
+          EmitCorner(out, i, step);
           break;
       }
     }
     if (GlaettenStil != glBogen) Emit(rp(n - 1));
   }
-  EndPolyline(start);
+  out.EndPolyline(start);
 }
 
-void TLinie::BuildClosedPoints() {
+void TLinie::BuildClosedPoints(TPointBuffer& out, double step) const {
   const int n = NodeCount();
   if (n == 0) return;
-  const std::size_t start = Points.size();
+  const std::size_t start = out.Points.size();
+  auto Emit = [&out](TPoint p) { out.Points.push_back(p); };
+  auto EmitCurve = [&out, step](TPoint s, TPoint ctrl, TPoint e) { AppendQuadCurve(out.Points, s, ctrl, e, step); };
   auto rp = [&](int i) { return RoundPoint(Node(WrapIndex(i))); };
   auto mid = [&](int i, int j) { return RoundPoint(MidPoint(Node(WrapIndex(i)), Node(WrapIndex(j)))); };
   if (!Glaetten) {
@@ -233,21 +235,16 @@ void TLinie::BuildClosedPoints() {
   } else if (GlaettenStil == glSpline) {
     for (int i = 0; i < n; ++i) EmitCurve(mid(i, i + 1), rp(i + 1), mid(i + 1, i + 2));
   } else if (GlaettenStil == glFase || GlaettenStil == glRundung) {
-    for (int i = 0; i < n; ++i) EmitCorner(i);
-    Emit(Points[start]);
+    for (int i = 0; i < n; ++i) EmitCorner(out, i, step);
+    Emit(out.Points[start]);
   }
   // glBogen has no closed form: no points, so nothing is drawn or hit.
-  EndPolyline(start);
+  out.EndPolyline(start);
 }
 
-void TLinie::EndPolyline(std::size_t start) {
-  if (Points.size() > start) PolyCounts.push_back(int(Points.size() - start));
-}
-
-void TLinie::BuildPoints() {
-  FreePoints();
-  Points.reserve(std::size_t(NodeCount()) * 80);
-  BuildOpenPoints();
+void TLinie::BuildStepPoints(TPointBuffer& out, double step) const {
+  out.Points.reserve(out.Points.size() + std::size_t(NodeCount()) * 80);
+  BuildOpenPoints(out, step);
 }
 
 // ---------------------------------------------------------------- bounds
@@ -262,17 +259,10 @@ TWorldRect TLinie::GetBounds() {
     r.Bottom = std::max(r.Bottom, y);
   };
   if (Glaetten && NodeCount() > 2) {
-    // Keep a point buffer a caller may be working with.
-    std::vector<TPoint> savedPoints;
-    std::vector<int> savedCounts;
-    savedPoints.swap(Points);
-    savedCounts.swap(PolyCounts);
-    BuildPoints();
-    for (const TPoint& p : Points) grow(p.X, p.Y);
-    const bool none = Points.empty();
-    Points.swap(savedPoints);
-    PolyCounts.swap(savedCounts);
-    if (none) return {};
+    TScratchPoints pts;
+    BuildPoints(*pts);
+    for (const TPoint& p : pts->Points) grow(p.X, p.Y);
+    if (pts->Points.empty()) return {};
   } else {
     for (const auto& n : Nodes) grow(n->X, n->Y);
   }
@@ -305,6 +295,27 @@ TWorldRect TLinie::CheapBounds() const {
 }
 
 // ---------------------------------------------------------------- hit geometry
+
+namespace {
+// b's points mapped to device pixels, kept in `dev`.
+const TPoint* DevicePoints(const Canvas& c, const TPointBuffer& b, TPointBuffer& dev) {
+  dev.Points = b.Points;
+  c.LPtoDP(dev.Points.data(), int(dev.Points.size()));
+  return dev.Points.data();
+}
+
+// The inclusive box of a segment hexagon.
+TRect HexBox(const std::array<TPoint, 7>& hex) {
+  TRect r{hex[0].X, hex[0].Y, hex[0].X, hex[0].Y};
+  for (const TPoint& p : hex) {
+    r.Left = std::min(r.Left, p.X);
+    r.Right = std::max(r.Right, p.X);
+    r.Top = std::min(r.Top, p.Y);
+    r.Bottom = std::max(r.Bottom, p.Y);
+  }
+  return r;
+}
+}  // namespace
 
 std::array<TPoint, 7> TLinie::SegmentHexagon(TPoint a, TPoint b) const {
   if (a == b) b = {a.X + 1, a.Y + 1};
@@ -355,51 +366,40 @@ bool TLinie::SegmentHits(TPoint a, TPoint b, Canvas& c, const Probe& probe) cons
   if (!probe.MayHitSegment(a, b)) return false;
   auto hex = SegmentHexagon(a, b);
   c.LPtoDP(hex.data(), 7);
-  int minX = hex[0].X, maxX = hex[0].X, minY = hex[0].Y, maxY = hex[0].Y;
-  for (const TPoint& p : hex) {
-    minX = std::min(minX, p.X);
-    maxX = std::max(maxX, p.X);
-    minY = std::min(minY, p.Y);
-    maxY = std::max(maxY, p.Y);
-  }
-  if (!probe.MayHit(minX, minY, maxX, maxY)) return false;
+  const TRect box = HexBox(hex);
+  if (!probe.MayHit(box.Left, box.Top, box.Right, box.Bottom)) return false;
   return probe.Hits(Region::FromPolygon(hex.data(), 7, Region::Fill::Winding, probe.Area()));
 }
 
 // A click needs one row of the fill, not the whole region: on a large smoothed
 // outline building the region costs seconds.
-bool TLinie::PointBufferContains(Canvas& c, TPoint device) const {
-  std::vector<TPoint> dev = Points;
-  c.LPtoDP(dev.data(), int(dev.size()));
-  return Region::PolyPolygonContains(dev.data(), PolyCounts.data(), int(PolyCounts.size()),
-                                     Region::Fill::Winding, device.X, device.Y);
+bool TLinie::PointBufferContains(Canvas& c, const TPointBuffer& b, TPoint device) {
+  TScratchPoints dev;
+  return Region::PolyPolygonContains(DevicePoints(c, b, *dev), b.Counts.data(), b.Polys(), Region::Fill::Winding,
+                                     device.X, device.Y);
 }
 
 bool TLinie::RegionContains(TPoint device, Canvas& c) {
   if (NodeCount() < 2) return false;
   if (!(Geschlossen && (IsFilled(c) || UsesGradient(c))))
     return GetRegion(c, {device.X, device.Y, device.X + 1, device.Y + 1}).Contains(device.X, device.Y);
-  SplineStep = 0.05;
-  BuildPoints();
-  const bool hit = PointBufferContains(c, device);
-  FreePoints();
-  return hit;
+  TScratchPoints pts;
+  BuildStepPoints(*pts, 0.05);
+  return PointBufferContains(c, *pts, device);
 }
 
-Region TLinie::PointBufferRegion(Canvas& c, const TRect& within) const {
-  std::vector<TPoint> dev = Points;
-  c.LPtoDP(dev.data(), int(dev.size()));
-  return Region::FromPolyPolygon(dev.data(), PolyCounts.data(), int(PolyCounts.size()),
-                                 Region::Fill::Winding, within);
+Region TLinie::PointBufferRegion(Canvas& c, const TPointBuffer& b, const TRect& within) {
+  TScratchPoints dev;
+  return Region::FromPolyPolygon(DevicePoints(c, b, *dev), b.Counts.data(), b.Polys(), Region::Fill::Winding, within);
 }
 
-bool TLinie::PointBufferHits(Canvas& c, const Probe& probe, bool useFill) {
-  if (useFill && !probe.IsRect) return PointBufferContains(c, probe.Pt);
-  if (useFill) return probe.Hits(PointBufferRegion(c, probe.Area()));
+bool TLinie::PointBufferHits(Canvas& c, const TPointBuffer& b, const Probe& probe, bool useFill) const {
+  if (useFill && !probe.IsRect) return PointBufferContains(c, b, probe.Pt);
+  if (useFill) return probe.Hits(PointBufferRegion(c, b, probe.Area()));
   std::size_t k = 0;
-  for (int count : PolyCounts) {
+  for (int count : b.Counts) {
     for (int i = 0; i + 1 < count; ++i)
-      if (SegmentHits(Points[k + i], Points[k + i + 1], c, probe)) return true;
+      if (SegmentHits(b.Points[k + i], b.Points[k + i + 1], c, probe)) return true;
     k += std::size_t(count);
   }
   return false;
@@ -414,12 +414,9 @@ bool TLinie::OutlineHits(Canvas& c, const Probe& probe, bool fill) {
       if (SegmentHits(RoundPoint(Node(i)), RoundPoint(Node(i + 1)), c, probe)) return true;
     return false;
   }
-  SplineStep = 0.5;
-  BuildPoints();
-  const bool hit = PointBufferHits(c, probe, fill && Geschlossen);
-  FreePoints();
-  SplineStep = 0.05;
-  return hit;
+  TScratchPoints pts;
+  BuildStepPoints(*pts, 0.5);
+  return PointBufferHits(c, *pts, probe, fill && Geschlossen);
 }
 
 bool TLinie::ClosedStraightHits(Canvas& c, const Probe& probe) {
@@ -455,14 +452,14 @@ bool TLinie::HitTest(TPoint device, Canvas& c) {
   // Most objects of a panel are far from the click: reject them before any
   // point is built.
   if (NodeHullHoldsPoints() && !InCoarseBox(CheapBounds(), device, c)) return false;
-  SplineStep = 0.5;
-  BuildPoints();
+  TScratchPoints pts;
+  BuildStepPoints(*pts, 0.5);
   // The coarse points are, up to one unit of rounding, among the fine points
   // that make GetBounds: inside their box the fine points need not be built.
   bool inBox = false;
-  if (!Points.empty() && StiftBreite >= 0) {
+  if (!pts->Points.empty() && StiftBreite >= 0) {
     TWorldRect inner = SentinelRect;
-    for (const TPoint& p : Points) {
+    for (const TPoint& p : pts->Points) {
       inner.Left = std::min<Extended>(inner.Left, p.X);
       inner.Top = std::min<Extended>(inner.Top, p.Y);
       inner.Right = std::max<Extended>(inner.Right, p.X);
@@ -472,15 +469,8 @@ bool TLinie::HitTest(TPoint device, Canvas& c) {
     inner = {inner.Left - h, inner.Top - h, inner.Right + h, inner.Bottom + h};
     inBox = inner.Left <= inner.Right && inner.Top <= inner.Bottom && InCoarseBox(inner, device, c);
   }
-  if (!inBox) {
-    SplineStep = 0.05;
-    inBox = InCoarseBox(GetBounds(), device, c);  // keeps the coarse buffer
-    SplineStep = 0.5;
-  }
-  const bool hit = inBox && PointBufferHits(c, probe, IsFilled(c) && !InOutline(c) && Geschlossen);
-  FreePoints();
-  SplineStep = 0.05;
-  return hit;
+  if (!inBox) inBox = InCoarseBox(GetBounds(), device, c);
+  return inBox && PointBufferHits(c, *pts, probe, IsFilled(c) && !InOutline(c) && Geschlossen);
 }
 
 bool TLinie::IntersectsRect(const TRect& device, Canvas& c) {
@@ -494,45 +484,34 @@ bool TLinie::IntersectsRect(const TRect& device, Canvas& c) {
 
 Region TLinie::GetRegion(Canvas& c, const TRect& within) {
   if (NodeCount() < 2) return {};
-  SplineStep = 0.05;
-  BuildPoints();
-  Region result;
+  TScratchPoints pts;
+  BuildStepPoints(*pts, 0.05);
+  const TPointBuffer& b = *pts;
   // Only a closed outline has an interior; an open line covers its strokes.
-  if (Geschlossen && (IsFilled(c) || UsesGradient(c))) {
-    result = PointBufferRegion(c, within);
-  } else {
-    // The union of the segment hexagons in one pass: they all turn the same
-    // way, so a winding fill of all of them covers exactly their union (joining
-    // them one by one costs seconds for a long smoothed line). A hexagon whose
-    // box misses `within` adds nothing there and is left out.
-    const TRect area{std::min(within.Left, within.Right), std::min(within.Top, within.Bottom),
-                     std::max(within.Left, within.Right), std::max(within.Top, within.Bottom)};
-    std::vector<TPoint> hexes;
-    std::vector<int> counts;
-    hexes.reserve(Points.size() * 7);
-    std::size_t k = 0;
-    for (int count : PolyCounts) {
-      for (int i = 0; i + 1 < count; ++i) {
-        auto hex = SegmentHexagon(Points[k + i], Points[k + i + 1]);
-        c.LPtoDP(hex.data(), 7);
-        int minX = hex[0].X, maxX = hex[0].X, minY = hex[0].Y, maxY = hex[0].Y;
-        for (const TPoint& p : hex) {
-          minX = std::min(minX, p.X);
-          maxX = std::max(maxX, p.X);
-          minY = std::min(minY, p.Y);
-          maxY = std::max(maxY, p.Y);
-        }
-        if (maxX < area.Left || minX >= area.Right || maxY < area.Top || minY >= area.Bottom) continue;
-        hexes.insert(hexes.end(), hex.begin(), hex.end());
-        counts.push_back(7);
-      }
-      k += std::size_t(count);
+  if (Geschlossen && (IsFilled(c) || UsesGradient(c))) return PointBufferRegion(c, b, within);
+  // The union of the segment hexagons in one pass: they all turn the same
+  // way, so a winding fill of all of them covers exactly their union (joining
+  // them one by one costs seconds for a long smoothed line). A hexagon whose
+  // box misses `within` adds nothing there and is left out.
+  const TRect area{std::min(within.Left, within.Right), std::min(within.Top, within.Bottom),
+                   std::max(within.Left, within.Right), std::max(within.Top, within.Bottom)};
+  TScratchPoints hexBuf;
+  std::vector<TPoint>& hexes = hexBuf->Points;
+  std::vector<int>& counts = hexBuf->Counts;
+  hexes.reserve(b.Points.size() * 7);
+  std::size_t k = 0;
+  for (int count : b.Counts) {
+    for (int i = 0; i + 1 < count; ++i) {
+      auto hex = SegmentHexagon(b.Points[k + i], b.Points[k + i + 1]);
+      c.LPtoDP(hex.data(), 7);
+      const TRect box = HexBox(hex);
+      if (box.Right < area.Left || box.Left >= area.Right || box.Bottom < area.Top || box.Top >= area.Bottom) continue;
+      hexes.insert(hexes.end(), hex.begin(), hex.end());
+      counts.push_back(7);
     }
-    result = Region::FromPolyPolygon(hexes.data(), counts.data(), int(counts.size()), Region::Fill::Winding,
-                                     within);
+    k += std::size_t(count);
   }
-  FreePoints();
-  return result;
+  return Region::FromPolyPolygon(hexes.data(), counts.data(), int(counts.size()), Region::Fill::Winding, within);
 }
 
 // ---------------------------------------------------------------- painting
@@ -561,13 +540,15 @@ void TLinie::Paint(Canvas& c) {
     if (Geschlossen) GradientFillRect(c, RoundRect(GetBounds()), BrushFarbe, VerlaufStyle, VerlaufFarbe);
     c.SelectClipRegion(&previous);
   }
-  BuildPoints();
+  TScratchPoints pts;
+  BuildPoints(*pts);
+  const TPointBuffer& b = *pts;
   c.PolyFillWinding = false;
-  const int polys = int(PolyCounts.size());
+  const int polys = b.Polys();
   auto draw = [&](bool asPolygon) {
     if (polys == 0) return;
-    if (asPolygon) c.PolyPolygon(Points.data(), PolyCounts.data(), polys);
-    else c.PolyPolyline(Points.data(), PolyCounts.data(), polys);
+    if (asPolygon) c.PolyPolygon(b.Points.data(), b.Counts.data(), polys);
+    else c.PolyPolyline(b.Points.data(), b.Counts.data(), polys);
   };
   draw(Geschlossen && IsFilled(c) && !gradient);
   if (IsMachined()) {
@@ -576,7 +557,6 @@ void TLinie::Paint(Canvas& c) {
     c.Pen.Style = TPenStyle::Solid;
     draw(Geschlossen && IsFilled(c));
   }
-  FreePoints();
 }
 
 void TLinie::PaintNodes(Canvas& c) {
@@ -632,14 +612,13 @@ TKnoten* TLinie::NodeAt(TPoint device, Canvas& c) {
 // ---------------------------------------------------------------- output
 
 void TLinie::Plot(TToolPathSink& f) {
-  SplineStep = 0.05;
-  BuildPoints();
+  TScratchPoints pts;
+  BuildStepPoints(*pts, 0.05);
   std::size_t k = 0;
-  for (int count : PolyCounts) {
-    f.Polyline(Points.data() + k, std::size_t(count));
+  for (int count : pts->Counts) {
+    f.Polyline(pts->Points.data() + k, std::size_t(count));
     k += std::size_t(count);
   }
-  FreePoints();
 }
 
 // ---------------------------------------------------------------- record

@@ -52,7 +52,8 @@ class TLinie : public TBauteil {
   void ReadRecord(TReader& r) override;
   void PaintDragFeedback(Canvas& c, const TKnoten* dragged, TWorldPoint at) const override;
   void InvalidateNodes(InvalidateFn fn, void* ctx, Canvas& c) override;
-  void BuildPoints() override;
+  // The points at SplineStep.
+  void BuildPoints(TPointBuffer& out) final { BuildStepPoints(out, SplineStep); }
   void PaintNodes(Canvas& c) override;
   TKnoten* NodeAt(TPoint device, Canvas& c) override;
   void DeleteNode(TKnoten* node) override;
@@ -76,14 +77,14 @@ class TLinie : public TBauteil {
   bool Geschlossen = false;
 
  protected:
-  // Appends the open (or, for closed outlines, wrapped) smoothed path to Points.
-  void BuildOpenPoints();
-  void BuildClosedPoints();
-  void EmitCurve(TPoint s, TPoint ctrl, TPoint e);
-  void Emit(TPoint p) { Points.push_back(p); }
+  // Appends the polylines with curves of parameter step `step` (0.05 paints
+  // and plots, 0.5 the coarse hit tests). The classes' shapes differ here.
+  virtual void BuildStepPoints(TPointBuffer& out, double step) const;
+  // Appends the open (or, for closed outlines, wrapped) smoothed path.
+  void BuildOpenPoints(TPointBuffer& out, double step) const;
+  void BuildClosedPoints(TPointBuffer& out, double step) const;
   // Chamfer (glFase) or rounding of corner node i+1 between nodes i and i+2, wrapped.
-  void EmitCorner(int i);
-  void EndPolyline(std::size_t start);
+  void EmitCorner(TPointBuffer& out, int i, double step) const;
 
   // A click point or a band rectangle, in device pixels, with a logical box
   // around it so segments far away are passed over before any rounding.
@@ -116,12 +117,12 @@ class TLinie : public TBauteil {
   Probe RectProbe(const TRect& device, Canvas& c) const;
   // Hit geometry: does a segment's hexagon, or the point buffer, meet the probe?
   bool SegmentHits(TPoint a, TPoint b, Canvas& c, const Probe& probe) const;
-  bool PointBufferHits(Canvas& c, const Probe& probe, bool useFill);
-  bool PointBufferContains(Canvas& c, TPoint device) const;
+  bool PointBufferHits(Canvas& c, const TPointBuffer& b, const Probe& probe, bool useFill) const;
+  static bool PointBufferContains(Canvas& c, const TPointBuffer& b, TPoint device);
   bool OutlineHits(Canvas& c, const Probe& probe, bool fill);
   // Closing segment and interior of an unsmoothed closed outline.
   bool ClosedStraightHits(Canvas& c, const Probe& probe);
-  Region PointBufferRegion(Canvas& c, const TRect& within) const;
+  static Region PointBufferRegion(Canvas& c, const TPointBuffer& b, const TRect& within);
   TRect DeviceRect(TRect logical, Canvas& c) const;
   // The coarse hit box: bounds grown by 20 units, in device pixels.
   bool InCoarseBox(const TWorldRect& bounds, TPoint device, Canvas& c) const;

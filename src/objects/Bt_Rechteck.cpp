@@ -11,11 +11,10 @@ constexpr Text3 txKnoten{" Knoten", " Points", " Points"};
 
 TRechteck::TRechteck() { Geschlossen = true; }
 
-void TRechteck::BuildPoints() {
-  FreePoints();
-  Points.reserve(std::size_t(NodeCount()) * 80);
-  if (Geschlossen) BuildClosedPoints();
-  else BuildOpenPoints();
+void TRechteck::BuildStepPoints(TPointBuffer& out, double step) const {
+  out.Points.reserve(out.Points.size() + std::size_t(NodeCount()) * 80);
+  if (Geschlossen) BuildClosedPoints(out, step);
+  else BuildOpenPoints(out, step);
 }
 
 bool TRechteck::HitTest(TPoint device, Canvas& c) {

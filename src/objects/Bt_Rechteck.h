@@ -11,7 +11,7 @@ class TRechteck : public TLinie {
   const char* ClassName() const override { return "TRechteck"; }
 
   bool HitTest(TPoint device, Canvas& c) override;
-  void BuildPoints() override;
+  void BuildStepPoints(TPointBuffer& out, double step) const override;
   bool CanDeleteNode() override { return NodeCount() > 3; }
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;

@@ -51,23 +51,23 @@ void TSkaleBogen::BuildOutline() {
 
 // A band of constant width keeps its two end edges straight: each edge is an
 // open spline, joined by lines at the ends. The others are one closed spline.
-void TSkaleBogen::BuildPoints() {
+void TSkaleBogen::BuildStepPoints(TPointBuffer& out, double step) const {
   if (Verlauf != vlKonstant || !Glaetten || GlaettenStil != glSpline || NodeCount() != 2 * NodesPerEdge) {
-    TRechteck::BuildPoints();
+    TRechteck::BuildStepPoints(out, step);
     return;
   }
-  FreePoints();
-  Points.reserve(std::size_t(NodeCount()) * 80);
+  const std::size_t start = out.Points.size();
+  out.Points.reserve(start + std::size_t(NodeCount()) * 80);
   auto rp = [&](int i) { return RoundPoint(Node(i)); };
   auto mid = [&](int i, int j) { return RoundPoint(MidPoint(Node(i), Node(j))); };
   for (int first : {0, NodesPerEdge}) {
     const int last = first + NodesPerEdge - 1;
-    Emit(rp(first));
-    for (int i = first; i + 2 <= last; ++i) EmitCurve(mid(i, i + 1), rp(i + 1), mid(i + 1, i + 2));
-    Emit(rp(last));
+    out.Points.push_back(rp(first));
+    for (int i = first; i + 2 <= last; ++i) AppendQuadCurve(out.Points, mid(i, i + 1), rp(i + 1), mid(i + 1, i + 2), step);
+    out.Points.push_back(rp(last));
   }
-  Emit(rp(0));
-  EndPolyline(0);
+  out.Points.push_back(rp(0));
+  out.EndPolyline(start);
 }
 
 TWorldRect TSkaleBogen::GetPaintBounds() {

@@ -28,7 +28,7 @@ class TSkaleBogen : public TRechteck {
 
   // Nodes from the fields below (the stored record holds only the nodes).
   void BuildOutline();
-  void BuildPoints() override;
+  void BuildStepPoints(TPointBuffer& out, double step) const override;
   // Both outline forms run inside their nodes' hull: culling needs no curve.
   TWorldRect GetPaintBounds() override;
   void WriteRecord(TWriter& w) override;

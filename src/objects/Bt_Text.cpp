@@ -663,12 +663,16 @@ void TTextLabel::Mirror(bool vertical, TWorldRect axis) {
 
 // ---------------------------------------------------------------- points and plot
 
-void TTextLabel::BuildPoints() {
-  FreePoints();
+void TTextLabel::BuildPoints(TPointBuffer& out) {
   HeightFromFrame();
   TTextOutline o = BuildOutline();
-  Points = std::move(o.Points);
-  PolyCounts = std::move(o.Counts);
+  if (out.Points.empty()) {
+    out.Points = std::move(o.Points);
+    out.Counts = std::move(o.Counts);
+  } else {
+    out.Points.insert(out.Points.end(), o.Points.begin(), o.Points.end());
+    out.Counts.insert(out.Counts.end(), o.Counts.begin(), o.Counts.end());
+  }
 }
 
 void TTextLabel::Plot(TToolPathSink& f) {

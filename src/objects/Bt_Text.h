@@ -59,7 +59,7 @@ class TTextLabel : public TBauteil {
   void SetSHXFontname(const std::string& v) override { FontParams.SHXFontname = v; }
   void SetFontName(const std::string& name) override;
   void SetFontHoehe(std::int32_t h) override;
-  void BuildPoints() override;
+  void BuildPoints(TPointBuffer& out) override;
   std::string GetName() override;
   void Plot(TToolPathSink& f) override;
   void ApplyFontParams(const TFontParams& p) override;

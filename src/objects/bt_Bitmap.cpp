@@ -48,11 +48,9 @@ TRect PictureRect(const TLinie& p) {
 
 Region TBildRahmen::GetRegion(Canvas& c, const TRect& within) {
   if (NodeCount() < 2) return {};
-  SplineStep = 0.05;
-  BuildPoints();
-  Region r = PointBufferRegion(c, within);
-  FreePoints();
-  return r;
+  TScratchPoints pts;
+  BuildStepPoints(*pts, 0.05);
+  return PointBufferRegion(c, *pts, within);
 }
 
 bool TBildRahmen::HitTest(TPoint device, Canvas& c) {
@@ -60,11 +58,9 @@ bool TBildRahmen::HitTest(TPoint device, Canvas& c) {
   if (InOutline(c)) return TRechteck::HitTest(device, c);
   if (NodeCount() < 2 || !InCoarseBox(GetBounds(), device, c)) return false;
   // The whole picture area hits, drawn or not.
-  SplineStep = 0.5;
-  BuildPoints();
-  const bool hit = PointBufferContains(c, device);
-  FreePoints();
-  return hit;
+  TScratchPoints pts;
+  BuildStepPoints(*pts, 0.5);
+  return PointBufferContains(c, *pts, device);
 }
 
 std::vector<std::uint8_t> TBildRahmen::ReadInlineFile(TReader& r, std::size_t headSize,

@@ -183,7 +183,7 @@ void PaintFontSample(QPainter& painter, const QRect& box, const TFontParams& set
   }
   const Extended l = box.left(), t = box.top(), r = box.left() + w, b = box.top() + box.height();
   label.Corners = {TWorldPoint{l, t}, TWorldPoint{r, t}, TWorldPoint{r, b}, TWorldPoint{l, b}};
-  label.BuildPoints();
+  label.HeightFromFrame();
   QtCanvas canvas(painter);
   label.Paint(canvas);
 }

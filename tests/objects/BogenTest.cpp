@@ -10,6 +10,7 @@
 #include "foundation/RecordingCanvas.h"
 #include "foundation/Stream.h"
 #include "objects/ClassTable.h"
+#include "objects/PointsTestUtil.h"
 #include "RoundTestUtil.h"
 
 namespace fs = std::filesystem;
@@ -58,24 +59,24 @@ TEST(Bogen, StylesCloseThroughCentreOrChord) {
   TBogen a;
   MakeArc(a, {2000, 1000}, {1000, 2000});
   const TPoint first = RoundPoint(a.Node(0)), centre{1000, 1000};
-  a.BuildPoints();
-  ASSERT_EQ(a.PolyCounts.size(), 1u);
-  const std::size_t open = a.Points.size();
+  TPointBuffer b = Built(a);
+  ASSERT_EQ(b.Counts.size(), 1u);
+  const std::size_t open = b.Points.size();
   EXPECT_FALSE(a.Geschlossen);
-  EXPECT_EQ(a.Points.front(), first);
+  EXPECT_EQ(b.Points.front(), first);
 
   a.SetStil(TBogen::StilTorte);
-  a.BuildPoints();
-  ASSERT_EQ(a.Points.size(), open + 2);
-  EXPECT_EQ(a.Points[open], centre);
-  EXPECT_EQ(a.Points[open + 1], first);
-  EXPECT_EQ(a.PolyCounts[0], int(open + 2));
+  b = Built(a);
+  ASSERT_EQ(b.Points.size(), open + 2);
+  EXPECT_EQ(b.Points[open], centre);
+  EXPECT_EQ(b.Points[open + 1], first);
+  EXPECT_EQ(b.Counts[0], int(open + 2));
   EXPECT_TRUE(a.Geschlossen);
 
   a.SetStil(TBogen::StilSehne);
-  a.BuildPoints();
-  ASSERT_EQ(a.Points.size(), open + 1);
-  EXPECT_EQ(a.Points.back(), first);
+  b = Built(a);
+  ASSERT_EQ(b.Points.size(), open + 1);
+  EXPECT_EQ(b.Points.back(), first);
   EXPECT_TRUE(a.Geschlossen);
 
   // A filled pie paints as a polygon; the open arc as a line.

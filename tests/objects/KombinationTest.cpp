@@ -8,6 +8,7 @@
 #include "objects/Bt_Kreis.h"
 #include "objects/Bt_Rechteck.h"
 #include "objects/ClassTable.h"
+#include "objects/PointsTestUtil.h"
 #include "RoundTestUtil.h"
 
 namespace {
@@ -47,10 +48,9 @@ TEST(Kombination, NestedOutlinesPaintAndHitAsAFrame) {
 TEST(Kombination, HiddenMemberLeavesTheOutline) {
   auto k = Frame();
   k->Member(1)->SetHidden(true);
-  k->BuildPoints();
-  EXPECT_EQ(k->PolyCounts, (std::vector<int>{5}));
-  EXPECT_EQ(k->PunktZahl, 5);
-  k->FreePoints();
+  const TPointBuffer b = Built(*k);
+  EXPECT_EQ(b.Counts, (std::vector<int>{5}));
+  EXPECT_EQ(b.Points.size(), 5u);
   RecordingCanvas c;
   EXPECT_TRUE(k->HitTest({500, 500}, c));  // no hole any more
 }
@@ -68,14 +68,11 @@ TEST(Kombination, OutlineFollowsChangesMadeToMembersDirectly) {
   for (std::size_t i = 5; i < 10; ++i) moved[i].X += 100;
   EXPECT_EQ(c.Last(DrawKind::PolyPolygon)->Points, moved);
   static_cast<TRechteck*>(k->Member(0))->Node(2).X = 2000;
-  k->BuildPoints();
-  EXPECT_EQ(k->Points[2], (TPoint{2000, 1000}));
+  EXPECT_EQ(Built(*k).Points[2], (TPoint{2000, 1000}));
   k->Member(0)->SetGlaetten(true);
-  k->BuildPoints();
-  EXPECT_GT(k->PunktZahl, 10);
+  EXPECT_GT(Built(*k).Points.size(), 10u);
   k->Member(0)->SetHidden(true);
-  k->BuildPoints();
-  EXPECT_EQ(k->PolyCounts, (std::vector<int>{5}));
+  EXPECT_EQ(Built(*k).Counts, (std::vector<int>{5}));
 }
 
 TEST(Kombination, BoundsFromTheKeptOutlineEqualTheMembersOwn) {

@@ -18,6 +18,7 @@
 #include "objects/Bt_Linie.h"
 #include "objects/Bt_Polygon.h"
 #include "objects/Bt_Rechteck.h"
+#include "objects/PointsTestUtil.h"
 #include "RoundTestUtil.h"
 
 namespace {
@@ -68,14 +69,14 @@ TEST(LiniePoints, CountsOfEverySmoothingStyle) {
     r.SetGlaetten(c.smooth);
     r.SetGlaettenStil(c.stil);
     r.SetGlaettenBetrag(100);
-    r.BuildPoints();
-    EXPECT_EQ(int(r.Points.size()), c.points);
-    EXPECT_EQ(r.PolyCounts.size(), c.points ? 1u : 0u);
+    const TPointBuffer b = Built(r);
+    EXPECT_EQ(int(b.Points.size()), c.points);
+    EXPECT_EQ(b.Counts.size(), c.points ? 1u : 0u);
     if (c.points) {
-      EXPECT_EQ(r.PolyCounts[0], c.points);
+      EXPECT_EQ(b.Counts[0], c.points);
     }
     if (c.closed && c.points) {
-      EXPECT_EQ(r.Points.front(), r.Points.back());
+      EXPECT_EQ(b.Points.front(), b.Points.back());
     }
   }
 }
@@ -86,8 +87,7 @@ TEST(LiniePoints, CoarseStepGivesFourPointsACurve) {
   l.SetGlaetten(true);
   l.SetGlaettenStil(glSpline);
   l.SplineStep = 0.5;
-  l.BuildPoints();
-  EXPECT_EQ(l.Points.size(), 1u + 4u + 1u);
+  EXPECT_EQ(Built(l).Points.size(), 1u + 4u + 1u);
 }
 
 TEST(LiniePoints, SplineCurveValuesRoundHalfToEven) {
@@ -95,15 +95,15 @@ TEST(LiniePoints, SplineCurveValuesRoundHalfToEven) {
   AddNodes(l, {{0, 0}, {100, 0}, {100, 100}});
   l.SetGlaetten(true);
   l.SetGlaettenStil(glSpline);
-  l.BuildPoints();
-  ASSERT_EQ(l.Points.size(), 23u);
-  EXPECT_EQ(l.Points[0], (TPoint{0, 0}));
-  EXPECT_EQ(l.Points[1], (TPoint{50, 0}));      // first midpoint
+  const std::vector<TPoint> p = Built(l).Points;
+  ASSERT_EQ(p.size(), 23u);
+  EXPECT_EQ(p[0], (TPoint{0, 0}));
+  EXPECT_EQ(p[1], (TPoint{50, 0}));      // first midpoint
   // t has crept just past 0.5 (ten steps of the double 0.05, summed in extended
   // precision): (87.5+, 12.5+) rounds up on both axes.
-  EXPECT_EQ(l.Points[11], (TPoint{88, 13}));
-  EXPECT_EQ(l.Points[21], (TPoint{100, 50}));   // the curve's end
-  EXPECT_EQ(l.Points[22], (TPoint{100, 100}));  // last node
+  EXPECT_EQ(p[11], (TPoint{88, 13}));
+  EXPECT_EQ(p[21], (TPoint{100, 50}));   // the curve's end
+  EXPECT_EQ(p[22], (TPoint{100, 100}));  // last node
 }
 
 // The curve formula as a plain loop in long double: the reference that the
@@ -157,9 +157,8 @@ TEST(LiniePoints, ChamferLongerThanItsSegmentCutsToTheNeighbour) {
   l.SetGlaetten(true);
   l.SetGlaettenStil(glFase);
   l.SetGlaettenBetrag(300);
-  l.BuildPoints();
   const std::vector<TPoint> expected = {{0, 0}, {0, 0}, {100, 300}, {100, 1000}};
-  EXPECT_EQ(l.Points, expected);
+  EXPECT_EQ(Built(l).Points, expected);
 }
 
 TEST(LiniePoints, NegativeOrBrokenAmountLeavesTheCorner) {
@@ -171,13 +170,12 @@ TEST(LiniePoints, NegativeOrBrokenAmountLeavesTheCorner) {
       l.SetGlaetten(true);
       l.SetGlaettenStil(stil);
       l.SetGlaettenBetrag(amount);
-      l.BuildPoints();
-      for (const TPoint& p : l.Points) {
+      const std::vector<TPoint> pts = Built(l).Points;
+      for (const TPoint& p : pts) {
         EXPECT_TRUE(p.X >= 0 && p.X <= 100 && p.Y >= 0 && p.Y <= 1000) << p.X << "," << p.Y;
       }
-      EXPECT_EQ(l.Points[1], (TPoint{100, 0}));
-      EXPECT_EQ(l.Points[l.Points.size() - 2], (TPoint{100, 0}));
-      l.FreePoints();
+      EXPECT_EQ(pts[1], (TPoint{100, 0}));
+      EXPECT_EQ(pts[pts.size() - 2], (TPoint{100, 0}));
       const TWorldRect paint = l.GetPaintBounds(), exact = l.GetBounds();
       EXPECT_LE(paint.Left, exact.Left);
       EXPECT_GE(paint.Bottom, exact.Bottom);
@@ -191,9 +189,8 @@ TEST(LiniePoints, FewerThanThreeNodesKeepOnlyTheEnds) {
     AddNodes(l, {{0, 0}, {100, 50}});
     l.SetGlaetten(true);
     l.SetGlaettenStil(s);
-    l.BuildPoints();
     const std::vector<TPoint> ends = {{0, 0}, {100, 50}};
-    EXPECT_EQ(l.Points, s == glBogen ? std::vector<TPoint>{} : ends) << int(s);
+    EXPECT_EQ(Built(l).Points, s == glBogen ? std::vector<TPoint>{} : ends) << int(s);
   }
 }
 
@@ -207,9 +204,7 @@ TEST(LinieBounds, NodesOrSmoothedPointsWidenedByHalfThePen) {
   EXPECT_EQ(l.GetBounds(), (TWorldRect{-10, -10, 110, 110}));
   l.SetGlaetten(true);
   l.SetGlaettenStil(glBogen);  // from (50,0) to (100,50)
-  l.Points = {{1, 2}};         // a caller's buffer survives
   EXPECT_EQ(l.GetBounds(), (TWorldRect{40, -10, 110, 60}));
-  EXPECT_EQ(l.Points.size(), 1u);
   // The cheap estimate always holds the exact bounds.
   const TWorldRect cheap = l.CheapBounds(), exact = l.GetBounds();
   EXPECT_LE(cheap.Left, exact.Left);
@@ -487,7 +482,6 @@ TEST(LiniePaint, ClosedFilledAsPolygonOpenAsPolyline) {
   l.Paint(c);
   EXPECT_EQ(c.Count(DrawKind::PolyPolygon), 0);
   EXPECT_EQ(c.Count(DrawKind::PolyPolyline), 1);
-  EXPECT_TRUE(l.Points.empty());  // buffer released
 }
 
 TEST(LiniePaint, VisibilityRule) {
@@ -669,16 +663,15 @@ bool ReferenceHit(TLinie& l, TPoint d, Canvas& c, bool rechteck) {
       for (int i = 0; i + 1 < l.NodeCount() && !hit; ++i) hit = hexHit(RoundPoint(l.Node(i)), RoundPoint(l.Node(i + 1)));
     } else {
       l.SplineStep = 0.5;
-      l.BuildPoints();
-      if (l.IsFilled() && l.Geschlossen && !l.UmrissFlag) {
-        std::vector<TPoint> dev = l.Points;
-        c.LPtoDP(dev.data(), int(dev.size()));
-        hit = Region::FromPolyPolygon(dev.data(), l.PolyCounts.data(), int(l.PolyCounts.size())).Contains(d.X, d.Y);
-      } else {
-        for (std::size_t i = 0; i + 1 < l.Points.size() && !hit; ++i) hit = hexHit(l.Points[i], l.Points[i + 1]);
-      }
-      l.FreePoints();
+      const TPointBuffer b = Built(l);
       l.SplineStep = 0.05;
+      if (l.IsFilled() && l.Geschlossen && !l.UmrissFlag) {
+        std::vector<TPoint> dev = b.Points;
+        c.LPtoDP(dev.data(), int(dev.size()));
+        hit = Region::FromPolyPolygon(dev.data(), b.Counts.data(), b.Polys()).Contains(d.X, d.Y);
+      } else {
+        for (std::size_t i = 0; i + 1 < b.Points.size() && !hit; ++i) hit = hexHit(b.Points[i], b.Points[i + 1]);
+      }
     }
   }
   if (hit || !rechteck) return hit;
@@ -736,13 +729,12 @@ TEST(LinieRegion, StrokeRegionIsTheUnionOfTheSegmentHexagons) {
     l.SetGlaettenStil(glRundung);
     l.SetGlaettenBetrag(80);
     Region expected;
-    l.BuildPoints();
-    for (std::size_t i = 0; i + 1 < l.Points.size(); ++i) {
-      auto hex = l.SegmentHexagon(l.Points[i], l.Points[i + 1]);
+    const std::vector<TPoint> pts = Built(l).Points;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+      auto hex = l.SegmentHexagon(pts[i], pts[i + 1]);
       c.LPtoDP(hex.data(), 7);
       expected.CombineOr(Region::FromPolygon(hex.data(), 7, Region::Fill::Winding));
     }
-    l.FreePoints();
     EXPECT_EQ(l.GetRegion(c), expected) << "viewport " << viewExt;
   }
 }

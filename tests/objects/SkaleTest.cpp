@@ -11,6 +11,7 @@
 #include "foundation/ToolPath.h"
 #include "objects/Bt_Linie.h"
 #include "objects/ClassTable.h"
+#include "objects/PointsTestUtil.h"
 #include "RoundTestUtil.h"
 
 namespace {
@@ -79,9 +80,9 @@ TEST(SkaleBogen, OutlineWidthFollowsTheProfile) {
 TEST(SkaleBogen, ConstantBandKeepsStraightEndEdgesOthersAreOneClosedSpline) {
   auto band = Band(vlKonstant, 500);
   TSkaleBogen& constant = *band;
-  constant.BuildPoints();
-  ASSERT_EQ(constant.PolyCounts.size(), 1u);
-  const auto& p = constant.Points;
+  const TPointBuffer built = Built(constant);
+  ASSERT_EQ(built.Counts.size(), 1u);
+  const auto& p = built.Points;
   auto at = [&](TPoint q) { return std::find(p.begin(), p.end(), q) - p.begin(); };
   const auto end16 = at(RoundPoint(constant.Node(16))), start17 = at(RoundPoint(constant.Node(17)));
   ASSERT_LT(end16, std::ptrdiff_t(p.size()));
@@ -92,12 +93,11 @@ TEST(SkaleBogen, ConstantBandKeepsStraightEndEdgesOthersAreOneClosedSpline) {
 
   auto risingBand = Band(vlSteigend, 500);
   TSkaleBogen& rising = *risingBand;
-  rising.BuildPoints();
-  ASSERT_EQ(rising.PolyCounts.size(), 1u);
+  const TPointBuffer r = Built(rising);
+  ASSERT_EQ(r.Counts.size(), 1u);
   // A closed spline passes by its nodes, never through them.
-  EXPECT_EQ(std::find(rising.Points.begin(), rising.Points.end(), RoundPoint(rising.Node(8))),
-            rising.Points.end());
-  EXPECT_EQ(rising.Points.front(), rising.Points.back());
+  EXPECT_EQ(std::find(r.Points.begin(), r.Points.end(), RoundPoint(rising.Node(8))), r.Points.end());
+  EXPECT_EQ(r.Points.front(), r.Points.back());
 }
 
 TEST(SkaleBogen, RecordRoundTripsAndClampsTheProfile) {
@@ -138,11 +138,10 @@ TEST(SkaleBogen, PaintsAndPlotsTheSamePoints) {
   b.SetStiftTool(stGravierer);
   TToolPathRecorder rec;
   b.Plot(rec);
-  b.BuildPoints();
   std::vector<TPoint> cut;
   for (const auto& s : rec.Steps)
     if (s.Step == TToolStep::Move || s.Step == TToolStep::Line) cut.push_back(s.P);
-  EXPECT_EQ(cut, b.Points);
+  EXPECT_EQ(cut, Built(b).Points);
   RecordingCanvas c;
   b.Paint(c);
   EXPECT_FALSE(c.Calls.empty());

@@ -12,6 +12,7 @@
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Kombination.h"
 #include "objects/ClassTable.h"
+#include "objects/PointsTestUtil.h"
 #include "RoundTestUtil.h"
 #include "TextTestUtil.h"
 
@@ -544,9 +545,8 @@ TEST_F(TextTest, TextInACombinationJoinsItsContours) {
   k.AddMember(Rect(0, 0, 3000, 1000));
   k.AddMember(MakeText("O", {1000, 200}, 400));
   k.SetBrushStyle(bsSolid);
-  k.BuildPoints();
   // The rectangle's outline and the letter's two contours, one poly-polygon.
-  EXPECT_EQ(k.PolyCounts.size(), 3u);
+  EXPECT_EQ(Built(k).Counts.size(), 3u);
   RecordingCanvas c;
   k.Paint(c);
   const DrawCall* p = c.Last(DrawKind::PolyPolygon);
