@@ -61,7 +61,7 @@ bool AppendOutlineKey(TBauteil& m, std::vector<Extended>& key) {
     const auto& b = static_cast<TBogen&>(m);
     key.insert(key.end(), {Extended(b.Stil), b.Mittelpunkt.X, b.Mittelpunkt.Y});
   }
-  for (const auto& n : l->Nodes) key.insert(key.end(), {n->X, n->Y});
+  for (const auto& n : l->Nodes) key.insert(key.end(), {n.X, n.Y});
   return true;
 }
 

@@ -36,7 +36,7 @@ bool TLinie::AddNode(TWorldPoint p) {
     AppPrompts().Beep();
     return false;
   }
-  Nodes.push_back(std::make_unique<TKnoten>(p));
+  Nodes.push_back(p);
   return true;
 }
 
@@ -45,7 +45,7 @@ bool TLinie::InsertFirstNode(TWorldPoint p) {
     AppPrompts().Beep();
     return false;
   }
-  Nodes.insert(Nodes.begin(), std::make_unique<TKnoten>(p));
+  Nodes.insert(Nodes.begin(), p);
   return true;
 }
 
@@ -62,7 +62,7 @@ int TLinie::WrapIndex(int i) const {
 
 int TLinie::IndexOf(const TKnoten* node) const {
   for (int i = 0; i < NodeCount(); ++i)
-    if (Nodes[std::size_t(i)].get() == node) return i;
+    if (&Nodes[std::size_t(i)] == node) return i;
   return -1;
 }
 
@@ -76,24 +76,24 @@ void TLinie::InsertNode(TKnoten* node) {
     return;
   }
   const TWorldPoint pred = i == 0 ? Node(NodeCount() - 1) : Node(i - 1);
-  auto fresh = std::make_unique<TKnoten>(MidPoint(*node, pred));
-  if (i == 0) Nodes.push_back(std::move(fresh));
-  else Nodes.insert(Nodes.begin() + i, std::move(fresh));
+  const TKnoten fresh = MidPoint(*node, pred);  // before the block may move
+  if (i == 0) Nodes.push_back(fresh);
+  else Nodes.insert(Nodes.begin() + i, fresh);
 }
 
 // ---------------------------------------------------------------- transforms
 
 void TLinie::MoveBy(TWorldPoint d) {
-  for (auto& n : Nodes) *n = OffsetPoint(*n, d);
+  for (auto& n : Nodes) n = OffsetPoint(n, d);
 }
 void TLinie::ScaleBy(TWorldPoint c, Extended fx, Extended fy) {
-  for (auto& n : Nodes) *n = ScalePoint(*n, c, fx, fy);
+  for (auto& n : Nodes) n = ScalePoint(n, c, fx, fy);
 }
 void TLinie::Rotate(TWorldPoint c, Extended a) {
-  for (auto& n : Nodes) *n = RotatePoint(*n, c, a);
+  for (auto& n : Nodes) n = RotatePoint(n, c, a);
 }
 void TLinie::Mirror(bool vertical, TWorldRect axis) {
-  for (auto& n : Nodes) *n = MirrorPoint(*n, axis, vertical);
+  for (auto& n : Nodes) n = MirrorPoint(n, axis, vertical);
 }
 
 // ---------------------------------------------------------------- point building
@@ -264,7 +264,7 @@ TWorldRect TLinie::GetBounds() {
     for (const TPoint& p : pts->Points) grow(p.X, p.Y);
     if (pts->Points.empty()) return {};
   } else {
-    for (const auto& n : Nodes) grow(n->X, n->Y);
+    for (const auto& n : Nodes) grow(n.X, n.Y);
   }
   const Extended h = StiftBreite / 2;
   r.Left -= h;
@@ -284,10 +284,10 @@ TWorldRect TLinie::CheapBounds() const {
   if (Nodes.empty()) return {};
   TWorldRect r = SentinelRect;
   for (const auto& n : Nodes) {
-    r.Left = std::min(r.Left, n->X);
-    r.Top = std::min(r.Top, n->Y);
-    r.Right = std::max(r.Right, n->X);
-    r.Bottom = std::max(r.Bottom, n->Y);
+    r.Left = std::min(r.Left, n.X);
+    r.Top = std::min(r.Top, n.Y);
+    r.Right = std::max(r.Right, n.X);
+    r.Bottom = std::max(r.Bottom, n.Y);
   }
   // Smoothed points stay inside the nodes' hull, up to their rounding.
   const Extended h = std::fabs(StiftBreite) / 2 + 1;
@@ -567,7 +567,7 @@ void TLinie::PaintNodes(Canvas& c) {
   c.Pen.Style = TPenStyle::Solid;
   c.Brush.Style = bsClear;
   for (const auto& n : Nodes) {
-    const TPoint d = c.LPtoDP(RoundPoint(*n));
+    const TPoint d = c.LPtoDP(RoundPoint(n));
     for (int half : {4, 3}) {
       c.Pen.Color = half == 4 ? clGray : clSilver;
       const TPoint a = c.DPtoLP(TPoint{d.X - half, d.Y - half});
@@ -583,7 +583,7 @@ void TLinie::PaintDragFeedback(Canvas& c, const TKnoten* dragged, TWorldPoint at
   if (Nodes.empty()) return;
   std::vector<TPoint> pts;
   pts.reserve(Nodes.size());
-  for (const auto& n : Nodes) pts.push_back(RoundPoint(n.get() == dragged ? at : *n));
+  for (const auto& n : Nodes) pts.push_back(RoundPoint(&n == dragged ? at : n));
   c.Pen.Color = clBlack;
   c.Pen.Width = Round(StiftBreite);
   c.Pen.Style = TPenStyle::Solid;
@@ -595,7 +595,7 @@ void TLinie::PaintDragFeedback(Canvas& c, const TKnoten* dragged, TWorldPoint at
 void TLinie::InvalidateNodes(InvalidateFn fn, void* ctx, Canvas& c) {
   if (!fn) return;
   for (const auto& n : Nodes) {
-    const TPoint d = c.LPtoDP(RoundPoint(*n));
+    const TPoint d = c.LPtoDP(RoundPoint(n));
     fn(ctx, TRect{d.X - 5 - 2, d.Y - 5 - 2, d.X + 5 + 2, d.Y + 5 + 2});
   }
 }
@@ -603,8 +603,8 @@ void TLinie::InvalidateNodes(InvalidateFn fn, void* ctx, Canvas& c) {
 TKnoten* TLinie::NodeAt(TPoint device, Canvas& c) {
   if (HiddenOn(c) || !WillsteKnoten) return nullptr;
   for (auto& n : Nodes) {
-    const TPoint d = c.LPtoDP(RoundPoint(*n));
-    if (PtInRect(TRect{d.X - 5, d.Y - 5, d.X + 5, d.Y + 5}, device)) return n.get();
+    const TPoint d = c.LPtoDP(RoundPoint(n));
+    if (PtInRect(TRect{d.X - 5, d.Y - 5, d.X + 5, d.Y + 5}, device)) return &n;
   }
   return nullptr;
 }
@@ -627,8 +627,8 @@ void TLinie::WriteRecord(TWriter& w) {
   TBauteil::WriteRecord(w);
   w.WriteInteger(NodeCount() - 1);
   for (const auto& n : Nodes) {
-    w.WriteFloat(n->X);
-    w.WriteFloat(n->Y);
+    w.WriteFloat(n.X);
+    w.WriteFloat(n.Y);
   }
 }
 
@@ -644,7 +644,7 @@ void TLinie::ReadRecord(TReader& r) {
     const Extended x = r.ReadFloat(), y = r.ReadFloat();
     if (!Limits::CoordOk(x) || !Limits::CoordOk(y)) r.Fail(txNodeRange);
     // Values past the node limit are read so the next record starts right.
-    if (NodeCount() < MaxNodes) Nodes.push_back(std::make_unique<TKnoten>(TKnoten{x, y}));
+    if (NodeCount() < MaxNodes) Nodes.push_back(TKnoten{x, y});
   }
 }
 

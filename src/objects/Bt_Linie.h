@@ -30,8 +30,8 @@ class TLinie : public TBauteil {
   void ClearNodes() { Nodes.clear(); }
   int NodeCount() const { return static_cast<int>(Nodes.size()); }
   int WrapIndex(int i) const;
-  TKnoten& Node(int i) { return *Nodes[static_cast<std::size_t>(i)]; }
-  const TKnoten& Node(int i) const { return *Nodes[static_cast<std::size_t>(i)]; }
+  TKnoten& Node(int i) { return Nodes[static_cast<std::size_t>(i)]; }
+  const TKnoten& Node(int i) const { return Nodes[static_cast<std::size_t>(i)]; }
   int IndexOf(const TKnoten* node) const;  // -1 when not ours
 
   // ---- overrides ----
@@ -72,7 +72,9 @@ class TLinie : public TBauteil {
   // nodes' hull (NodeHullHoldsPoints).
   TWorldRect CheapBounds() const;
 
-  std::vector<std::unique_ptr<TKnoten>> Nodes;
+  // One block for all nodes: a TKnoten* stays valid until the list changes
+  // (add, insert, delete, clear, read), so holders re-resolve it after that.
+  std::vector<TKnoten> Nodes;
   double SplineStep = 0.05;
   bool Geschlossen = false;
 

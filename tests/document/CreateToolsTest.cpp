@@ -508,6 +508,47 @@ TEST_F(CreateToolsTest, NodeMenuInsertsAndDeletesTheNodeUnderTheMouse) {
   EXPECT_FALSE(e.DeleteNodeAtCursor());
 }
 
+// The nodes lie in one block that moves when a node is inserted: a drag
+// started after that must still move the node under the mouse, and only it.
+TEST_F(CreateToolsTest, NodeDragAfterAnInsertMovesTheNodeUnderTheMouse) {
+  auto line = std::make_unique<TLinie>();
+  for (TWorldPoint n : {TWorldPoint{1000, 1000}, {3000, 1000}}) line->AddNode(n);
+  line->SetWillsteKnoten(true);
+  TBauteil* l = p.AddObject(std::move(line));
+  p.SetSelected(l, true);
+  auto& ln = static_cast<TLinie&>(*l);
+  const TKnoten* blockBefore = &ln.Node(0);
+  Move(3002, 1001);
+  ASSERT_TRUE(e.InsertNodeAtCursor());  // (2000, 1000) before (3000, 1000)
+  Move(1000, 1000);
+  ASSERT_TRUE(e.InsertNodeAtCursor());  // the first node: (2000, 1000) appended
+  ASSERT_NE(&ln.Node(0), blockBefore);  // the block grew and moved
+
+  Move(3001, 1002);
+  Press(3001, 1002);
+  Move(3500, 2000);
+  Move(4000, 2500);
+  Release(4000, 2500);
+  const std::vector<TWorldPoint> dragged{{1000, 1000}, {2000, 1000}, {4000, 2500}, {2000, 1000}};
+  EXPECT_TRUE(Same(NodesOf(ln), dragged));
+  EXPECT_EQ(p.UndoStack().UndoCount(), 3u);
+
+  // Undo replaces the objects: a drag on the restored line moves its own node.
+  ASSERT_TRUE(p.Undo());
+  auto& restored = static_cast<TLinie&>(*p.Bauteile.back());
+  EXPECT_TRUE(Same(NodesOf(restored), {{1000, 1000}, {2000, 1000}, {3000, 1000}, {2000, 1000}}));
+  p.SetSelected(&restored, true);
+  Move(1000, 1000);
+  Press(1000, 1000);
+  Move(500, 500);
+  Release(500, 500);
+  EXPECT_TRUE(Same(NodesOf(restored), {{500, 500}, {2000, 1000}, {3000, 1000}, {2000, 1000}}));
+  ASSERT_TRUE(p.Undo());
+  ASSERT_TRUE(p.Redo());
+  EXPECT_TRUE(Same(NodesOf(static_cast<TLinie&>(*p.Bauteile.back())),
+                   {{500, 500}, {2000, 1000}, {3000, 1000}, {2000, 1000}}));
+}
+
 TEST_F(CreateToolsTest, NodeMenuRefusesTheLastTwoNodesOfALine) {
   auto line = std::make_unique<TLinie>();
   for (TWorldPoint n : {TWorldPoint{1000, 1000}, {3000, 1000}}) line->AddNode(n);

@@ -29,7 +29,7 @@ int Warnings(const ScriptedPrompts& p) {
 
 std::vector<TWorldPoint> NodesOf(const TBauteil* b) {
   std::vector<TWorldPoint> out;
-  for (const auto& n : static_cast<const TLinie*>(b)->Nodes) out.push_back(*n);
+  for (const auto& n : static_cast<const TLinie*>(b)->Nodes) out.push_back(n);
   return out;
 }
 
