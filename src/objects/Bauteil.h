@@ -224,7 +224,9 @@ class TBauteil {
   static void PatternLineTo(Canvas& c, int x, int y, int period, TStiftPattern pattern);
   static void InflateInvalidate(InvalidateFn fn, void* ctx, Canvas& c, TWorldRect bounds, int pixels);
 
-  // ---- fields, in the order of the object model ----
+  // ---- fields ----
+  // Grouped by size so a panel of many objects pays no padding between them
+  // (the long doubles want 16-byte places); the stored order is the record's.
   bool UmrissFlag = false;
   bool Visible = true;
   bool XORFlag = false;
@@ -233,24 +235,24 @@ class TBauteil {
   bool Glaetten = false;
   bool Fraesen = false;
   bool Gravieren = false;
-  TGlaettenStil GlaettenStil = glFase;
   Extended GlaettenBetrag = 0;
   Extended StiftBreite = 0;
+  TWorldPoint Bezugspunkt{0, 0};
+  std::string Name;
+  std::string Beschreibung;  // at most 40 characters when stored
+  double LibScale = 1.0;
   TColor StiftFarbe = clBlack;
   TColor BrushFarbe = clBlack;
   TColor VerlaufFarbe = clBlack;
+  int LibX = 0, LibY = 0;
+  TGlaettenStil GlaettenStil = glFase;
   TBrushStyle BrushStyle = bsClear;
   TFarbStil VerlaufStyle = fsEinfach;
   TStiftPattern StiftPattern = ptDurchgezogen;
   bool Markiert = false;
-  std::string Name;
   TLaengenmass Einheit = lmMM;
   std::uint8_t Typ = 0;
   bool Gruppenmitglied = false;
-  TWorldPoint Bezugspunkt{0, 0};
-  int LibX = 0, LibY = 0;
-  double LibScale = 1.0;
-  std::string Beschreibung;  // at most 40 characters when stored
   bool Dimensionsteil = false;
 
  protected:
