@@ -12,100 +12,166 @@ constexpr Text3 txNodeRange{"Knotenkoordinate außerhalb des Bereichs", "node co
                             "coordonnée de nœud hors limites"};
 // Valid in all three languages, and what a scaled circle becomes.
 constexpr const char* kKreisName = "Ellipse";
+
+// The 16 angles' cosines and sines and the radius factor, computed as the
+// node loop always did, so a built outline has the bits of a stored one.
+struct TCircleTable {
+  Extended Cos[TKreis::OutlineNodes], Sin[TKreis::OutlineNodes];
+  // The spline through the edge midpoints of the 16-gon touches the circle of radius r.
+  Extended Grow;
+};
+
+const TCircleTable& CircleTable() {
+  static const TCircleTable t = [] {
+    TCircleTable v{};
+    for (int k = 1; k <= TKreis::OutlineNodes; ++k) {
+      const Extended a = 2 * Pi * k / TKreis::OutlineNodes;
+      v.Cos[k - 1] = std::cos(a);
+      v.Sin[k - 1] = std::sin(a);
+    }
+    v.Grow = std::cos((2 * Pi / TKreis::OutlineNodes) / 2);
+    return v;
+  }();
+  return t;
+}
+
+void BuildNodes(TWorldPoint m, TWorldPoint rim, std::vector<TKnoten>& nodes) {
+  Extended r = std::fabs(Distance(m, rim));
+  if (!std::isfinite(r)) r = 0;
+  const TCircleTable& t = CircleTable();
+  const Extended rr = r / t.Grow;
+  nodes.clear();
+  nodes.reserve(TKreis::OutlineNodes);
+  for (int k = 0; k < TKreis::OutlineNodes; ++k) nodes.push_back({m.X + rr * t.Cos[k], m.Y + rr * t.Sin[k]});
+}
+
+std::vector<std::uint8_t> RecordBytes(TBauteil& b) {
+  TMemoryStream s;
+  {
+    TWriter w(s, 1024);
+    b.WriteRecord(w);
+  }
+  return std::move(s.Bytes());
+}
 }  // namespace
 
-TKreis::TKreis() {
+TKreis::TKreis() : umriss_(std::make_unique<TRechteck>()) {
   Typ = TypKreis;
   StiftBreite = 25;
   StiftFarbe = clBlack;
   BrushFarbe = clBlack;
-  umriss_.Glaetten = true;
-  umriss_.GlaettenStil = glSpline;
-  umriss_.Geschlossen = true;
-  SyncOutline();
+  // Until BuildCircleNodes a new circle holds an outline without nodes.
+  umriss_->Glaetten = true;
+  umriss_->GlaettenStil = glSpline;
+  umriss_->Geschlossen = true;
+  SyncOutline(*umriss_);
 }
 
 TKreis::~TKreis() = default;
 
-void TKreis::SyncOutline() {
+void TKreis::SyncOutline(TRechteck& o) const {
   // Writes only what differs: once in step (after reading, after a setter),
   // passes that paint the circle on several threads at once write nothing.
   auto sync = [](auto& to, const auto& from) {
     if (!(to == from)) to = from;
   };
-  sync(umriss_.StiftBreite, StiftBreite);
-  sync(umriss_.StiftFarbe, StiftFarbe);
-  sync(umriss_.StiftPattern, StiftPattern);
-  sync(umriss_.BrushStyle, BrushStyle);
-  sync(umriss_.BrushFarbe, BrushFarbe);
-  sync(umriss_.VerlaufStyle, VerlaufStyle);
-  sync(umriss_.VerlaufFarbe, VerlaufFarbe);
-  sync(umriss_.XORFlag, XORFlag);
-  sync(umriss_.Visible, Visible);
-  sync(umriss_.UmrissFlag, UmrissFlag);
-  sync(umriss_.Hidden, Hidden);
-  sync(umriss_.Markiert, Markiert);
-  sync(umriss_.Fraesen, Fraesen);
-  sync(umriss_.Gravieren, Gravieren);
+  sync(o.StiftBreite, StiftBreite);
+  sync(o.StiftFarbe, StiftFarbe);
+  sync(o.StiftPattern, StiftPattern);
+  sync(o.BrushStyle, BrushStyle);
+  sync(o.BrushFarbe, BrushFarbe);
+  sync(o.VerlaufStyle, VerlaufStyle);
+  sync(o.VerlaufFarbe, VerlaufFarbe);
+  sync(o.XORFlag, XORFlag);
+  sync(o.Visible, Visible);
+  sync(o.UmrissFlag, UmrissFlag);
+  sync(o.Hidden, Hidden);
+  sync(o.Markiert, Markiert);
+  sync(o.Fraesen, Fraesen);
+  sync(o.Gravieren, Gravieren);
+}
+
+void TKreis::BuildOutline(TRechteck& o) const {
+  o.Glaetten = true;
+  o.GlaettenStil = glSpline;
+  o.Geschlossen = true;
+  o.Einheit = Einheit;
+  SyncOutline(o);
+  BuildNodes(Mittelpunkt, RandPunkt, o.Nodes);
+}
+
+template <class F>
+decltype(auto) TKreis::WithOutline(F&& f) {
+  if (umriss_) {
+    SyncOutline(*umriss_);
+    return f(*umriss_);
+  }
+  TRechteck o;
+  BuildOutline(o);
+  return f(o);
+}
+
+TRechteck& TKreis::Outline() {
+  if (!umriss_) {
+    umriss_ = std::make_unique<TRechteck>();
+    BuildOutline(*umriss_);
+  }
+  return *umriss_;
+}
+
+void TKreis::DropOutlineIfBuilt() {
+  if (!umriss_) return;
+  SyncOutline(*umriss_);
+  TRechteck built;
+  BuildOutline(built);
+  if (RecordBytes(*umriss_) == RecordBytes(built)) umriss_.reset();
 }
 
 void TKreis::BuildCircleNodes() {
-  Extended r = std::fabs(Distance(Mittelpunkt, RandPunkt));
-  if (!std::isfinite(r)) r = 0;
-  // The spline through the edge midpoints of this 16-gon touches the circle of radius r.
-  const Extended rr = r / std::cos((2 * Pi / OutlineNodes) / 2);
-  umriss_.ClearNodes();
-  for (int k = 1; k <= OutlineNodes; ++k) {
-    const Extended a = 2 * Pi * k / OutlineNodes;
-    umriss_.AddNode({Mittelpunkt.X + rr * std::cos(a), Mittelpunkt.Y + rr * std::sin(a)});
-  }
+  // Without an outline of its own every pass builds this one anyway.
+  if (!umriss_) return;
+  BuildNodes(Mittelpunkt, RandPunkt, umriss_->Nodes);
+  DropOutlineIfBuilt();
 }
 
 void TKreis::Paint(Canvas& c) {
   if (PaintSuppressed(c)) return;
-  SyncOutline();
-  umriss_.Paint(c);
+  WithOutline([&](TRechteck& o) { o.Paint(c); });
 }
 
 void TKreis::SetMarkiert(bool v) {
   Markiert = v;
-  umriss_.SetMarkiert(v);
+  if (umriss_) umriss_->SetMarkiert(v);
 }
 
 Region TKreis::GetRegion(Canvas& c, const TRect& within) {
-  SyncOutline();
-  return umriss_.GetRegion(c, within);
+  return WithOutline([&](TRechteck& o) { return o.GetRegion(c, within); });
 }
 
 bool TKreis::HitTest(TPoint device, Canvas& c) {
   if (HiddenOn(c)) return false;
-  SyncOutline();
-  return umriss_.HitTest(device, c);
+  return WithOutline([&](TRechteck& o) { return o.HitTest(device, c); });
 }
 
-void TKreis::MoveBy(TWorldPoint d) { umriss_.MoveBy(d); }
-void TKreis::ScaleBy(TWorldPoint c, Extended fx, Extended fy) { umriss_.ScaleBy(c, fx, fy); }
-void TKreis::Rotate(TWorldPoint c, Extended a) { umriss_.Rotate(c, a); }
-void TKreis::Mirror(bool vertical, TWorldRect axis) { umriss_.Mirror(vertical, axis); }
+void TKreis::MoveBy(TWorldPoint d) { Outline().MoveBy(d); }
+void TKreis::ScaleBy(TWorldPoint c, Extended fx, Extended fy) { Outline().ScaleBy(c, fx, fy); }
+void TKreis::Rotate(TWorldPoint c, Extended a) { Outline().Rotate(c, a); }
+void TKreis::Mirror(bool vertical, TWorldRect axis) { Outline().Mirror(vertical, axis); }
 
 TWorldRect TKreis::GetBounds() {
-  SyncOutline();
-  return umriss_.GetBounds();
+  return WithOutline([](TRechteck& o) { return o.GetBounds(); });
 }
 
 TWorldRect TKreis::GetPaintBounds() {
-  SyncOutline();
-  return umriss_.GetPaintBounds();
+  return WithOutline([](TRechteck& o) { return o.GetPaintBounds(); });
 }
 
 void TKreis::BuildPoints(TPointBuffer& out) {
-  SyncOutline();
-  umriss_.BuildPoints(out);
+  WithOutline([&](TRechteck& o) { o.BuildPoints(out); });
 }
 
 void TKreis::Plot(TToolPathSink& f) {
-  SyncOutline();
-  umriss_.Plot(f);
+  WithOutline([&](TRechteck& o) { o.Plot(f); });
 }
 
 void TKreis::PaintDragFeedback(Canvas& c, const TKnoten* dragged, TWorldPoint at) const {
@@ -126,25 +192,26 @@ void TKreis::WriteRecord(TWriter& w) {
   TBauteil::WriteRecord(w);
   w.WritePoint(Mittelpunkt);
   w.WritePoint(RandPunkt);
-  SyncOutline();
-  umriss_.WriteRecord(w);
+  WithOutline([&](TRechteck& o) { o.WriteRecord(w); });
 }
 
 void TKreis::ReadRecord(TReader& r) {
   TBauteil::ReadRecord(r);
   Mittelpunkt = ReadCreationPoint(r);
   RandPunkt = ReadCreationPoint(r);
+  // Read into a held outline, given up below when it stores as the built one.
+  TRechteck& o = Outline();
   if (r.FileVersion() < 2 && r.Kind() == TStreamKind::File) {
     // Old files measured the rim to the outer edge of the pen.
     RandPunkt = CheckCreationPoint(r, {RandPunkt.X, RandPunkt.Y - StiftBreite / 2});
-    BuildCircleNodes();
+    BuildNodes(Mittelpunkt, RandPunkt, o.Nodes);
     // The outline built here is stored the next time: it must be readable.
-    for (int i = 0; i < umriss_.NodeCount(); ++i)
-      if (!Limits::PointOk(umriss_.Node(i))) r.Fail(txNodeRange);
+    for (int i = 0; i < o.NodeCount(); ++i)
+      if (!Limits::PointOk(o.Node(i))) r.Fail(txNodeRange);
   } else {
-    umriss_.ReadRecord(r);
+    o.ReadRecord(r);
   }
-  SyncOutline();
+  DropOutlineIfBuilt();
 }
 
 // ---- names ----
@@ -161,27 +228,27 @@ std::string TKreis::GetInfoText() {
   return FormatLength(Einheit, false, (b.Right - b.Left) / 50, (b.Bottom - b.Top) / 50);
 }
 
-// ---- setters: own value and the outline's ----
+// ---- setters: own value and the held outline's (a built one syncs) ----
 
 void TKreis::SetHidden(bool v) {
   Hidden = v;
-  umriss_.SetHidden(v);
+  if (umriss_) umriss_->SetHidden(v);
 }
 void TKreis::SetStiftBreite(Extended v) {
   StiftBreite = v;
-  umriss_.SetStiftBreite(v);
+  if (umriss_) umriss_->SetStiftBreite(v);
 }
 void TKreis::SetFraesen(bool v) {
   TBauteil::SetFraesen(v);
-  umriss_.SetFraesen(v);
+  if (umriss_) umriss_->SetFraesen(v);
 }
 void TKreis::SetGravieren(bool v) {
   TBauteil::SetGravieren(v);
-  umriss_.SetGravieren(v);
+  if (umriss_) umriss_->SetGravieren(v);
 }
 void TKreis::SetEinheit(TLaengenmass v) {
   Einheit = v;
-  umriss_.SetEinheit(v);
+  if (umriss_) umriss_->SetEinheit(v);
 }
 
 std::unique_ptr<TKreis> MakeKreis(TWorldPoint centre, Extended radius) {

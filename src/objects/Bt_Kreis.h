@@ -2,6 +2,11 @@
 // TKreis: a circle, or an ellipse once scaled unevenly. Its shape is a hidden
 // closed 16-node spline outline; centre and rim point only record how it was
 // created, and every transform, paint, hit test and plot goes to the outline.
+// Most circles are never moved after they were made: their outline is exactly
+// the one centre and rim give, so they hold none (it would be most of what a
+// circle costs) and each pass builds it on its own stack. A circle holds its
+// outline once it is transformed or asked for it, or when it was read with
+// one that writes differently.
 #pragma once
 
 #include <memory>
@@ -19,7 +24,10 @@ class TKreis : public TBauteil {
 
   // Rebuilds the outline from the centre and the rim point.
   void BuildCircleNodes();
-  TRechteck& Outline() { return umriss_; }
+  // The outline, held from now on.
+  TRechteck& Outline();
+  // False while the outline is the one centre and rim give, built per pass.
+  bool HoldsOutline() const { return umriss_ != nullptr; }
 
   void Paint(Canvas& c) override;
   void SetMarkiert(bool v) override;
@@ -49,13 +57,23 @@ class TKreis : public TBauteil {
   void Plot(TToolPathSink& f) override;
   bool CanCombine() override { return true; }
 
-  TWorldPoint Mittelpunkt{0, 0};  // as created
-  TWorldPoint RandPunkt{0, 0};    // as created; radius = distance to the centre
+  // As created; radius = distance to the centre. An outline the circle does
+  // not hold follows them: change them only through BuildCircleNodes.
+  TWorldPoint Mittelpunkt{0, 0};
+  TWorldPoint RandPunkt{0, 0};
 
  private:
   // The outline draws, fills and hits with the circle's attributes.
-  void SyncOutline();
-  TRechteck umriss_;
+  void SyncOutline(TRechteck& o) const;
+  // A new circle's outline settings, its attributes and the nodes centre and rim give.
+  void BuildOutline(TRechteck& o) const;
+  // f on the held outline, or on one built for this call alone (so passes on
+  // several threads share nothing).
+  template <class F>
+  decltype(auto) WithOutline(F&& f);
+  // Gives the held outline up when it stores as the built one would.
+  void DropOutlineIfBuilt();
+  std::unique_ptr<TRechteck> umriss_;
 };
 
 // A circle of `radius` about `centre`, its outline built.

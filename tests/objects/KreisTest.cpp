@@ -196,3 +196,92 @@ TEST(Kreis, RubberCircleFollowsTheDraggedPointWithoutMovingIt) {
 }
 
 }  // namespace
+
+// ---- the outline a circle holds, or builds for each pass ----
+
+namespace {
+std::vector<std::uint8_t> Record(TBauteil& b) {
+  TMemoryStream ms;
+  {
+    TWriter w(ms);
+    b.WriteRecord(w);
+  }
+  return ms.Bytes();
+}
+
+std::unique_ptr<TKreis> ReadBack(const std::vector<std::uint8_t>& bytes) {
+  auto k = std::make_unique<TKreis>();
+  TMemoryStream ms(bytes);
+  TReader r(ms);
+  k->ReadRecord(r);
+  return k;
+}
+}  // namespace
+
+TEST(KreisOutline, HeldOnlyWhenItStoresUnlikeTheBuiltOne) {
+  struct Case {
+    const char* what;
+    void (*change)(TKreis&);
+    bool held;
+  };
+  const Case cases[] = {
+      {"as made", [](TKreis&) {}, false},
+      {"attributes set", [](TKreis& k) { k.SetStiftBreite(40); k.SetFraesen(true); k.SetBrushStyle(bsSolid); }, false},
+      {"made again elsewhere",
+       [](TKreis& k) {
+         k.Mittelpunkt = {-300, 7000};
+         k.BuildCircleNodes();
+       },
+       false},
+      {"moved", [](TKreis& k) { k.MoveBy({10, 0}); }, true},
+      {"scaled", [](TKreis& k) { k.ScaleBy({0, 0}, 2, 1); }, true},
+      {"turned", [](TKreis& k) { k.Rotate({0, 0}, 0.3); }, true},
+      {"one node off by the last bit",
+       [](TKreis& k) { k.Outline().Node(5).X = std::nextafter(k.Outline().Node(5).X, Extended(1e9)); }, true},
+      {"outline named", [](TKreis& k) { k.Outline().Name = "Umriss"; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto k = MakeKreis({1234.5L, 987.25L}, 333.3L);
+    ASSERT_FALSE(k->HoldsOutline());
+    c.change(*k);
+    // What is read back from the record decides alike, and stores the same bytes.
+    const std::vector<std::uint8_t> bytes = Record(*k);
+    auto r = ReadBack(bytes);
+    EXPECT_EQ(r->HoldsOutline(), c.held);
+    EXPECT_EQ(Record(*r), bytes);
+  }
+}
+
+TEST(KreisOutline, BuiltOutlinePaintsHitsPlotsAndBoundsAsTheHeldOne) {
+  auto built = MakeKreis({1000, 1000}, 480);
+  auto held = MakeKreis({1000, 1000}, 480);
+  for (TKreis* k : {built.get(), held.get()}) {
+    k->SetBrushStyle(bsSolid);
+    k->SetStiftBreite(30);
+  }
+  held->Outline();  // holds it from now on
+  ASSERT_FALSE(built->HoldsOutline());
+  ASSERT_TRUE(held->HoldsOutline());
+
+  RecordingCanvas a, b;
+  built->Paint(a);
+  held->Paint(b);
+  ASSERT_EQ(a.Calls.size(), b.Calls.size());
+  for (std::size_t i = 0; i < a.Calls.size(); ++i) {
+    EXPECT_EQ(a.Calls[i].Points, b.Calls[i].Points);
+    EXPECT_EQ(a.Calls[i].Counts, b.Calls[i].Counts);
+  }
+  EXPECT_EQ(built->GetBounds(), held->GetBounds());
+  EXPECT_EQ(built->GetPaintBounds(), held->GetPaintBounds());
+  EXPECT_EQ(PlotOf(*built), PlotOf(*held));
+  for (TPoint p : {TPoint{1000, 1000}, TPoint{1000 + 470, 1000}, TPoint{1000 + 500, 1000}, TPoint{1340, 1340}})
+    EXPECT_EQ(built->HitTest(p, a), held->HitTest(p, b)) << p.X << "," << p.Y;
+  EXPECT_EQ(Record(*built), Record(*held));
+
+  // A move of the circle that held nothing starts from the built nodes.
+  built->MoveBy({25, -5});
+  held->MoveBy({25, -5});
+  EXPECT_TRUE(built->HoldsOutline());
+  for (int i = 0; i < TKreis::OutlineNodes; ++i) EXPECT_EQ(built->Outline().Node(i), held->Outline().Node(i));
+}
