@@ -245,6 +245,13 @@ void TFileStream::Close() {
 // ---- 80-bit extended --------------------------------------------------------
 
 void EncodeExtended(Extended v, std::uint8_t out[10]) {
+  if constexpr (std::numeric_limits<Extended>::digits == 64 && std::endian::native == std::endian::little) {
+    // Where Extended is this very format, a normal number's bytes are its encoding.
+    if (std::isnormal(v)) [[likely]] {
+      std::memcpy(out, &v, 10);
+      return;
+    }
+  }
   std::uint64_t significand = 0;
   std::uint16_t exponent = 0;  // biased by 16383
   const std::uint16_t sign = std::signbit(v) ? 0x8000 : 0;
