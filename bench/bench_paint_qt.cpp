@@ -17,6 +17,7 @@
 #include "objects/Bt_Linie.h"
 #include "objects/Bt_Polygon.h"
 #include "objects/Bt_Rechteck.h"
+#include "objects/ShapeCache.h"
 #include "QtBenchApp.h"
 #include "shell/canvas/QtCanvas.h"
 
@@ -74,17 +75,31 @@ std::unique_ptr<TPlatine> BusyPanel(int kinds) {
   return p;
 }
 
-void BM_PaintPanel(benchmark::State& state) {
+// With `kept`, as the interactive program repaints: outlines kept from the
+// paint before (the first, untimed paint builds them); without, as a picture
+// render paints, building every outline.
+void PaintPanelOf(benchmark::State& state, bool kept) {
   EnsureQtApp();
   auto p = BusyPanel(int(state.range(0)));
   TPanelView v(*p);
   v.SetZoom(kSide * 50.0 / 30000);
   QImage img(kSide, kSide, QImage::Format_RGB32);
+  SetShapeCaching(kept);
+  if (kept) {
+    QtCanvas c(img);
+    v.Paint(c);
+  }
   for (auto _ : state) {
     QtCanvas c(img);
     v.Paint(c);
   }
+  SetShapeCaching(false);
   state.counters["objects"] = double(p->Bauteile.size());
 }
+
+void BM_PaintPanel(benchmark::State& state) { PaintPanelOf(state, false); }
 BENCHMARK(BM_PaintPanel)->Unit(benchmark::kMillisecond)->ArgName("kinds")->DenseRange(0, 5);
+
+void BM_RepaintPanel(benchmark::State& state) { PaintPanelOf(state, true); }
+BENCHMARK(BM_RepaintPanel)->Unit(benchmark::kMillisecond)->ArgName("kinds")->DenseRange(0, 5);
 }  // namespace

@@ -52,6 +52,9 @@ TChangeScope::~TChangeScope() {
   --panel_.changeDepth_;
   // Whatever the scope did to the objects, the spatial grid is built anew.
   panel_.ObjectsChanged();
+  // Commands change the selection: its kept shapes go (each object also
+  // checks its inputs before it uses one, which covers every other path).
+  for (TBauteil* b : panel_.Markierte) b->DropShapeCache();
   if (!outermost_) {
     if (!cancelled_) panel_.innerChanged_ = true;
     return;

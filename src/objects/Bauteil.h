@@ -160,6 +160,8 @@ class TBauteil {
   // Appends the object's integer polylines (logical units) to `out`, the
   // caller's buffer: objects hold no point state between passes.
   virtual void BuildPoints(TPointBuffer& out) {}
+  // Gives back the shape kept for repaints (objects/ShapeCache.h), if any.
+  virtual void DropShapeCache() {}
   virtual void PaintNodes(Canvas& c) {}
   virtual TKnoten* NodeAt(TPoint device, Canvas& c) { return nullptr; }
   virtual void DeleteNode(TKnoten* node) {}

@@ -55,6 +55,11 @@ void TBogen::BuildArcNodes() {
   }
 }
 
+void TBogen::AddShapeKey(TShapeKey& key) const {
+  key.Add(std::uint64_t(Stil));
+  key.Add(Mittelpunkt);
+}
+
 // The open arc, closed by its chord or through the centre (SetStil keeps
 // Geschlossen in step with Stil).
 void TBogen::BuildStepPoints(TPointBuffer& out, double step) const {

@@ -31,6 +31,7 @@ class TBogen : public TLinie {
   // Puts the dragged creation point at `at` with the same rules and rebuilds the nodes.
   void PlaceDragPoint(const TKnoten* dragged, TWorldPoint at);
   void BuildStepPoints(TPointBuffer& out, double step) const override;
+  void AddShapeKey(TShapeKey& key) const override;
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;
   void SetGlaetten(bool) override { Glaetten = true; }

@@ -92,6 +92,9 @@ class TGruppe : public TBauteil {
   void SetEinheit(TLaengenmass v) override;
   void CollectAll(TBauteilList& list) override;
   void Plot(TToolPathSink& f) override;
+  void DropShapeCache() override {
+    for (auto& m : Mitglieder) m->DropShapeCache();
+  }
   void ApplyFontParams(const TFontParams& p) override;
   void ApplyAttributeChange(const TAttributeChange& c) override;
   void StoreFontParams(TFontParams& p) override;

@@ -276,6 +276,18 @@ bool TKombination::HitTest(TPoint device, Canvas& c) {
                                                        Region::Fill::Alternate, device.X, device.Y);
 }
 
+void TKombination::DropShapeCache() {
+  TGruppe::DropShapeCache();
+  std::lock_guard lock(cacheLock_);
+  cacheValid_ = compactValid_ = false;
+  cacheKey_ = {};
+  cachePoints_ = {};
+  cacheCounts_ = {};
+  cacheMemberPolys_ = {};
+  compactPoints_ = {};
+  compactCounts_ = {};
+}
+
 void TKombination::Plot(TToolPathSink& f) {
   TScratchPoints pts;
   BuildPoints(*pts);

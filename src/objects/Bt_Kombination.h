@@ -23,6 +23,7 @@ class TKombination : public TGruppe {
   // All visible members' polylines, in member order, as one poly-polygon.
   void BuildPoints(TPointBuffer& out) override;
   void Plot(TToolPathSink& f) override;
+  void DropShapeCache() override;
   bool CanCombine() override { return true; }
   TWorldRect GetBounds() override;
   TWorldRect GetCoreBounds() override;

@@ -108,13 +108,28 @@ decltype(auto) TKreis::WithOutline(F&& f) {
   }
   TRechteck o;
   BuildOutline(o);
+  if (!ShapeCaching()) return f(o);
+  // The built outline uses the circle's kept shape (it checks it against its
+  // nodes) and gives it back, kept or renewed.
+  o.AdoptShape(std::move(kept_));
+  struct TGiveBack {
+    TKreis& k;
+    TRechteck& o;
+    ~TGiveBack() { k.kept_ = o.ReleaseShape(); }
+  } giveBack{*this, o};
   return f(o);
+}
+
+void TKreis::DropShapeCache() {
+  kept_.reset();
+  if (umriss_) umriss_->DropShapeCache();
 }
 
 TRechteck& TKreis::Outline() {
   if (!umriss_) {
     umriss_ = std::make_unique<TRechteck>();
     BuildOutline(*umriss_);
+    if (kept_) umriss_->AdoptShape(std::move(kept_));
   }
   return *umriss_;
 }
@@ -124,7 +139,10 @@ void TKreis::DropOutlineIfBuilt() {
   SyncOutline(*umriss_);
   TRechteck built;
   BuildOutline(built);
-  if (RecordBytes(*umriss_) == RecordBytes(built)) umriss_.reset();
+  if (RecordBytes(*umriss_) == RecordBytes(built)) {
+    kept_ = umriss_->ReleaseShape();
+    umriss_.reset();
+  }
 }
 
 void TKreis::BuildCircleNodes() {

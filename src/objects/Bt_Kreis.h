@@ -55,6 +55,8 @@ class TKreis : public TBauteil {
   // The outline's points, so a combination can join them.
   void BuildPoints(TPointBuffer& out) override;
   void Plot(TToolPathSink& f) override;
+  void DropShapeCache() override;
+  bool KeepsShape() const { return kept_ || (umriss_ && umriss_->KeepsShape()); }
   bool CanCombine() override { return true; }
 
   // As created; radius = distance to the centre. An outline the circle does
@@ -74,6 +76,8 @@ class TKreis : public TBauteil {
   // Gives the held outline up when it stores as the built one would.
   void DropOutlineIfBuilt();
   std::unique_ptr<TRechteck> umriss_;
+  // The kept shape of the outline built per pass, while this circle holds none.
+  std::unique_ptr<TKeptShape> kept_;
 };
 
 // A circle of `radius` about `centre`, its outline built.

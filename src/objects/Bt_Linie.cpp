@@ -99,6 +99,9 @@ void TLinie::Mirror(bool vertical, TWorldRect axis) {
 // ---------------------------------------------------------------- point building
 
 namespace {
+// The curve step of painting, plotting, regions and exact bounds.
+constexpr double kPaintStep = 0.05;
+
 // The curve's coordinate at parameter k, in the formula's own long double
 // arithmetic: the reference every faster evaluation must give.
 inline std::int32_t CurveCoordExact(Extended a, Extended b, Extended s, Extended t) {
@@ -247,6 +250,61 @@ void TLinie::BuildStepPoints(TPointBuffer& out, double step) const {
   BuildOpenPoints(out, step);
 }
 
+// ---------------------------------------------------------------- kept shape
+
+void TLinie::BuildPoints(TPointBuffer& out) {
+  if (SplineStep == kPaintStep)
+    if (const TKeptShape* k = Kept()) {
+      out.Append(k->Points);
+      return;
+    }
+  BuildStepPoints(out, SplineStep);
+}
+
+const TPointBuffer& TLinie::ShapePoints(TPointBuffer& scratch, double step) {
+  if (step == kPaintStep)
+    if (const TKeptShape* k = Kept()) return k->Points;
+  BuildStepPoints(scratch, step);
+  return scratch;
+}
+
+std::uint64_t TLinie::ShapeKeyValue() const {
+  TShapeKey k;
+  k.Add(std::uint64_t(Glaetten) | std::uint64_t(Geschlossen) << 1 | std::uint64_t(GlaettenStil) << 8 |
+        std::uint64_t(NodeCount()) << 16);
+  k.Add(GlaettenBetrag);
+  for (const TKnoten& n : Nodes) k.Add(n);
+  AddShapeKey(k);
+  return k.Value();
+}
+
+const TKeptShape* TLinie::Kept() {
+  // Straight outlines are their rounded nodes: nothing worth keeping.
+  if (!ShapeCaching() || !Glaetten || NodeCount() <= 2) return nullptr;
+  const std::uint64_t key = ShapeKeyValue();
+  if (kept_ && kept_->Key == key) return kept_.get();
+  if (!kept_) kept_ = std::make_unique<TKeptShape>();
+  TPointBuffer& b = kept_->Points;
+  b.Clear();
+  BuildStepPoints(b, kPaintStep);
+  b.Points.shrink_to_fit();
+  b.Counts.shrink_to_fit();
+  if (!b.Points.empty()) {
+    TRect box{b.Points[0].X, b.Points[0].Y, b.Points[0].X, b.Points[0].Y};
+    for (const TPoint& p : b.Points) {
+      box.Left = std::min(box.Left, p.X);
+      box.Top = std::min(box.Top, p.Y);
+      box.Right = std::max(box.Right, p.X);
+      box.Bottom = std::max(box.Bottom, p.Y);
+    }
+    kept_->Box = box;
+  }
+  kept_->Key = key;
+  return kept_.get();
+}
+
+void TLinie::DropShapeCache() { kept_.reset(); }
+
 // ---------------------------------------------------------------- bounds
 
 TWorldRect TLinie::GetBounds() {
@@ -259,10 +317,16 @@ TWorldRect TLinie::GetBounds() {
     r.Bottom = std::max(r.Bottom, y);
   };
   if (Glaetten && NodeCount() > 2) {
-    TScratchPoints pts;
-    BuildPoints(*pts);
-    for (const TPoint& p : pts->Points) grow(p.X, p.Y);
-    if (pts->Points.empty()) return {};
+    if (const TKeptShape* k = SplineStep == kPaintStep ? Kept() : nullptr) {
+      if (k->Points.Points.empty()) return {};
+      grow(k->Box.Left, k->Box.Top);
+      grow(k->Box.Right, k->Box.Bottom);
+    } else {
+      TScratchPoints pts;
+      BuildStepPoints(*pts, SplineStep);
+      if (pts->Points.empty()) return {};
+      for (const TPoint& p : pts->Points) grow(p.X, p.Y);
+    }
   } else {
     for (const auto& n : Nodes) grow(n.X, n.Y);
   }
@@ -384,8 +448,7 @@ bool TLinie::RegionContains(TPoint device, Canvas& c) {
   if (!(Geschlossen && (IsFilled(c) || UsesGradient(c))))
     return GetRegion(c, {device.X, device.Y, device.X + 1, device.Y + 1}).Contains(device.X, device.Y);
   TScratchPoints pts;
-  BuildStepPoints(*pts, 0.05);
-  return PointBufferContains(c, *pts, device);
+  return PointBufferContains(c, ShapePoints(*pts, kPaintStep), device);
 }
 
 Region TLinie::PointBufferRegion(Canvas& c, const TPointBuffer& b, const TRect& within) {
@@ -485,8 +548,7 @@ bool TLinie::IntersectsRect(const TRect& device, Canvas& c) {
 Region TLinie::GetRegion(Canvas& c, const TRect& within) {
   if (NodeCount() < 2) return {};
   TScratchPoints pts;
-  BuildStepPoints(*pts, 0.05);
-  const TPointBuffer& b = *pts;
+  const TPointBuffer& b = ShapePoints(*pts, kPaintStep);
   // Only a closed outline has an interior; an open line covers its strokes.
   if (Geschlossen && (IsFilled(c) || UsesGradient(c))) return PointBufferRegion(c, b, within);
   // The union of the segment hexagons in one pass: they all turn the same
@@ -541,8 +603,7 @@ void TLinie::Paint(Canvas& c) {
     c.SelectClipRegion(&previous);
   }
   TScratchPoints pts;
-  BuildPoints(*pts);
-  const TPointBuffer& b = *pts;
+  const TPointBuffer& b = ShapePoints(*pts, SplineStep);
   c.PolyFillWinding = false;
   const int polys = b.Polys();
   auto draw = [&](bool asPolygon) {
@@ -612,11 +673,11 @@ TKnoten* TLinie::NodeAt(TPoint device, Canvas& c) {
 // ---------------------------------------------------------------- output
 
 void TLinie::Plot(TToolPathSink& f) {
-  TScratchPoints pts;
-  BuildStepPoints(*pts, 0.05);
+  TScratchPoints scratch;
+  const TPointBuffer& pts = ShapePoints(*scratch, kPaintStep);
   std::size_t k = 0;
-  for (int count : pts->Counts) {
-    f.Polyline(pts->Points.data() + k, std::size_t(count));
+  for (int count : pts.Counts) {
+    f.Polyline(pts.Points.data() + k, std::size_t(count));
     k += std::size_t(count);
   }
 }

@@ -13,6 +13,7 @@
 
 #include "objects/Bauteil.h"
 #include "objects/Limits.h"
+#include "objects/ShapeCache.h"
 
 class TLinie : public TBauteil {
  public:
@@ -53,7 +54,13 @@ class TLinie : public TBauteil {
   void PaintDragFeedback(Canvas& c, const TKnoten* dragged, TWorldPoint at) const override;
   void InvalidateNodes(InvalidateFn fn, void* ctx, Canvas& c) override;
   // The points at SplineStep.
-  void BuildPoints(TPointBuffer& out) final { BuildStepPoints(out, SplineStep); }
+  void BuildPoints(TPointBuffer& out) final;
+  void DropShapeCache() override;
+  bool KeepsShape() const { return kept_ != nullptr; }
+  // Hands the kept shape over: a circle keeps the one of the outline it
+  // builds for each pass.
+  std::unique_ptr<TKeptShape> ReleaseShape() { return std::move(kept_); }
+  void AdoptShape(std::unique_ptr<TKeptShape> s) { kept_ = std::move(s); }
   void PaintNodes(Canvas& c) override;
   TKnoten* NodeAt(TPoint device, Canvas& c) override;
   void DeleteNode(TKnoten* node) override;
@@ -87,6 +94,10 @@ class TLinie : public TBauteil {
   void BuildClosedPoints(TPointBuffer& out, double step) const;
   // Chamfer (glFase) or rounding of corner node i+1 between nodes i and i+2, wrapped.
   void EmitCorner(TPointBuffer& out, int i, double step) const;
+  // What a subclass's BuildStepPoints reads beyond the nodes and smoothing.
+  virtual void AddShapeKey(TShapeKey& key) const {}
+  // The points at `step`: the kept shape's where one is kept, else built into `scratch`.
+  const TPointBuffer& ShapePoints(TPointBuffer& scratch, double step);
 
   // A click point or a band rectangle, in device pixels, with a logical box
   // around it so segments far away are passed over before any rounding.
@@ -132,6 +143,13 @@ class TLinie : public TBauteil {
   // hull; subclasses that add points of their own (a pie's centre) are not.
   bool NodeHullHoldsPoints() const;
   Extended PathLength() const;
+
+ private:
+  // The smoothed shape at the paint step, kept while this thread keeps shapes
+  // (null otherwise, and for outlines that are their nodes).
+  const TKeptShape* Kept();
+  std::uint64_t ShapeKeyValue() const;
+  std::unique_ptr<TKeptShape> kept_;
 };
 
 // The points of the quadratic curve from s over ctrl to e at parameters 0,

@@ -29,6 +29,7 @@ class TSkaleBogen : public TRechteck {
   // Nodes from the fields below (the stored record holds only the nodes).
   void BuildOutline();
   void BuildStepPoints(TPointBuffer& out, double step) const override;
+  void AddShapeKey(TShapeKey& key) const override { key.Add(std::uint64_t(Verlauf)); }
   // Both outline forms run inside their nodes' hull: culling needs no curve.
   TWorldRect GetPaintBounds() override;
   void WriteRecord(TWriter& w) override;

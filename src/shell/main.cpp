@@ -8,6 +8,7 @@
 
 #include "document/StartUp.h"
 #include "foundation/Paths.h"
+#include "objects/ShapeCache.h"
 #include "shell/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/PanelView.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tafelschmiede 3.0");
   QApplication::setDesktopFileName("tafelschmiede");
+  // The GUI thread repaints unchanged outlines from their kept points.
+  SetShapeCaching(true);
   // Folders, settings file and language, before the first text is shown.
   RunStartSequence();
   InstallDialogHelp(app);
