@@ -74,6 +74,18 @@ void TBogen::BuildStepPoints(TPointBuffer& out, double step) const {
   out.Counts.back() += 1;
 }
 
+// The smoothed points stay in the nodes' hull; a pie adds its centre, a chord
+// only closes back to the first node.
+TWorldRect TBogen::GetPaintBounds() {
+  if (NodeCount() <= 2) return GetBounds();
+  TWorldRect r = CheapBounds();
+  if (Stil == StilTorte) {
+    const Extended h = std::fabs(StiftBreite) / 2 + 1;
+    r = UnionRect(r, {Mittelpunkt.X - h, Mittelpunkt.Y - h, Mittelpunkt.X + h, Mittelpunkt.Y + h});
+  }
+  return r;
+}
+
 // ---- transforms: nodes and centre ----
 
 void TBogen::MoveBy(TWorldPoint d) {

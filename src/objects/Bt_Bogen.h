@@ -32,6 +32,8 @@ class TBogen : public TLinie {
   void PlaceDragPoint(const TKnoten* dragged, TWorldPoint at);
   void BuildStepPoints(TPointBuffer& out, double step) const override;
   void AddShapeKey(TShapeKey& key) const override;
+  // The nodes' box (and a pie's centre): no point building for culling.
+  TWorldRect GetPaintBounds() override;
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;
   void SetGlaetten(bool) override { Glaetten = true; }

@@ -146,23 +146,21 @@ void TGruppe::Mirror(bool vertical, TWorldRect axis) {
   for (auto& m : Mitglieder) m->Mirror(vertical, axis);
 }
 
-// An empty group has empty bounds (all zero); groups made by the program have members.
-TWorldRect TGruppe::GetBounds() {
-  if (Mitglieder.empty()) return {};
-  TWorldRect r = Mitglieder.front()->GetBounds();
+namespace {
+// The union of one box of every member. An empty group has empty bounds (all
+// zero); groups made by the program have members.
+TWorldRect MembersBox(const TGruppe::MemberList& members, TWorldRect (TBauteil::*box)()) {
+  if (members.empty()) return {};
+  TWorldRect r = (*members.front().*box)();
   NormalizeRect(r);
-  for (std::size_t i = 1; i < Mitglieder.size(); ++i) r = UnionRect(r, Mitglieder[i]->GetBounds());
+  for (std::size_t i = 1; i < members.size(); ++i) r = UnionRect(r, (*members[i].*box)());
   return r;
 }
+}  // namespace
 
-TWorldRect TGruppe::GetCoreBounds() {
-  if (Mitglieder.empty()) return {};
-  TWorldRect r = Mitglieder.front()->GetCoreBounds();
-  NormalizeRect(r);
-  for (std::size_t i = 1; i < Mitglieder.size(); ++i)
-    r = UnionRect(r, Mitglieder[i]->GetCoreBounds());
-  return r;
-}
+TWorldRect TGruppe::GetBounds() { return MembersBox(Mitglieder, &TBauteil::GetBounds); }
+TWorldRect TGruppe::GetPaintBounds() { return MembersBox(Mitglieder, &TBauteil::GetPaintBounds); }
+TWorldRect TGruppe::GetCoreBounds() { return MembersBox(Mitglieder, &TBauteil::GetCoreBounds); }
 
 TWorldRect TGruppe::GetMoveRange() {
   TWorldRect range{-30000, -30000, 30000, 30000};

@@ -49,6 +49,8 @@ class TGruppe : public TBauteil {
   void MoveBy(TWorldPoint delta) override;
   void ScaleBy(TWorldPoint centre, Extended fx, Extended fy) override;
   TWorldRect GetBounds() override;
+  // The members' paint boxes, for culling (classes with a Paint of their own override it).
+  TWorldRect GetPaintBounds() override;
   TWorldRect GetCoreBounds() override;
   void WriteRecord(TWriter& w) override;
   void ReadRecord(TReader& r) override;

@@ -26,6 +26,7 @@ class TKombination : public TGruppe {
   void DropShapeCache() override;
   bool CanCombine() override { return true; }
   TWorldRect GetBounds() override;
+  TWorldRect GetPaintBounds() override { return GetBounds(); }
   TWorldRect GetCoreBounds() override;
 
  protected:

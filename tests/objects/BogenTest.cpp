@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "foundation/RecordingCanvas.h"
 #include "foundation/Stream.h"
@@ -90,6 +91,36 @@ TEST(Bogen, StylesCloseThroughCentreOrChord) {
   a.Paint(c);
   EXPECT_EQ(c.Last(DrawKind::PolyPolygon), nullptr);
   EXPECT_NE(c.Last(DrawKind::PolyPolyline), nullptr);
+}
+
+// Painting culls by the paint box, which is made from the nodes without
+// building the curve: it must hold every painted point, a pie's centre too.
+TEST(Bogen, PaintBoundsHoldTheExactBoundsInEveryStyle) {
+  const std::pair<TWorldPoint, TWorldPoint> sweeps[] = {
+      {{2000, 1000}, {1000, 2000}},  // a quarter
+      {{2000, 1000}, {1000, 0}},     // three quarters
+      {{1866, 1500}, {1500, 1866}},  // 30 degrees: the centre lies off the nodes' box
+      {{2000, 1000}, {3000, 1000}},  // the full circle
+  };
+  for (const auto& [start, end] : sweeps)
+    for (int stil : {TBogen::StilBogen, TBogen::StilTorte, TBogen::StilSehne})
+      for (TGlaettenStil glatt : {glSpline, glBogen}) {
+        SCOPED_TRACE(testing::Message() << "end " << double(end.X) << "," << double(end.Y) << " style " << stil
+                                        << " smoothing " << int(glatt));
+        TBogen a;
+        a.StiftBreite = 40;
+        a.SetGlaettenStil(glatt);
+        a.SetStil(stil);
+        MakeArc(a, start, end);
+        const TWorldRect paint = a.GetPaintBounds(), exact = a.GetBounds();
+        EXPECT_LE(paint.Left, exact.Left);
+        EXPECT_LE(paint.Top, exact.Top);
+        EXPECT_GE(paint.Right, exact.Right);
+        EXPECT_GE(paint.Bottom, exact.Bottom);
+        // Not much more than the exact box: a loose box would paint in vain.
+        EXPECT_LE(exact.Left - paint.Left, 60);
+        EXPECT_LE(paint.Bottom - exact.Bottom, 60);
+      }
 }
 
 TEST(Bogen, SetterRules) {

@@ -5,6 +5,7 @@
 
 #include "foundation/RecordingCanvas.h"
 #include "foundation/Stream.h"
+#include "objects/Bt_Bogen.h"
 #include "objects/Bt_Bohrung.h"
 #include "objects/Bt_Kreis.h"
 #include "objects/Bt_Linie.h"
@@ -74,6 +75,31 @@ TEST(Gruppe, BoundsAreTheUnionAndAnEmptyGroupHasNone) {
   EXPECT_EQ(empty.GetCoreBounds(), TWorldRect{});
   RecordingCanvas c;
   EXPECT_FALSE(empty.HitTest({0, 0}, c));
+}
+
+// Culling takes a group's box from its members' paint boxes: a pie in a
+// nested group, whose centre lies off its nodes, sets the top left corner.
+TEST(Gruppe, PaintBoundsHoldTheMembersAtEveryDepth) {
+  auto pie = std::make_unique<TBogen>();
+  pie->SetStil(TBogen::StilTorte);
+  pie->Mittelpunkt = {5000, 5000};
+  pie->RadiusPunkt = {5600, 5000};
+  pie->StartPunkt = {5866, 5500};  // 30 degrees, away from the centre
+  pie->EndPunkt = {5500, 5866};
+  pie->BuildArcNodes();
+  auto inner = std::make_unique<TGruppe>();
+  inner->AddMember(std::move(pie));
+  TGruppe g;
+  g.AddMember(std::move(inner));
+  g.AddMember(ThinRect(6000, 6000, 7000, 7000));
+  const TWorldRect paint = g.GetPaintBounds(), exact = g.GetBounds();
+  EXPECT_LE(paint.Left, exact.Left);
+  EXPECT_LE(paint.Top, exact.Top);
+  EXPECT_GE(paint.Right, exact.Right);
+  EXPECT_GE(paint.Bottom, exact.Bottom);
+  EXPECT_LE(exact.Top, 5000);
+  TGruppe empty;
+  EXPECT_EQ(empty.GetPaintBounds(), TWorldRect{});
 }
 
 TEST(Gruppe, NestedRecordRoundTripsThroughTheClassTable) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/canvas/QtCanvas.h"
+#include "shell/canvas/StrokeSteps.h"
 
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -443,6 +444,9 @@ void QtCanvas::PolyPolyline(const TPoint* pts, const int* counts, int polys) {
   p_->setPen(pen);
   p_->setBrush(Qt::NoBrush);
   double offset = pen.width() == 0 ? 0.0 : 0.5;
+  // Round joins of a run's inner vertices can move an edge pixel; the other
+  // joins stroke a run like the line between its ends.
+  if (pen.width() > 0 && dp.join != Qt::RoundJoin) MergeEqualSteps(dp.d, dp.counts);
   int start = 0;
   for (int c : dp.counts) {
     if (c >= 2) p_->drawPolyline(ToQPolygonF(dp.d.data() + start, c, offset));
