@@ -84,6 +84,16 @@ void DropRepeats(std::vector<TPoint>& d, std::vector<int>& counts) {
   d.resize(out);
 }
 
+// What can be seen is the clip cut to the device, so culling skips objects
+// outside the view even when a larger clip region is selected.
+QRect VisibleDeviceBox(const QPainter& p) {
+  QRect box;
+  if (p.device()) box = QRect(0, 0, p.device()->width(), p.device()->height());
+  if (p.hasClipping())
+    box = p.device() ? box & p.clipBoundingRect().toAlignedRect() : p.clipBoundingRect().toAlignedRect();
+  return box;
+}
+
 QPolygon ToQPolygon(const TPoint* d, int n) {
   QPolygon q(n);
   for (int i = 0; i < n; ++i) q[i] = QPoint(d[i].X, d[i].Y);
@@ -447,6 +457,15 @@ void QtCanvas::PolyPolyline(const TPoint* pts, const int* counts, int polys) {
   // Round joins of a run's inner vertices can move an edge pixel; the other
   // joins stroke a run like the line between its ends.
   if (pen.width() > 0 && dp.join != Qt::RoundJoin) MergeEqualSteps(dp.d, dp.counts);
+  // On pixels in copy mode (separate runs would XOR their overlaps away) the
+  // parts beyond the clip and the pen's reach, a miter join's included, need
+  // no stroking: a band of a picture strokes only its share of each curve.
+  if (pen.width() > 0 && rasterOps_ && Pen.Mode == TPenMode::Copy) {
+    const QRect box = VisibleDeviceBox(*p_);
+    const int reach = pen.width() + 2;
+    KeepRunsNear(dp.d, dp.counts,
+                 {box.left() - reach, box.top() - reach, box.right() + 1 + reach, box.bottom() + 1 + reach});
+  }
   int start = 0;
   for (int c : dp.counts) {
     if (c >= 2) p_->drawPolyline(ToQPolygonF(dp.d.data() + start, c, offset));
@@ -563,12 +582,7 @@ void QtCanvas::SelectClipRegion(const Region* rgn) {
 }
 
 TRect QtCanvas::ClipRect() const {
-  // What can be seen is the clip cut to the device, so culling skips objects
-  // outside the view even when a larger clip region is selected.
-  QRect box;
-  if (p_->device()) box = QRect(0, 0, p_->device()->width(), p_->device()->height());
-  if (p_->hasClipping()) box = p_->device() ? box & p_->clipBoundingRect().toAlignedRect()
-                                            : p_->clipBoundingRect().toAlignedRect();
+  const QRect box = VisibleDeviceBox(*p_);
   TPoint a = DPtoLP({box.left(), box.top()}), b = DPtoLP({box.left() + box.width(), box.top() + box.height()});
   return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/canvas/StrokeSteps.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,4 +29,47 @@ void MergeEqualSteps(std::vector<TPoint>& d, std::vector<int>& counts) {
     c = int(out - first);
   }
   d.resize(out);
+}
+
+void KeepRunsNear(std::vector<TPoint>& d, std::vector<int>& counts, const TRect& w) {
+  auto meets = [&w](TPoint a, TPoint b) {
+    return std::max(a.X, b.X) >= w.Left && std::min(a.X, b.X) <= w.Right && std::max(a.Y, b.Y) >= w.Top &&
+           std::min(a.Y, b.Y) <= w.Bottom;
+  };
+  std::vector<TPoint> out;
+  std::vector<int> outCounts;
+  bool cut = false;
+  std::size_t start = 0;
+  for (int c : counts) {
+    const TPoint* p = d.data() + start;
+    start += std::size_t(c);
+    bool away = false;
+    for (int i = 0; i + 1 < c && !away; ++i) away = !meets(p[i], p[i + 1]);
+    // The stroker joins a closed polyline where it closes, with numbers of
+    // its own: a loop closing in the window is stroked whole.
+    if (!away || (c > 2 && p[0] == p[c - 1] && meets(p[0], p[0]))) {
+      out.insert(out.end(), p, p + c);
+      outCounts.push_back(c);
+      continue;
+    }
+    cut = true;
+    const int n = c;
+    auto emit = [&](int from, int to) {
+      out.insert(out.end(), p + from, p + to + 1);
+      outCounts.push_back(to - from + 1);
+    };
+    int run = -1;
+    for (int i = 0; i + 1 < n; ++i) {
+      if (meets(p[i], p[i + 1])) {
+        if (run < 0) run = i;
+      } else if (run >= 0) {
+        emit(run, i);
+        run = -1;
+      }
+    }
+    if (run >= 0) emit(run, n - 1);
+  }
+  if (!cut) return;
+  d.swap(out);
+  counts.swap(outCounts);
 }
