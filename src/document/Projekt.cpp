@@ -176,7 +176,8 @@ TLoadResult ReadProject(TStream& s, bool library, const TPanelFactory& factory) 
       return res;
     }
   }
-  TReader r(s, 2000);
+  // Large reads: a project of many objects is tens of megabytes.
+  TReader r(s, s.Kind() == TStreamKind::File ? std::size_t(1) << 16 : 2000);
   int panel = 0;
   bool headerRead = false;
   try {

@@ -16,21 +16,6 @@
 
 namespace {
 
-enum : std::uint8_t {
-  tagInt8 = 2,
-  tagInt16 = 3,
-  tagInt32 = 4,
-  tagExtended = 5,
-  tagString = 6,
-  tagFalse = 8,
-  tagTrue = 9,
-  tagLongString = 12,
-  tagWideString = 18,
-  tagInt64 = 19,
-  tagUtf8String = 20,
-  tagDouble = 21,
-};
-
 constexpr std::size_t ShortStringChars = 40;
 
 // The detail of a read error, shown inside the reader's message.
@@ -292,15 +277,7 @@ Extended DecodeExtended(const std::uint8_t in[10]) {
   const bool negative = (se & 0x8000) != 0;
   const int exponent = se & 0x7FFF;
   Extended v;
-  if constexpr (std::numeric_limits<Extended>::digits == 64 && std::endian::native == std::endian::little) {
-    // Where Extended is this very format, a normal number is its bytes.
-    if ((significand >> 63) && exponent != 0 && exponent != 0x7FFF) [[likely]] {
-      v = 0;  // the padding bytes
-      std::memcpy(&v, in, 10);
-      return v;
-    }
-  }
-  if (exponent == 0 && significand == 0) return negative ? -0.0L : 0.0L;  // stored often
+  if (DecodeCommonExtended(in, v)) [[likely]] return v;
   const int e2 = exponent - 16383;
   if ((significand >> 63) && (significand & 0x7FF) == 0 && e2 > -1023 && e2 < 1024) {
     // Fast path: the value is a normal double.
@@ -400,15 +377,15 @@ void TWriter::Flush() {
 void TWriter::WriteInteger(std::int32_t v) {
   std::uint8_t b[5];
   if (v >= -128 && v <= 127) {
-    b[0] = tagInt8;
+    b[0] = stream_tag::Int8;
     b[1] = static_cast<std::uint8_t>(v);
     Put(b, 2);
   } else if (v >= -32768 && v <= 32767) {
-    b[0] = tagInt16;
+    b[0] = stream_tag::Int16;
     StoreLE(b + 1, static_cast<std::int16_t>(v));
     Put(b, 3);
   } else {
-    b[0] = tagInt32;
+    b[0] = stream_tag::Int32;
     StoreLE(b + 1, v);
     Put(b, 5);
   }
@@ -416,13 +393,13 @@ void TWriter::WriteInteger(std::int32_t v) {
 
 void TWriter::WriteFloat(Extended v) {
   std::uint8_t b[11];
-  b[0] = tagExtended;
+  b[0] = stream_tag::Extended;
   EncodeExtended(v, b + 1);
   Put(b, 11);
 }
 
 void TWriter::WriteBoolean(bool v) {
-  const std::uint8_t b = v ? tagTrue : tagFalse;
+  const std::uint8_t b = v ? stream_tag::True : stream_tag::False;
   Put(&b, 1);
 }
 
@@ -431,15 +408,15 @@ void TWriter::WriteString(const std::string& utf8) {
   if (n > std::numeric_limits<std::int32_t>::max()) throw WriteError("string too long for the stream");
   std::uint8_t b[5];
   if (!IsAscii(utf8)) {
-    b[0] = tagUtf8String;
+    b[0] = stream_tag::Utf8String;
     StoreLE(b + 1, static_cast<std::int32_t>(n));
     Put(b, 5);
   } else if (n <= 255) {
-    b[0] = tagString;
+    b[0] = stream_tag::String;
     b[1] = static_cast<std::uint8_t>(n);
     Put(b, 2);
   } else {
-    b[0] = tagLongString;
+    b[0] = stream_tag::LongString;
     StoreLE(b + 1, static_cast<std::int32_t>(n));
     Put(b, 5);
   }
@@ -539,7 +516,7 @@ inline std::uint8_t TReader::Tag() {
   return t;
 }
 
-std::uint8_t TReader::ReadByte() {
+std::uint8_t TReader::ReadByteSlow() {
   valueStart_ = Position();
   std::uint8_t b;
   Get(&b, 1);
@@ -555,53 +532,54 @@ std::string TReader::GetText(std::uint64_t n) {
   return s;
 }
 
-std::int32_t TReader::ReadInteger() {
+std::int32_t TReader::ReadIntegerSlow() {
   std::uint8_t b[4];
   switch (Tag()) {
-    case tagInt8: Get(b, 1); return static_cast<std::int8_t>(b[0]);
-    case tagInt16: Get(b, 2); return LoadLE<std::int16_t>(b);
-    case tagInt32: Get(b, 4); return LoadLE<std::int32_t>(b);
+    case stream_tag::Int8: Get(b, 1); return static_cast<std::int8_t>(b[0]);
+    case stream_tag::Int16: Get(b, 2); return LoadLE<std::int16_t>(b);
+    case stream_tag::Int32: Get(b, 4); return LoadLE<std::int32_t>(b);
     default: Fail(txIntegerExpected);
   }
 }
 
-Extended TReader::ReadFloat() {
+Extended TReader::ReadFloatSlow() {
   std::uint8_t b[10];
   switch (Tag()) {
-    case tagExtended: Get(b, 10); return DecodeExtended(b);
-    case tagDouble: Get(b, 8); return std::bit_cast<double>(LoadLE<std::uint64_t>(b));
-    case tagInt64: Get(b, 8); return static_cast<Extended>(LoadLE<std::int64_t>(b));
-    case tagInt8: Get(b, 1); return static_cast<std::int8_t>(b[0]);
-    case tagInt16: Get(b, 2); return LoadLE<std::int16_t>(b);
-    case tagInt32: Get(b, 4); return LoadLE<std::int32_t>(b);
+    case stream_tag::Extended: Get(b, 10); return DecodeExtended(b);
+    case stream_tag::Double: Get(b, 8); return std::bit_cast<double>(LoadLE<std::uint64_t>(b));
+    case stream_tag::Int64: Get(b, 8); return static_cast<Extended>(LoadLE<std::int64_t>(b));
+    case stream_tag::Int8: Get(b, 1); return static_cast<std::int8_t>(b[0]);
+    case stream_tag::Int16: Get(b, 2); return LoadLE<std::int16_t>(b);
+    case stream_tag::Int32: Get(b, 4); return LoadLE<std::int32_t>(b);
     default: Fail(txNumberExpected);
   }
 }
 
-bool TReader::ReadBoolean() { return Tag() == tagTrue; }
+bool TReader::ReadBooleanSlow() { return Tag() == stream_tag::True; }
 
 std::string TReader::ReadString() {
   std::uint8_t b[4];
   switch (Tag()) {
-    case tagString: {
+    case stream_tag::String: {
       Get(b, 1);
       std::string s(b[0], '\0');
       Get(s.data(), s.size());
+      if (IsAscii(s)) return s;  // class names and most others: no second copy
       return Cp1252ToUtf8(s);
     }
-    case tagLongString: {
+    case stream_tag::LongString: {
       Get(b, 4);
       const auto n = LoadLE<std::int32_t>(b);
       if (n < 0) Fail(txNegativeLength);
       return Cp1252ToUtf8(GetText(static_cast<std::uint64_t>(n)));
     }
-    case tagUtf8String: {
+    case stream_tag::Utf8String: {
       Get(b, 4);
       const auto n = LoadLE<std::int32_t>(b);
       if (n < 0) Fail(txNegativeLength);
       return SanitizeUtf8(GetText(static_cast<std::uint64_t>(n)));
     }
-    case tagWideString: {
+    case stream_tag::WideString: {
       Get(b, 4);
       const auto n = LoadLE<std::int32_t>(b);
       if (n < 0) Fail(txNegativeLength);
@@ -621,7 +599,9 @@ std::string TReader::ReadShortString() {
   std::uint8_t b[1 + ShortStringChars];
   ReadBlock(b, sizeof b);
   const std::size_t n = std::min<std::size_t>(b[0], ShortStringChars);
-  return Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(b + 1), n));
+  std::string s(reinterpret_cast<const char*>(b + 1), n);
+  if (IsAscii(s)) return s;
+  return Cp1252ToUtf8(s);
 }
 
 TWorldPoint TReader::ReadPoint() {
@@ -630,7 +610,7 @@ TWorldPoint TReader::ReadPoint() {
   return {DecodeExtended(b), DecodeExtended(b + 10)};
 }
 
-TColor TReader::ReadColor() {
+TColor TReader::ReadColorSlow() {
   std::uint8_t b[4];
   ReadBlock(b, 4);
   return LoadLE<std::uint32_t>(b);

@@ -20,8 +20,11 @@
 // target in tests/fuzz/ whose seeds make_fuzz_corpus writes with our own writer.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -118,6 +121,45 @@ class TFileStream : public TStream {
 void EncodeExtended(Extended v, std::uint8_t out[10]);
 Extended DecodeExtended(const std::uint8_t in[10]);
 
+// The values stored most: where Extended is the stored 80-bit format, a
+// normal number is its own bytes; and zero. False for everything else
+// (denormals, infinities, NaN, or another Extended): DecodeExtended has them.
+inline bool DecodeCommonExtended(const std::uint8_t* p, Extended& v) {
+  const int exponent = (p[8] | p[9] << 8) & 0x7FFF;
+  if constexpr (std::numeric_limits<Extended>::digits == 64 && std::endian::native == std::endian::little) {
+    if ((p[7] & 0x80) && exponent != 0 && exponent != 0x7FFF) {
+      v = 0;  // the padding bytes
+      std::memcpy(&v, p, 10);
+      return true;
+    }
+  }
+  std::uint64_t significand;
+  std::memcpy(&significand, p, 8);
+  if (exponent == 0 && significand == 0) {
+    v = (p[9] & 0x80) ? -0.0L : 0.0L;
+    return true;
+  }
+  return false;
+}
+
+// The type tags in front of the stream's values.
+namespace stream_tag {
+enum : std::uint8_t {
+  Int8 = 2,
+  Int16 = 3,
+  Int32 = 4,
+  Extended = 5,
+  String = 6,
+  False = 8,
+  True = 9,
+  LongString = 12,
+  WideString = 18,
+  Int64 = 19,
+  Utf8String = 20,
+  Double = 21,
+};
+}  // namespace stream_tag
+
 // Windows-1252 <-> UTF-8. Characters without a 1252 form become '?'.
 std::string Cp1252ToUtf8(const std::string& bytes);
 std::string Utf8ToCp1252(const std::string& utf8);
@@ -157,17 +199,61 @@ class TReader {
   TReader(const TReader&) = delete;
   TReader& operator=(const TReader&) = delete;
 
-  std::int32_t ReadInteger();
-  Extended ReadFloat();
-  bool ReadBoolean();
+  // The usual values (a tag and its bytes already buffered) are read inline;
+  // the rest, and every error, take the out-of-line way.
+  std::int32_t ReadInteger() {
+    if (bufLen_ - bufPos_ >= 5) [[likely]] {
+      const std::uint8_t* p = buf_.data() + bufPos_;
+      switch (p[0]) {
+        case stream_tag::Int8: Took(2); return static_cast<std::int8_t>(p[1]);
+        case stream_tag::Int16: Took(3); return static_cast<std::int16_t>(p[1] | p[2] << 8);
+        case stream_tag::Int32: Took(5); return static_cast<std::int32_t>(Load32(p + 1));
+        default: break;
+      }
+    }
+    return ReadIntegerSlow();
+  }
+  Extended ReadFloat() {
+    if (bufLen_ - bufPos_ >= 11) [[likely]] {
+      const std::uint8_t* p = buf_.data() + bufPos_;
+      Extended v;
+      if (p[0] == stream_tag::Extended && DecodeCommonExtended(p + 1, v)) {
+        Took(11);
+        return v;
+      }
+    }
+    return ReadFloatSlow();
+  }
+  bool ReadBoolean() {
+    if (bufPos_ < bufLen_) [[likely]] {
+      const bool v = buf_[bufPos_] == stream_tag::True;
+      Took(1);
+      return v;
+    }
+    return ReadBooleanSlow();
+  }
   std::string ReadString();  // UTF-8
   void ReadBlock(void* data, std::size_t n);
   std::string ReadShortString();  // the 41-byte block, as UTF-8
   // The raw 41 bytes of a short-string block, e.g. for the panel header.
   void ReadShortStringBlock(std::uint8_t out[41]) { ReadBlock(out, 41); }
   TWorldPoint ReadPoint();
-  TColor ReadColor();
-  std::uint8_t ReadByte();
+  TColor ReadColor() {
+    if (bufLen_ - bufPos_ >= 4) [[likely]] {
+      const std::uint32_t c = Load32(buf_.data() + bufPos_);
+      Took(4);
+      return c;
+    }
+    return ReadColorSlow();
+  }
+  std::uint8_t ReadByte() {
+    if (bufPos_ < bufLen_) [[likely]] {
+      const std::uint8_t b = buf_[bufPos_];
+      Took(1);
+      return b;
+    }
+    return ReadByteSlow();
+  }
 
   std::uint64_t Position() const;   // offset of the next byte in the stream
   std::uint64_t BytesLeft() const;
@@ -184,6 +270,19 @@ class TReader {
   Extended FileVersion() const { return version_; }
 
  private:
+  // A value of n bytes at the buffer's position has been taken.
+  void Took(std::size_t n) {
+    valueStart_ = bufStart_ + bufPos_;
+    bufPos_ += n;
+  }
+  static std::uint32_t Load32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+  }
+  std::int32_t ReadIntegerSlow();
+  Extended ReadFloatSlow();
+  bool ReadBooleanSlow();
+  TColor ReadColorSlow();
+  std::uint8_t ReadByteSlow();
   void Get(void* data, std::size_t n);
   void GetSlow(void* data, std::size_t n);
   std::uint8_t Tag();

@@ -27,9 +27,10 @@ Bytes Written(const std::function<void(TWriter&)>& write, std::size_t bufSize = 
   return m.Bytes();
 }
 
-std::uint64_t ReadErrorOffset(const Bytes& bytes, const std::function<void(TReader&)>& read) {
+std::uint64_t ReadErrorOffset(const Bytes& bytes, const std::function<void(TReader&)>& read,
+                              std::size_t bufSize = 2000) {
   TMemoryStream m(bytes);
-  TReader r(m);
+  TReader r(m, bufSize);
   try {
     read(r);
   } catch (const ReadError& e) {
@@ -208,6 +209,74 @@ TEST(Stream, WrongTagsFailAtTheValueStart) {
   EXPECT_EQ(ReadErrorOffset(data, [](TReader& r) { r.ReadInteger(); r.ReadFloat(); r.ReadFloat(); }), 13u);
   EXPECT_EQ(ReadErrorOffset(Bytes{9}, [](TReader& r) { r.ReadInteger(); }), 0u);
   EXPECT_EQ(ReadErrorOffset(Bytes{}, [](TReader& r) { r.ReadBoolean(); }), 0u);
+}
+
+// Values read straight from a full buffer and values read across refills
+// (a one-byte buffer) give the same results, and a record reader's own
+// error names where the last value read began.
+TEST(Stream, InlineAndRefillReadsAgree) {
+  const Bytes data = Written([](TWriter& w) {
+    w.WriteInteger(-5);
+    w.WriteInteger(-1234);
+    w.WriteInteger(-70000);
+    w.WriteFloat(-0.0L);
+    w.WriteFloat(0.0L);
+    w.WriteFloat(std::numeric_limits<Extended>::denorm_min());
+    w.WriteFloat(-1234.5678L);
+    w.WriteFloat(std::numeric_limits<Extended>::infinity());
+    w.WriteBoolean(true);
+    w.WriteBoolean(false);
+    w.WriteColor(0x00A1B2C3);
+    const std::uint8_t b = 0xE7;
+    w.WriteBlock(&b, 1);
+    w.WriteString("TLinie");
+    w.WriteString("K\xC3\xA4stchen");
+    w.WriteShortString("\xC3\xBC");
+    w.WriteInteger(1);
+  });
+  for (std::size_t bufSize : {std::size_t(1), std::size_t(5), std::size_t(4096)}) {
+    SCOPED_TRACE(bufSize);
+    TMemoryStream m(data);
+    TReader r(m, bufSize);
+    std::vector<std::uint64_t> starts;
+    auto at = [&] { starts.push_back(r.Position()); };
+    at(); EXPECT_EQ(r.ReadInteger(), -5);
+    at(); EXPECT_EQ(r.ReadInteger(), -1234);
+    at(); EXPECT_EQ(r.ReadInteger(), -70000);
+    at(); const Extended negZero = r.ReadFloat();
+    EXPECT_EQ(negZero, 0.0L);
+    EXPECT_TRUE(std::signbit(negZero));
+    at(); const Extended zero = r.ReadFloat();
+    EXPECT_EQ(zero, 0.0L);
+    EXPECT_FALSE(std::signbit(zero));
+    at(); EXPECT_EQ(r.ReadFloat(), std::numeric_limits<Extended>::denorm_min());
+    at(); EXPECT_EQ(r.ReadFloat(), -1234.5678L);
+    at(); EXPECT_EQ(r.ReadFloat(), std::numeric_limits<Extended>::infinity());
+    at(); EXPECT_TRUE(r.ReadBoolean());
+    at(); EXPECT_FALSE(r.ReadBoolean());
+    at(); EXPECT_EQ(r.ReadColor(), TColor(0x00A1B2C3));
+    at(); EXPECT_EQ(r.ReadByte(), 0xE7);
+    at(); EXPECT_EQ(r.ReadString(), "TLinie");
+    at(); EXPECT_EQ(r.ReadString(), "K\xC3\xA4stchen");
+    at(); EXPECT_EQ(r.ReadShortString(), "\xC3\xBC");
+    at(); EXPECT_EQ(r.ReadInteger(), 1);
+    EXPECT_TRUE(r.AtEnd());
+    // Each value again, then the caller's complaint about it.
+    auto readers = std::vector<std::function<void(TReader&)>>{
+        [](TReader& q) { q.ReadInteger(); }, [](TReader& q) { q.ReadInteger(); },
+        [](TReader& q) { q.ReadInteger(); }, [](TReader& q) { q.ReadFloat(); },
+        [](TReader& q) { q.ReadFloat(); },   [](TReader& q) { q.ReadFloat(); },
+        [](TReader& q) { q.ReadFloat(); },   [](TReader& q) { q.ReadFloat(); },
+        [](TReader& q) { q.ReadBoolean(); }, [](TReader& q) { q.ReadBoolean(); },
+        [](TReader& q) { q.ReadColor(); },   [](TReader& q) { q.ReadByte(); }};
+    for (std::size_t k = 0; k < readers.size(); ++k) {
+      const std::uint64_t offset = ReadErrorOffset(data, [&](TReader& q) {
+        for (std::size_t i = 0; i <= k; ++i) readers[i](q);
+        q.Fail("out of range");
+      }, bufSize);
+      EXPECT_EQ(offset, starts[k]) << k;
+    }
+  }
 }
 
 TEST(Stream, BooleanIsTrueOnlyForTag9) {
