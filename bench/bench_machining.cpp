@@ -4,20 +4,18 @@
 // its order), and plotting them to HPGL files on tmpfs against copying the
 // same bytes once, measured in the same run. Goal: plot <= 3x the copy.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ScalePanels.h"
 #include "document/Frontplatte.h"
 #include "document/Projekt.h"
 #include "foundation/ToolPath.h"
@@ -37,35 +35,12 @@ fs::path BenchDir(const char* what) {
   return base / ("bench_machining_" + std::to_string(::getpid()) + "_" + what);
 }
 
-// `widths` different pen widths, shuffled, so equal widths are many and apart.
-std::unique_ptr<TPlatine> MakePanel(int widths) {
-  auto panel = NewPanel();
-  panel->SetPanelSize(30000, 30000);
-  std::mt19937 rng(5);
-  std::uniform_int_distribution<int> width(1, widths);
-  for (int i = 0; i < kOutlines; ++i) {
-    auto r = std::make_unique<TRechteck>();
-    const Extended cx = 100 + (i % 300) * 95, cy = 100 + (i / 300) % 300 * 95;
-    for (int k = 0; k < 8; ++k) {  // an octagon of radius 40 world units
-      const Extended a = 2 * Pi * k / 8;
-      r->AddNode({cx + 40 * std::cos(a), cy + 40 * std::sin(a)});
-    }
-    r->SetFraesen(true);
-    r->SetStiftBreite(25 * width(rng));
-    r->SetGlaetten(true);
-    r->SetGlaettenStil(glRundung);
-    r->SetGlaettenBetrag(8);
-    panel->AddObject(std::move(r));
-  }
-  return panel;
-}
-
 TFraesExport& Model(int widths) {
   static std::unique_ptr<TFraesExport> models[2];
   auto& m = models[widths > 1];
   if (!m) {
     m = std::make_unique<TFraesExport>();
-    m->CopyPanel(*MakePanel(widths));
+    m->CopyPanel(*bench::MakeOutlinePanel(kOutlines, widths));
   }
   return *m;
 }
@@ -177,16 +152,8 @@ void BM_CopySameBytes(benchmark::State& state) {
     bytes = ss.str();
   }
   const std::string copy = (dir / "copy.PLT").string();
-  for (auto _ : state) {
-    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::size_t done = 0;
-    while (fd >= 0 && done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) break;
-      done += std::size_t(n);
-    }
-    if (fd < 0 || ::close(fd) != 0 || done != bytes.size()) state.SkipWithError("copy failed");
-  }
+  for (auto _ : state)
+    if (!bench::WriteBytesOnce(copy, bytes)) state.SkipWithError("copy failed");
   fs::remove_all(dir);
   state.counters["bytes"] = double(bytes.size());
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));

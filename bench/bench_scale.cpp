@@ -10,16 +10,13 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ScalePanels.h"
 #include "document/Frontplatte.h"
 #include "document/Projekt.h"
 #include "document/View.h"
@@ -27,92 +24,25 @@
 #include "objects/Bt_Kreis.h"
 #include "objects/Bt_Linie.h"
 
-extern char** environ;
-
 namespace {
 namespace fs = std::filesystem;
-constexpr Extended kPanelW = 15000, kPanelH = 10500;  // 300 x 210 mm
-
-// The panels and outputs of one run, removed at its end.
-struct ScratchDir {
-  ScratchDir() : path(fs::temp_directory_path() / ("tafel_bench_scale_" + std::to_string(::getpid()))) {
-    fs::create_directories(path);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
+using bench::kScalePanelH;
+using bench::kScalePanelW;
+using bench::MakeScalePanel;
 
 const fs::path& Dir() {
-  static const ScratchDir d;
+  static const bench::ScratchDir d("tafel_bench_scale_", false);
   return d.path;
-}
-
-// Panels of n objects at fixed pseudo-random places, so every run sees the same.
-std::unique_ptr<TPlatine> MakePanel(int n, bool machined) {
-  auto panel = NewPanel();
-  panel->SetPanelSize(kPanelW, kPanelH);
-  std::uint32_t seed = 2463534242u;
-  auto next = [&seed](Extended range) {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    return Extended(seed % 1000000u) / 1000000 * range;
-  };
-  for (int i = 0; i < n; ++i) {
-    const Extended x = 100 + next(kPanelW - 200), y = 100 + next(kPanelH - 200);
-    if (i % 5 == 4) {
-      auto k = MakeKreis({x, y}, 20 + next(60));
-      if (machined) k->SetFraesen(true);
-      panel->AddObject(std::move(k));
-    } else {
-      auto l = std::make_unique<TLinie>();
-      l->AddNode({x, y});
-      l->AddNode({x + next(160) - 80, y + next(160) - 80});
-      if (machined) l->SetGravieren(true);
-      panel->AddObject(std::move(l));
-    }
-  }
-  return panel;
 }
 
 const std::string& PanelFile(int n, bool machined) {
   static std::map<std::pair<int, bool>, std::string> files;
   auto& f = files[{n, machined}];
   if (f.empty()) {
-    TProjektInhalt p;
-    p.Platinen.push_back(MakePanel(n, machined));
     const std::string path = (Dir() / ((machined ? "machined_" : "plain_") + std::to_string(n) + ".fpl")).string();
-    if (SaveProject(path, PanelPointers(p), {}).Ok) f = path;
-    p.Platinen.clear();
-    ::malloc_trim(0);  // the commands' peaks would otherwise count this process's size too
+    if (bench::SaveInChild(path, [&] { return MakeScalePanel(n, machined); })) f = path;
   }
   return f;
-}
-
-// Runs the command-line program; false when it fails. peakMb: its largest
-// resident size, as GNU time measures it. A child spawned from this process
-// would count this process's size too (the peak carries over the exec).
-bool RunCli(std::vector<std::string> args, double& seconds, double& peakMb) {
-  const std::string cli = std::string(TAFEL_BINARY_DIR) + "/tafelschmiede-cli";
-  const std::string peakFile = (Dir() / "peak.txt").string();
-  args.insert(args.begin(), {"/usr/bin/time", "-f", "%M", "-o", peakFile, cli});
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::ifstream in(peakFile);
-  double kb = 0;
-  in >> kb;
-  peakMb = kb / 1024.0;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && kb > 0;
 }
 
 void CliBench(benchmark::State& state, const char* command, bool machined) {
@@ -127,17 +57,17 @@ void CliBench(benchmark::State& state, const char* command, bool machined) {
   if (cmd == "render") args.insert(args.end(), {"-o", (Dir() / "out.png").string()});
   if (cmd == "convert") args.push_back((Dir() / "out.fpl").string());
   if (cmd == "plot") args.insert(args.end(), {"-o", (Dir() / "plot").string()});
-  double peak = 0;
+  args.insert(args.begin(), bench::CliPath());
+  bench::RunFigures run;
   for (auto _ : state) {
-    double seconds = 0;
-    if (!RunCli(args, seconds, peak)) {
-      state.SkipWithError((cmd + " failed").c_str());
+    if (const std::string error = bench::RunMeasured(args, run); !error.empty()) {
+      state.SkipWithError(error.c_str());
       return;
     }
-    state.SetIterationTime(seconds);
+    state.SetIterationTime(run.Seconds);
   }
   state.counters["objects"] = n;
-  state.counters["peak_mb"] = peak;
+  state.counters["peak_mb"] = run.PeakMb;
 }
 
 void BM_ScaleRender(benchmark::State& state) { CliBench(state, "render", false); }
@@ -163,7 +93,7 @@ BENCHMARK(BM_ScaleOpen)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::k
 
 // A panel shown whole in a 1600 x 1000 area, as a window would.
 struct ScaleDesk {
-  explicit ScaleDesk(int n) : p(MakePanel(n, false)), v(*p) {
+  explicit ScaleDesk(int n) : p(MakeScalePanel(n, false)), v(*p) {
     v.ClientWidth = 1600;
     v.ClientHeight = 1000;
     v.ZoomToPanel();
@@ -175,7 +105,7 @@ struct ScaleDesk {
 void BM_ScaleHitTestMiss(benchmark::State& state) {
   ScaleDesk d(int(state.range(0)));
   // Off the panel: every object is asked and none is hit.
-  const TPoint at = d.v.WorldToClient({kPanelW + 2000, kPanelH + 2000});
+  const TPoint at = d.v.WorldToClient({kScalePanelW + 2000, kScalePanelH + 2000});
   for (auto _ : state) {
     TBauteil* hit = d.v.ObjectAt(at);
     if (hit) state.SkipWithError("hit something off the panel");
@@ -188,7 +118,7 @@ BENCHMARK(BM_ScaleHitTestMiss)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(bench
 // The first click after a change: the spatial grid is built again, then asked.
 void BM_ScaleHitTestAfterChange(benchmark::State& state) {
   ScaleDesk d(int(state.range(0)));
-  const TPoint at = d.v.WorldToClient({kPanelW + 2000, kPanelH + 2000});
+  const TPoint at = d.v.WorldToClient({kScalePanelW + 2000, kScalePanelH + 2000});
   for (auto _ : state) {
     d.p->ObjectsChanged();
     TBauteil* hit = d.v.ObjectAt(at);
@@ -201,8 +131,8 @@ BENCHMARK(BM_ScaleHitTestAfterChange)->Arg(1000)->Arg(100000)->Arg(1000000)->Uni
 
 void BM_ScaleRubberBand(benchmark::State& state) {
   ScaleDesk d(int(state.range(0)));
-  const TPoint a = d.v.WorldToClient({kPanelW * 0.45L, kPanelH * 0.45L});
-  const TPoint b = d.v.WorldToClient({kPanelW * 0.55L, kPanelH * 0.55L});
+  const TPoint a = d.v.WorldToClient({kScalePanelW * 0.45L, kScalePanelH * 0.45L});
+  const TPoint b = d.v.WorldToClient({kScalePanelW * 0.55L, kScalePanelH * 0.55L});
   int selected = 0;
   for (auto _ : state) {
     d.v.SelectInRect({a.X, a.Y, b.X, b.Y}, false);
