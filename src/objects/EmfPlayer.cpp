@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 extern "C" {
@@ -94,6 +96,28 @@ struct Figure {
   bool Closed = false;
 };
 
+// The figures being built. Cleared figures keep their point buffers for the
+// next ones: most records make one small figure, and a metafile has thousands.
+class FigureList {
+ public:
+  void clear() { n_ = 0; }
+  bool empty() const { return n_ == 0; }
+  Figure& back() { return items_[n_ - 1]; }
+  Figure& Add(bool closed) {
+    if (n_ == items_.size()) items_.emplace_back();
+    Figure& f = items_[n_++];
+    f.Pts.clear();
+    f.Closed = closed;
+    return f;
+  }
+  const Figure* begin() const { return items_.data(); }
+  const Figure* end() const { return items_.data() + n_; }
+
+ private:
+  std::vector<Figure> items_;
+  std::size_t n_ = 0;
+};
+
 TColor Color(const U_COLORREF& c) { return RGB(c.Red, c.Green, c.Blue); }
 
 template <class T>
@@ -159,7 +183,7 @@ class Player {
 
   // ---- figures ----
   void NewFigure(DPoint logical) {
-    figs_.push_back({{Map(logical.X, logical.Y)}, false});
+    figs_.Add(false).Pts.push_back(Map(logical.X, logical.Y));
   }
   Figure& Current() {
     if (figs_.empty()) NewFigure(dc_.Pos);
@@ -183,13 +207,31 @@ class Player {
     const double px = std::max(std::fabs(rx), std::fabs(ry)) * scale_ * devicePerDest_;
     const int full = std::clamp(int(px * 2 * M_PI / 4), 8, 64);
     const int n = std::max(2, int(std::ceil(std::fabs(sweep) / (2 * M_PI) * full)));
+    const std::vector<DPoint>& unit = UnitArc(a0, sweep, n);
     for (int i = 0; i <= n; ++i) {
-      const double a = a0 + sweep * i / n;
-      const double x = cx + rx * std::cos(a), y = cy - ry * std::sin(a);
+      const double x = cx + rx * unit[std::size_t(i)].X, y = cy - ry * unit[std::size_t(i)].Y;
       if (i == 0 && !join) NewFigure({x, y});
       else Current().Pts.push_back(Map(x, y));
       if (i == n) dc_.Pos = {x, y};
     }
+  }
+  // Cosine and sine of the n + 1 angles of an arc, kept: a metafile draws
+  // its ellipses and rounded corners again and again with the same few.
+  const std::vector<DPoint>& UnitArc(double a0, double sweep, int n) {
+    auto fill = [&](std::vector<DPoint>& v) -> const std::vector<DPoint>& {
+      v.resize(std::size_t(n) + 1);
+      for (int i = 0; i <= n; ++i) {
+        const double a = a0 + sweep * i / n;
+        v[std::size_t(i)] = {std::cos(a), std::sin(a)};
+      }
+      return v;
+    };
+    if (!std::isfinite(a0) || !std::isfinite(sweep)) return fill(oddArc_);  // no key for a map
+    const auto key = std::make_tuple(a0, sweep, n);
+    auto it = unitArcs_.find(key);
+    if (it != unitArcs_.end()) return it->second;
+    if (unitArcs_.size() >= 256) unitArcs_.clear();
+    return fill(unitArcs_[key]);
   }
   static double Angle(const U_RECTL& box, const U_POINTL& p) {
     const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
@@ -459,7 +501,9 @@ class Player {
   Dc dc_;
   std::vector<Dc> saved_;
   std::vector<Obj> objs_;
-  std::vector<Figure> figs_;
+  FigureList figs_;
+  std::map<std::tuple<double, double, int>, std::vector<DPoint>> unitArcs_;
+  std::vector<DPoint> oddArc_;
   bool inPath_ = false;
   Xf toDest_, full_;
   double scale_ = 1, devScale_ = 1, devicePerDest_ = 1, pxPerMmX_ = 1, pxPerMmY_ = 1;
@@ -513,14 +557,12 @@ void Player::Record(const char* rec, std::uint32_t type, std::uint32_t size) {
       const std::uint32_t cnt = Field<std::uint32_t>(rec, 32 + k * 4);
       if (used + cnt > total) break;
       used += cnt;
-      Figure f;
-      f.Closed = closed;
+      Figure& f = figs_.Add(closed);
       for (std::uint32_t i = 0; i < cnt; ++i, at += each) {
         const double x = small ? Field<std::int16_t>(rec, at) : Field<std::int32_t>(rec, at);
         const double y = small ? Field<std::int16_t>(rec, at + each / 2) : Field<std::int32_t>(rec, at + each / 2);
         f.Pts.push_back(Map(x, y));
       }
-      figs_.push_back(std::move(f));
     }
     Emit(closed, true);
   };

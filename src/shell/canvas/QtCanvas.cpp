@@ -94,12 +94,6 @@ QRect VisibleDeviceBox(const QPainter& p) {
   return box;
 }
 
-QPolygon ToQPolygon(const TPoint* d, int n) {
-  QPolygon q(n);
-  for (int i = 0; i < n; ++i) q[i] = QPoint(d[i].X, d[i].Y);
-  return q;
-}
-
 // A wide pen is centred on the pixel centres of the figure's pixels; a
 // one-pixel pen lights the pixel at its integer point, as Qt does for those.
 QPolygonF ToQPolygonF(const TPoint* d, int n, double offset) {
@@ -199,8 +193,10 @@ Qt::PenJoinStyle QtCanvas::JoinFor(const TPoint* d, int n, bool closed) const {
   return GentleTurns(d, n, closed) ? Qt::MiterJoin : Qt::RoundJoin;
 }
 
-QPen QtCanvas::MakePen(Qt::PenJoinStyle join) const {
-  int w = DevicePenWidth();
+const QPen& QtCanvas::MakePen(Qt::PenJoinStyle join) const {
+  const int w = DevicePenWidth();
+  if (w <= 1) join = Qt::BevelJoin;  // a cosmetic pen has no joins
+  if (penWidth_ == w && penColor_ == Pen.Color && penJoin_ == join) return pen_;
   QPen pen(ToQColor(Pen.Color));
   if (w <= 1) {
     pen.setWidth(0);  // cosmetic: exactly one device pixel
@@ -210,22 +206,35 @@ QPen QtCanvas::MakePen(Qt::PenJoinStyle join) const {
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(join);
   }
-  return pen;
+  pen_ = pen;
+  penWidth_ = w, penColor_ = Pen.Color, penJoin_ = join;
+  return pen_;
 }
 
-QBrush QtCanvas::MakeBrush() const {
-  QColor c = ToQColor(Brush.Color);
+const QBrush& QtCanvas::MakeBrush() const {
+  if (brushValid_ && brushKey_ == Brush) return brush_;
+  const QColor c = ToQColor(Brush.Color);
   switch (Brush.Style) {
-    case bsClear: return QBrush(Qt::NoBrush);
-    case bsHorizontal: return QBrush(c, Qt::HorPattern);
-    case bsVertical: return QBrush(c, Qt::VerPattern);
-    case bsFDiagonal: return QBrush(c, Qt::FDiagPattern);
-    case bsBDiagonal: return QBrush(c, Qt::BDiagPattern);
-    case bsCross: return QBrush(c, Qt::CrossPattern);
-    case bsDiagCross: return QBrush(c, Qt::DiagCrossPattern);
-    case bsSolid: break;
+    case bsClear: brush_ = QBrush(Qt::NoBrush); break;
+    case bsHorizontal: brush_ = QBrush(c, Qt::HorPattern); break;
+    case bsVertical: brush_ = QBrush(c, Qt::VerPattern); break;
+    case bsFDiagonal: brush_ = QBrush(c, Qt::FDiagPattern); break;
+    case bsBDiagonal: brush_ = QBrush(c, Qt::BDiagPattern); break;
+    case bsCross: brush_ = QBrush(c, Qt::CrossPattern); break;
+    case bsDiagCross: brush_ = QBrush(c, Qt::DiagCrossPattern); break;
+    case bsSolid: brush_ = QBrush(c, Qt::SolidPattern); break;
   }
-  return QBrush(c, Qt::SolidPattern);
+  brushKey_ = Brush;
+  brushValid_ = true;
+  return brush_;
+}
+
+bool QtCanvas::FillAndThinStroke() const { return BrushVisible() && PenVisible() && DevicePenWidth() <= 1; }
+
+const QPoint* QtCanvas::ToQPoints(const TPoint* d, int n) {
+  qpoints_.resize(std::size_t(n));
+  for (int i = 0; i < n; ++i) qpoints_[std::size_t(i)] = QPoint(d[i].X, d[i].Y);
+  return qpoints_.data();
 }
 
 void QtCanvas::UseMode(bool rop) {
@@ -252,7 +261,7 @@ void QtCanvas::Figure(Fill fill, Stroke stroke, Qt::PenJoinStyle join) {
     fill();
   }
   if (PenVisible()) {
-    QPen pen = MakePen(join);
+    const QPen& pen = MakePen(join);
     p_->setPen(pen);
     p_->setBrush(Qt::NoBrush);
     stroke(pen.width() == 0);
@@ -292,7 +301,7 @@ void QtCanvas::DrawLine(TPoint from, TPoint to) {
   if (!PenVisible()) return;
   TPoint a = LPtoDP(from), b = LPtoDP(to);
   UseMode(true);
-  QPen pen = MakePen();
+  const QPen& pen = MakePen();
   p_->setPen(pen);
   if (pen.width() == 0 && rasterOps_ && Pen.Mode != TPenMode::Copy) ThinXorLine(a, b);
   else if (pen.width() == 0) p_->drawLine(QPoint(a.X, a.Y), QPoint(b.X, b.Y));
@@ -362,7 +371,7 @@ void QtCanvas::ArcFigure(ArcKind kind, int l, int t, int r, int b, int x3, int y
   if (kind == ArcKind::Arc) {
     if (!PenVisible()) return;
     UseMode(true);
-    QPen pen = MakePen();
+    const QPen& pen = MakePen();
     p_->setPen(pen);
     p_->setBrush(Qt::NoBrush);
     if (pen.width() == 0) draw(QRectF(box.x(), box.y(), box.width() - 1, box.height() - 1));
@@ -376,30 +385,46 @@ void QtCanvas::ArcFigure(ArcKind kind, int l, int t, int r, int b, int x3, int y
          });
 }
 
+int QtCanvas::DevicePoints(const TPoint* pts, int n) {
+  dev_.assign(pts, pts + n);
+  LPtoDP(dev_.data(), n);
+  int out = 0;
+  for (int i = 0; i < n; ++i)
+    if (out == 0 || dev_[std::size_t(out - 1)] != dev_[std::size_t(i)]) dev_[std::size_t(out++)] = dev_[std::size_t(i)];
+  dev_.resize(std::size_t(out));
+  return out;
+}
+
 void QtCanvas::Polygon(const TPoint* pts, int n) {
   if (n < 2 || !pts) return;
-  std::vector<TPoint> d = ToDevice(*this, pts, n);
-  std::vector<int> counts{n};
-  DropRepeats(d, counts);
-  n = counts[0];
+  n = DevicePoints(pts, n);
+  const TPoint* d = dev_.data();
   Qt::FillRule rule = PolyFillWinding ? Qt::WindingFill : Qt::OddEvenFill;
-  Figure([&] { p_->drawPolygon(ToQPolygon(d.data(), n), rule); },
-         [&](bool cosmetic) { p_->drawPolygon(ToQPolygonF(d.data(), n, cosmetic ? 0.0 : 0.5), rule); },
-         JoinFor(d.data(), n, true));
+  if (FillAndThinStroke()) {
+    UseMode(true);
+    p_->setPen(MakePen());
+    p_->setBrush(MakeBrush());
+    p_->drawPolygon(ToQPoints(d, n), n, rule);
+    return;
+  }
+  Figure([&] { p_->drawPolygon(ToQPoints(d, n), n, rule); },
+         [&](bool cosmetic) {
+           if (cosmetic) p_->drawPolygon(ToQPoints(d, n), n, rule);
+           else p_->drawPolygon(ToQPolygonF(d, n, 0.5), rule);
+         },
+         JoinFor(d, n, true));
 }
 
 void QtCanvas::Polyline(const TPoint* pts, int n) {
   if (n < 2 || !pts || !PenVisible()) return;
-  std::vector<TPoint> d = ToDevice(*this, pts, n);
-  std::vector<int> counts{n};
-  DropRepeats(d, counts);
-  n = counts[0];
+  n = DevicePoints(pts, n);
   UseMode(true);
-  QPen pen = MakePen(JoinFor(d.data(), n, false));
+  const QPen& pen = MakePen(JoinFor(dev_.data(), n, false));
   p_->setPen(pen);
   p_->setBrush(Qt::NoBrush);
-  if (n == 1) d.push_back(d[0]), n = 2;  // a dot
-  p_->drawPolyline(ToQPolygonF(d.data(), n, pen.width() == 0 ? 0.0 : 0.5));
+  if (n == 1) dev_.push_back(dev_[0]), n = 2;  // a dot
+  if (pen.width() == 0) p_->drawPolyline(ToQPoints(dev_.data(), n), n);
+  else p_->drawPolyline(ToQPolygonF(dev_.data(), n, 0.5));
 }
 
 // Device points of a poly-figure with repeats dropped, its counts, and the join
@@ -441,6 +466,13 @@ void QtCanvas::PolyPolygon(const TPoint* pts, const int* counts, int polys) {
     }
     return pp;
   };
+  if (FillAndThinStroke()) {
+    UseMode(true);
+    p_->setPen(MakePen());
+    p_->setBrush(MakeBrush());
+    p_->drawPath(path(0.0));
+    return;
+  }
   Figure([&] { p_->drawPath(path(0.0)); },
          [&](bool cosmetic) { p_->drawPath(path(cosmetic ? 0.0 : 0.5)); }, dp.join);
 }
@@ -450,10 +482,9 @@ void QtCanvas::PolyPolyline(const TPoint* pts, const int* counts, int polys) {
   DevicePolys dp = ToDevicePolys(pts, counts, polys, false);
   if (dp.d.empty()) return;
   UseMode(true);
-  QPen pen = MakePen(dp.join);
+  const QPen& pen = MakePen(dp.join);
   p_->setPen(pen);
   p_->setBrush(Qt::NoBrush);
-  double offset = pen.width() == 0 ? 0.0 : 0.5;
   // Round joins of a run's inner vertices can move an edge pixel; the other
   // joins stroke a run like the line between its ends.
   if (pen.width() > 0 && dp.join != Qt::RoundJoin) MergeEqualSteps(dp.d, dp.counts);
@@ -468,7 +499,8 @@ void QtCanvas::PolyPolyline(const TPoint* pts, const int* counts, int polys) {
   }
   int start = 0;
   for (int c : dp.counts) {
-    if (c >= 2) p_->drawPolyline(ToQPolygonF(dp.d.data() + start, c, offset));
+    if (c >= 2 && pen.width() == 0) p_->drawPolyline(ToQPoints(dp.d.data() + start, c), c);
+    else if (c >= 2) p_->drawPolyline(ToQPolygonF(dp.d.data() + start, c, 0.5));
     start += c;
   }
 }

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/Canvas.h"
 
@@ -85,11 +86,20 @@ class QtCanvas : public Canvas {
   void Setup();
   bool PenVisible() const;
   bool BrushVisible() const;
-  QPen MakePen(Qt::PenJoinStyle join = Qt::RoundJoin) const;
+  // The pen and brush of the canvas state as Qt objects, kept while the state
+  // stays the same: the painter then sees the same object and skips its
+  // costly pen and brush set-up on every figure.
+  const QPen& MakePen(Qt::PenJoinStyle join = Qt::RoundJoin) const;
   Qt::PenJoinStyle JoinFor(const TPoint* d, int n, bool closed) const;
   struct DevicePolys;
   DevicePolys ToDevicePolys(const TPoint* pts, const int* counts, int polys, bool closed) const;
-  QBrush MakeBrush() const;
+  const QBrush& MakeBrush() const;
+  // Fill and one-pixel outline in one painter call, where they take the same
+  // points: what Qt draws then equals a fill followed by a stroke.
+  bool FillAndThinStroke() const;
+  const QPoint* ToQPoints(const TPoint* d, int n);
+  // One figure's device points, repeats dropped, into dev_; returns their count.
+  int DevicePoints(const TPoint* pts, int n);
   void UseMode(bool rop);
   QRect DeviceBox(int l, int t, int r, int b) const;
   // Fills with the brush (no pen), then strokes with the pen (no brush): the
@@ -107,4 +117,13 @@ class QtCanvas : public Canvas {
   QPainter* p_ = nullptr;
   bool rasterOps_ = false;
   std::map<std::string, double> cellToEm_;  // family + style -> em height / cell height
+  mutable QPen pen_;
+  mutable TColor penColor_ = 0;
+  mutable int penWidth_ = -1;
+  mutable Qt::PenJoinStyle penJoin_ = Qt::RoundJoin;
+  mutable QBrush brush_;
+  mutable TBrush brushKey_;
+  mutable bool brushValid_ = false;
+  std::vector<QPoint> qpoints_;
+  std::vector<TPoint> dev_;
 };
