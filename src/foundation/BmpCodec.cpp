@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "foundation/Geometry.h"
+#include "foundation/LargeBuffer.h"
 
 namespace {
 constexpr std::uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
@@ -165,6 +166,7 @@ bool DecodeDib(const std::uint8_t* header, std::size_t headerLen, const std::uin
 
   out.Width = info.Width;
   out.Height = info.Height;
+  ReserveLarge(out.Pixels, std::size_t(pixels));
   out.Pixels.assign(std::size_t(pixels), rle ? 0u : 0xFF000000u);
   if (infoOut) *infoOut = info;
   if (rle) {
@@ -175,6 +177,10 @@ bool DecodeDib(const std::uint8_t* header, std::size_t headerLen, const std::uin
   for (int y = 0; y < info.Height; ++y) {
     const std::uint8_t* row = bits + std::size_t(stride) * y;
     std::uint32_t* dst = out.Pixels.data() + std::size_t(info.TopDown ? y : info.Height - 1 - y) * info.Width;
+    if (bpp == 24) {  // what the program writes: one loop without the format choice
+      for (int x = 0; x < info.Width; ++x, row += 3) dst[x] = Opaque(row[2], row[1], row[0]);
+      continue;
+    }
     for (int x = 0; x < info.Width; ++x) {
       std::uint32_t p;
       switch (bpp) {

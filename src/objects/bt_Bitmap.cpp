@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/LargeBuffer.h"
 #include "foundation/Texts.h"
 
 namespace {
@@ -73,6 +74,7 @@ std::vector<std::uint8_t> TBildRahmen::ReadInlineFile(TReader& r, std::size_t he
   if (!len) r.Fail(broken.Get());
   // The length comes from the file: it must fit in what is left before we allocate it.
   if (len < headSize || len - headSize > r.BytesLeft()) r.Fail(beyond.Get());
+  ReserveLarge(bytes, len);
   bytes.resize(len);
   r.ReadBlock(bytes.data() + headSize, len - headSize);
   return bytes;
