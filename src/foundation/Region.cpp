@@ -323,6 +323,19 @@ Region& Region::CombineAnd(const Region& other) {
   return *this;
 }
 
+Region& Region::CombineXor(const Region& other) {
+  if (other.Empty()) return *this;
+  if (Empty()) return *this = other;
+  bands_ = CombineBands(bands_, other.bands_, [](bool a, bool b) { return a != b; });
+  return *this;
+}
+
+Region& Region::CombineDiff(const Region& other) {
+  if (Empty() || other.Empty()) return *this;
+  bands_ = CombineBands(bands_, other.bands_, [](bool a, bool b) { return a && !b; });
+  return *this;
+}
+
 Region& Region::Offset(int dx, int dy) {
   for (Band& b : bands_) {
     b.Y1 += dy;

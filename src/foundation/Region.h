@@ -38,6 +38,8 @@ class Region {
 
   Region& CombineOr(const Region& other);
   Region& CombineAnd(const Region& other);
+  Region& CombineXor(const Region& other);
+  Region& CombineDiff(const Region& other);  // this less other
   Region& Offset(int dx, int dy);
 
   bool Empty() const { return bands_.empty(); }

@@ -453,6 +453,34 @@ class Player {
     c_.SelectClipRegion(&x);
   }
   Region CurrentClip() const { return dc_.Clip ? *dc_.Clip : baseClip_; }
+  // The clip combined with a region (canvas device pixels) as a region mode says.
+  void CombineClip(Region rgn, std::uint32_t mode) {
+    Region r = CurrentClip();
+    switch (mode) {
+      case U_RGN_COPY: r = std::move(rgn); break;
+      case U_RGN_AND: r.CombineAnd(rgn); break;
+      case U_RGN_OR: r.CombineOr(rgn); break;
+      case U_RGN_XOR: r.CombineXor(rgn); break;
+      case U_RGN_DIFF: r.CombineDiff(rgn); break;
+      default: return;
+    }
+    SetClip(&r);
+  }
+  // The figures of the path as canvas device pixels, filled as the fill mode
+  // says; only the rows of the canvas's clip are built.
+  Region PathRegion() const {
+    std::vector<TPoint> dev;
+    std::vector<int> counts;
+    for (const Figure& f : figs_) {
+      if (f.Pts.size() < 3) continue;
+      for (const DPoint& p : f.Pts) dev.push_back(c_.LPtoDP({Round(p.X), Round(p.Y)}));
+      counts.push_back(int(f.Pts.size()));
+    }
+    if (counts.empty()) return {};
+    return Region::FromPolyPolygon(dev.data(), counts.data(), int(counts.size()),
+                                   dc_.Winding ? Region::Fill::Winding : Region::Fill::Alternate,
+                                   baseClip_.Bounds());
+  }
   // A logical rectangle as canvas device pixels (its bounding box when rotated).
   TRect DeviceRectOf(double l, double t, double r, double b, const Xf& xf) const {
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
@@ -803,7 +831,11 @@ void Player::Record(const char* rec, std::uint32_t type, std::uint32_t size) {
     case U_EMR_FILLPATH: Draw(true, false); figs_.clear(); break;
     case U_EMR_STROKEPATH: Draw(false, true); figs_.clear(); break;
     case U_EMR_STROKEANDFILLPATH: Draw(true, true); figs_.clear(); break;
-    case U_EMR_SELECTCLIPPATH: figs_.clear(); break;  // path clipping is not drawn
+    case U_EMR_SELECTCLIPPATH:
+      CombineClip(PathRegion(), Field<std::uint32_t>(rec, 8));
+      figs_.clear();
+      inPath_ = false;
+      break;
     case U_EMR_INTERSECTCLIPRECT: {
       const auto b = box(8);
       Region r = CurrentClip();
@@ -836,12 +868,7 @@ void Player::Record(const char* rec, std::uint32_t type, std::uint32_t size) {
         // Region rectangles are in reference device pixels.
         rgn.CombineOr(Region::FromRect(DeviceRectOf(q.left, q.top, q.right, q.bottom, toDest_)));
       }
-      Region r = CurrentClip();
-      if (mode == U_RGN_COPY) r = rgn;
-      else if (mode == U_RGN_AND) r.CombineAnd(rgn);
-      else if (mode == U_RGN_OR) r.CombineOr(rgn);
-      else break;
-      SetClip(&r);
+      CombineClip(std::move(rgn), mode);
       break;
     }
     case U_EMR_STRETCHDIBITS: {

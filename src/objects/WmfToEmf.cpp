@@ -22,6 +22,8 @@ constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t kMaxEmf = std::size_t(256) << 20;
 // WMF object indexes are 16 bits; EMF handle 0 is the metafile itself.
 constexpr std::size_t kMaxObjects = 65534;
+// Rectangles of all regions together: each becomes a record when selected.
+constexpr std::size_t kMaxRegionRects = 1 << 20;
 
 // WMF record functions.
 enum : std::uint16_t {
@@ -33,7 +35,8 @@ enum : std::uint16_t {
   wTextOut = 0x0521, wExtTextOut = 0x0A32, wCreatePen = 0x02FA, wCreateBrush = 0x02FC, wCreateFont = 0x02FB,
   wCreatePalette = 0x00F7, wCreatePatternBrush = 0x01F9, wDibCreatePatternBrush = 0x0142, wCreateRegion = 0x06FF,
   wSelectObject = 0x012D, wDeleteObject = 0x01F0, wStretchDib = 0x0F43, wDibStretchBlt = 0x0B41,
-  wDibBitBlt = 0x0940, wIntersectClip = 0x0416, wExcludeClip = 0x0415
+  wDibBitBlt = 0x0940, wIntersectClip = 0x0416, wExcludeClip = 0x0415, wSelectClipRegion = 0x012C,
+  wBitBlt = 0x0922, wStretchBlt = 0x0B23
 };
 
 std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
@@ -70,7 +73,7 @@ class Converter {
   std::vector<std::uint8_t> Finish();
 
  private:
-  enum class Kind : std::uint8_t { Free, Drawn, Other };
+  enum class Kind : std::uint8_t { Free, Drawn, Region, Other };
   void Append(char* rec) {
     if (!rec) return;
     std::uint32_t size;
@@ -118,6 +121,12 @@ class Converter {
     return r;
   }
   void Text(int x, int y, const std::uint8_t* s, std::size_t len, const std::uint8_t* dx = nullptr);
+  void CreateRegion(const std::uint8_t* p, std::size_t n);
+  void SelectRegion(std::size_t slot);
+  // An old device-dependent bitmap (its 10-byte header at p, its rows at bits)
+  // as a device-independent one; empty when its format has no known colours.
+  std::vector<std::uint8_t> DdbToDib(const std::uint8_t* p, const std::uint8_t* bits, std::size_t bitsLen) const;
+  void PatternBrush(const std::vector<std::uint8_t>& dib, bool mono);
   void Dib(const std::uint8_t* p, std::size_t n, std::uint32_t rop, int sx, int sy, int sw, int sh, int dx, int dy,
            int dw, int dh);
 
@@ -131,6 +140,9 @@ class Converter {
   std::uint16_t mapMode_ = 0;
   std::vector<Kind> slots_;
   std::vector<int> fontHeights_;  // by slot
+  std::vector<std::vector<U_RECTL>> regions_;  // by slot: a region's rectangles
+  std::size_t regionRects_ = 0;                // all regions' rectangles, bounded
+  U_COLORREF textColour_ = colorref3_set(0, 0, 0), bkColour_ = colorref3_set(255, 255, 255);
   int fontHeight_ = 12;           // of the selected font
   std::vector<std::uint8_t> body_;
   std::uint32_t records_ = 0, maxHandle_ = 0;
@@ -149,6 +161,109 @@ void Converter::Text(int x, int y, const std::uint8_t* s, std::size_t len, const
   if (!et) return;
   Append(U_EMREXTTEXTOUTW_set(Rectl(0, 0, -1, -1), U_GM_COMPATIBLE, 1, 1, reinterpret_cast<PU_EMRTEXT>(et)));
   std::free(et);
+}
+
+// A region object: a header, its bounds, then scans of rows, each a list of
+// left-right pairs. Its rectangles are kept for when it is selected as clip.
+void Converter::CreateRegion(const std::uint8_t* p, std::size_t n) {
+  const int slot = NewSlot(Kind::Region);
+  if (slot < 0) return;
+  if (regions_.size() <= std::size_t(slot)) regions_.resize(std::size_t(slot) + 1);
+  std::vector<U_RECTL>& rects = regions_[std::size_t(slot)];
+  rects.clear();
+  if (n < 22) return;
+  const std::size_t scans = U16(p + 10);
+  std::size_t at = 22;
+  for (std::size_t k = 0; k < scans && at + 6 <= n; ++k) {
+    const std::size_t count = U16(p + at);
+    const int top = S16(p + at + 2), bottom = S16(p + at + 4);
+    if (count % 2 || at + 6 + 2 * count + 2 > n) break;
+    for (std::size_t i = 0; i < count; i += 2) {
+      const int left = S16(p + at + 6 + 2 * i), right = S16(p + at + 8 + 2 * i);
+      if (left < right && top < bottom && regionRects_ < kMaxRegionRects) {
+        rects.push_back(Rectl(left, top, right, bottom));
+        ++regionRects_;
+      }
+    }
+    at += 6 + 2 * count + 2;
+  }
+}
+
+// The clip becomes the region: its rectangles as a path, selected as clip.
+// An empty region clips everything away.
+void Converter::SelectRegion(std::size_t slot) {
+  const std::vector<U_RECTL>& rects = regions_[slot];
+  if (rects.empty()) {
+    Append(U_EMRBEGINPATH_set());
+    Append(U_EMRENDPATH_set());
+    Append(U_EMRSELECTCLIPPATH_set(U_RGN_COPY));
+    Append(U_EMRINTERSECTCLIPRECT_set(Rectl(0, 0, 0, 0)));
+    return;
+  }
+  Append(U_EMRBEGINPATH_set());
+  for (const U_RECTL& r : rects) Append(U_EMRRECTANGLE_set(r));
+  Append(U_EMRENDPATH_set());
+  Append(U_EMRSELECTCLIPPATH_set(U_RGN_COPY));
+}
+
+std::vector<std::uint8_t> Converter::DdbToDib(const std::uint8_t* p, const std::uint8_t* bits,
+                                              std::size_t bitsLen) const {
+  const int w = S16(p + 2), h = S16(p + 4), rowBytes = S16(p + 6), planes = p[8], bpp = p[9];
+  if (w <= 0 || h <= 0 || planes != 1 || (bpp != 1 && bpp != 4 && bpp != 24 && bpp != 32)) return {};
+  if (rowBytes < (w * bpp + 7) / 8 || std::uint64_t(rowBytes) * std::uint64_t(h) > bitsLen) return {};
+  // Colours of a device bitmap: a mono one paints its 0 bits in the text
+  // colour and its 1 bits in the background colour; four bits are the 16
+  // standard colours of the display of that time.
+  std::vector<U_COLORREF> colours;
+  if (bpp == 1) {
+    colours = {textColour_, bkColour_};
+  } else if (bpp == 4) {
+    static constexpr std::uint8_t kVga[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                                 {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                                 {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                                 {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    for (const auto& c : kVga) colours.push_back(colorref3_set(c[0], c[1], c[2]));
+  }
+  const std::size_t stride = (std::size_t(w) * bpp + 31) / 32 * 4;
+  std::vector<std::uint8_t> dib;
+  auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) dib.push_back(std::uint8_t(v >> (8 * i))); };
+  for (std::uint32_t v : {40u, std::uint32_t(w), std::uint32_t(h), 1u | (std::uint32_t(bpp) << 16), 0u,
+                          std::uint32_t(stride * std::size_t(h)), 0u, 0u, std::uint32_t(colours.size()), 0u})
+    put32(v);
+  for (const U_COLORREF& c : colours) dib.insert(dib.end(), {c.Blue, c.Green, c.Red, 0});
+  // Device rows run top-down in whole words; a DIB's bottom-up in double words.
+  const std::size_t used = (std::size_t(w) * bpp + 7) / 8;
+  for (int y = h - 1; y >= 0; --y) {
+    const std::uint8_t* row = bits + std::size_t(y) * std::size_t(rowBytes);
+    dib.insert(dib.end(), row, row + used);
+    dib.insert(dib.end(), stride - used, 0);
+  }
+  return dib;
+}
+
+// A pattern brush in the lowest free slot; one that cannot be read paints grey.
+void Converter::PatternBrush(const std::vector<std::uint8_t>& dib, bool mono) {
+  const int slot = NewSlot(Kind::Drawn);
+  if (slot < 0) return;
+  const std::uint32_t ih = std::uint32_t(slot + 1);
+  std::uint64_t colours = 0;
+  bool ok = dib.size() >= 40 && U32(dib.data()) == 40;
+  if (ok) {
+    const std::uint16_t bits = U16(dib.data() + 14);
+    const std::uint32_t used = U32(dib.data() + 32);
+    colours = used ? used : bits <= 8 ? (1u << bits) : 0;
+    ok = U32(dib.data() + 16) == 0 && 40 + colours * 4 <= dib.size() &&
+         std::uint64_t(get_real_color_count(reinterpret_cast<const char*>(dib.data()))) == colours;
+  }
+  if (!ok) {
+    Append(U_EMRCREATEBRUSHINDIRECT_set(ih, logbrush_set(U_BS_SOLID, colorref3_set(128, 128, 128), 0)));
+    return;
+  }
+  std::vector<std::uint8_t> copy = dib;  // the builders want writable bytes
+  const std::size_t bmi = 40 + std::size_t(colours) * 4;
+  const auto make = mono ? U_EMRCREATEMONOBRUSH_set : U_EMRCREATEDIBPATTERNBRUSHPT_set;
+  Append(make(ih, U_DIB_RGB_COLORS, reinterpret_cast<PU_BITMAPINFO>(copy.data()), std::uint32_t(copy.size() - bmi),
+              reinterpret_cast<char*>(copy.data() + bmi)));
 }
 
 // A device-independent bitmap (header, colours, pixels) into a STRETCHDIBITS.
@@ -198,8 +313,8 @@ void Converter::Record(std::uint16_t fn, const std::uint8_t* p, std::size_t n) {
     case wSetBkMode: if (need(2)) Append(U_EMRSETBKMODE_set(U16(p))); break;
     case wSetPolyFillMode: if (need(2)) Append(U_EMRSETPOLYFILLMODE_set(U16(p) == 2 ? U_WINDING : U_ALTERNATE)); break;
     case wSetTextAlign: if (need(2)) Append(U_EMRSETTEXTALIGN_set(U16(p))); break;
-    case wSetTextColor: if (need(4)) Append(U_EMRSETTEXTCOLOR_set(Colour(p))); break;
-    case wSetBkColor: if (need(4)) Append(U_EMRSETBKCOLOR_set(Colour(p))); break;
+    case wSetTextColor: if (need(4)) textColour_ = Colour(p), Append(U_EMRSETTEXTCOLOR_set(Colour(p))); break;
+    case wSetBkColor: if (need(4)) bkColour_ = Colour(p), Append(U_EMRSETBKCOLOR_set(Colour(p))); break;
     case wMoveTo:
       if (need(4)) See(S16(p + 2), S16(p)), Append(U_EMRMOVETOEX_set(Pointl(S16(p + 2), S16(p))));
       break;
@@ -292,12 +407,37 @@ void Converter::Record(std::uint16_t fn, const std::uint8_t* p, std::size_t n) {
       Append(U_EMREXTCREATEFONTINDIRECTW_set(std::uint32_t(slot + 1), reinterpret_cast<const char*>(&lf), nullptr));
       break;
     }
-    case wCreatePalette:
-    case wCreatePatternBrush:
-    case wDibCreatePatternBrush:
-    case wCreateRegion: NewSlot(Kind::Other); break;
+    case wCreatePalette: NewSlot(Kind::Other); break;
+    case wCreateRegion: CreateRegion(p, n); break;
+    case wCreatePatternBrush: {
+      // A device bitmap's header (14 bytes, the last four its old pointer to
+      // the bits), 18 reserved bytes, its rows. A mono one takes the text and
+      // background colours where it paints.
+      std::vector<std::uint8_t> dib;
+      if (need(32)) dib = DdbToDib(p, p + 32, n - 32);
+      const bool mono = need(32) && p[9] == 1;
+      if (mono && dib.size() >= 48) {  // palette black and white: 0 and 1 as they stand
+        std::fill(dib.begin() + 40, dib.begin() + 44, 0);
+        std::fill(dib.begin() + 44, dib.begin() + 47, 255);
+      }
+      PatternBrush(dib, mono);
+      break;
+    }
+    case wDibCreatePatternBrush: {
+      // Style, colour use, the bitmap. Palette indexes have no colours here.
+      std::vector<std::uint8_t> dib;
+      if (need(4 + 40) && U16(p + 2) == U_DIB_RGB_COLORS) dib.assign(p + 4, p + n);
+      const bool mono = U16(p) == U_BS_PATTERN && dib.size() >= 40 && U16(dib.data() + 14) == 1;
+      PatternBrush(dib, mono);
+      break;
+    }
+    case wSelectClipRegion:
+      if (need(2) && U16(p) < slots_.size() && slots_[U16(p)] == Kind::Region) SelectRegion(U16(p));
+      break;
     case wSelectObject:
-      if (need(2) && U16(p) < slots_.size() && slots_[U16(p)] == Kind::Drawn) {
+      if (need(2) && U16(p) < slots_.size() && slots_[U16(p)] == Kind::Region) {
+        SelectRegion(U16(p));  // a region selected is the clip
+      } else if (need(2) && U16(p) < slots_.size() && slots_[U16(p)] == Kind::Drawn) {
         Append(U_EMRSELECTOBJECT_set(U16(p) + 1u));
         if (U16(p) < fontHeights_.size() && fontHeights_[U16(p)]) fontHeight_ = fontHeights_[U16(p)];
       }
@@ -307,6 +447,7 @@ void Converter::Record(std::uint16_t fn, const std::uint8_t* p, std::size_t n) {
         if (slots_[U16(p)] == Kind::Drawn) Append(U_EMRDELETEOBJECT_set(U16(p) + 1u));
         slots_[U16(p)] = Kind::Free;
         if (U16(p) < fontHeights_.size()) fontHeights_[U16(p)] = 0;
+        if (U16(p) < regions_.size()) regions_[U16(p)].clear();
       }
       break;
     case wIntersectClip: if (need(8)) Append(U_EMRINTERSECTCLIPRECT_set(BoxAt(p))); break;
@@ -329,6 +470,23 @@ void Converter::Record(std::uint16_t fn, const std::uint8_t* p, std::size_t n) {
         Dib(p + 16, n - 16, U32(p), S16(p + 6), S16(p + 4), S16(p + 10), S16(p + 8), S16(p + 14), S16(p + 12),
             S16(p + 10), S16(p + 8));
       break;
+    case wBitBlt:
+    case wStretchBlt: {
+      // With a device bitmap: rop, (source h w for a stretch), source y x,
+      // height width, destination y x, the bitmap's header and rows. Without
+      // one the record is shorter and paints with the brush: not drawn.
+      const bool stretch = fn == wStretchBlt;
+      const std::size_t at = stretch ? 20 : 16;
+      if (!need(at + 10)) break;
+      const std::vector<std::uint8_t> dib = DdbToDib(p + at, p + at + 10, n - at - 10);
+      if (dib.empty()) break;
+      const int sh = stretch ? S16(p + 4) : S16(p + 8), sw = stretch ? S16(p + 6) : S16(p + 10);
+      const int sy = stretch ? S16(p + 8) : S16(p + 4), sx = stretch ? S16(p + 10) : S16(p + 6);
+      const int dh = stretch ? S16(p + 12) : S16(p + 8), dw = stretch ? S16(p + 14) : S16(p + 10);
+      const int dy = stretch ? S16(p + 16) : S16(p + 12), dx = stretch ? S16(p + 18) : S16(p + 14);
+      Dib(dib.data(), dib.size(), U32(p), sx, sy, sw, sh, dx, dy, dw, dh);
+      break;
+    }
     default: break;  // records we do not draw
   }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "foundation/Region.h"
@@ -173,6 +174,29 @@ TEST(Region, OrAndGiveCanonicalResults) {
   Region part = Region::FromRect({0, 0, 20, 40});
   EXPECT_EQ(Region(ring).CombineOr(Region::FromRect({50, 0, 60, 10})).CombineAnd(part),
             Region(ring).CombineAnd(part));
+}
+
+TEST(Region, XorAndDifferenceAgreeWithThePixelsOfBoth) {
+  // Two overlapping squares and a ring: each pixel of the result follows the
+  // operation of the pixel's membership in both.
+  const Region a = Region::FromRect({0, 0, 10, 10});
+  const Region b = Region::FromRect({5, 5, 15, 15});
+  const Region ring = Region(Region::FromEllipse({-2, -2, 18, 18})).CombineDiff(Region::FromEllipse({3, 3, 13, 13}));
+  for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}, std::pair{a, ring}, std::pair{ring, b}}) {
+    const Region sym = Region(x).CombineXor(y), less = Region(x).CombineDiff(y);
+    for (int py = -3; py < 19; ++py)
+      for (int px = -3; px < 19; ++px) {
+        EXPECT_EQ(sym.Contains(px, py), x.Contains(px, py) != y.Contains(px, py)) << px << "," << py;
+        EXPECT_EQ(less.Contains(px, py), x.Contains(px, py) && !y.Contains(px, py)) << px << "," << py;
+      }
+  }
+  // Canonical: the same pixels give equal regions.
+  EXPECT_EQ(Region(a).CombineDiff(Region::FromRect({5, 0, 10, 10})), Region::FromRect({0, 0, 5, 10}));
+  EXPECT_EQ(Region(a).CombineXor(Region::FromRect({0, 5, 10, 10})), Region::FromRect({0, 0, 10, 5}));
+  EXPECT_TRUE(Region(a).CombineXor(a).Empty());
+  EXPECT_EQ(Region().CombineXor(a), a);
+  EXPECT_TRUE(Region().CombineDiff(a).Empty());
+  EXPECT_EQ(Region(a).CombineDiff(Region()), a);
 }
 
 TEST(Region, EmptyRegionBehaviour) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CopyGlyph.h"
+#include "../objects/EmfTestUtil.h"
 #include "../objects/WmfTestUtil.h"
 #include "document/Gruppieren.h"
 #include "document/Projekt.h"
@@ -227,6 +228,20 @@ void WmfSeeds() {
                                    .Rec(0x0521, {2, 'A' | (0xB0 << 8), 300, 400})
                                    .Rec(0x01F0, {0})
                                    .Finish());
+  // Regions as clip, device bitmaps and pattern brushes.
+  std::vector<int> region = {0, 6, 0, 0, 0, 2, 0, 0, 0, 0, 0, 2, 0, 100, 0, 200, 2, 2, 100, 300, 400, 500, 2};
+  std::vector<int> ddb = {0x0020, 0x00CC, 0, 0, 1, 2, 0, 0, 0, 2, 1, 2, 1 | (1 << 8), 0x40};
+  std::vector<int> monoBrush = {0, 2, 1, 2, 1 | (1 << 8), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40};
+  Put("fuzz_wmf", "regions-bitmaps", WmfBuilder(0, 0, 1000, 500, 1000)
+                                         .Rec(0x06FF, region)
+                                         .Rec(0x012C, {0})
+                                         .Rec(0x0209, {0x00FF, 0})
+                                         .Rec(0x0201, {0xFF00, 0})
+                                         .Rec(0x0922, ddb)
+                                         .Rec(0x01F9, monoBrush)
+                                         .Rec(0x012D, {1})
+                                         .Rec(0x041B, {500, 1000, 0, 0})
+                                         .Finish());
   Put("fuzz_wmf", "plain", WmfBuilder()
                                .Rec(0x0103, {8})
                                .Rec(0x020B, {-10, -20})
@@ -235,6 +250,35 @@ void WmfSeeds() {
                                .Rec(0x0325, {2, -20, -10, 380, 190})
                                .Rec(0x0A32, {10, 20, 3, 4, 0, 0, 50, 50, 'a' | ('b' << 8), 'c'})
                                .Finish());
+}
+
+// ---- enhanced metafiles: mapping, objects, figures, paths as figures and as clip ----
+void EmfSeeds() {
+  Put("fuzz_emf", "figures-clips", EmfBuilder(1000, 500)
+                                       .Rec(kSetMapMode, {8})
+                                       .Rec(kSetWindowExt, {100, 100})
+                                       .Rec(kSetViewportExt, {1000, 500})
+                                       .Rec(kCreatePen, {1, 0, 3, 0, 0x0000FF})
+                                       .Rec(kCreateBrush, {2, 0, 0xFF0000, 0})
+                                       .Rec(kSelectObject, {1})
+                                       .Rec(kSelectObject, {2})
+                                       .Rec(kSaveDc, {})
+                                       .Rec(kIntersectClip, {5, 0, 30, 10})
+                                       .Rec(kBeginPath, {})
+                                       .Rec(kMoveTo, {0, 0})
+                                       .Rec(kLineTo, {20, 0})
+                                       .Rec(kLineTo, {0, 10})
+                                       .Rec(kCloseFigure, {})
+                                       .Rec(kEndPath, {})
+                                       .Rec(kSelectClipPath, {3})
+                                       .Rec(kEllipse, {0, 0, 100, 50})
+                                       .Rec(kRestoreDc, {-1})
+                                       .Rec16(kPolygon16, {0, 0, 30, 10, 10, 40})
+                                       .Rec(kBeginPath, {})
+                                       .Rec(kRectangle, {10, 10, 60, 40})
+                                       .Rec(kEndPath, {})
+                                       .Rec(kFillPath, {0, 0, 0, 0})
+                                       .Finish());
 }
 
 }  // namespace
@@ -371,6 +415,7 @@ int main(int argc, char** argv) {
 
   StreamSeeds();
   WmfSeeds();
+  EmfSeeds();
   const fs::path tmp = fs::temp_directory_path() / ("make_fuzz_corpus." + std::to_string(::getpid()));
   fs::create_directories(tmp);
   IniSeeds(tmp);

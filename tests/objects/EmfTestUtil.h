@@ -68,7 +68,17 @@ enum : std::uint32_t {
   kMoveTo = 27, kIntersectClip = 30, kSaveDc = 33, kRestoreDc = 34, kSelectObject = 37, kCreatePen = 38,
   kCreateBrush = 39, kDeleteObject = 40, kEllipse = 42, kRectangle = 43, kLineTo = 54, kBeginPath = 59,
   kEndPath = 60, kCloseFigure = 61, kFillPath = 62, kStretchDiBits = 81, kPolygon16 = 86, kPolyline16 = 87,
-  kPolyPolygon16 = 91
+  kPolyPolygon16 = 91, kSelectClipPath = 67
+};
+
+// Keeps the pixels of every bitmap drawn, to look at a pattern's tiles.
+class PixelCanvas : public RecordingCanvas {
+ public:
+  std::vector<TBitmap> Bitmaps;
+  void StretchDraw(const TRect& dest, const TBitmap& bmp) override {
+    Bitmaps.push_back(bmp);
+    RecordingCanvas::StretchDraw(dest, bmp);
+  }
 };
 
 // What a played metafile drew, without its clip changes.

@@ -131,16 +131,6 @@ TEST(EmfPlayer, PathsPolyPolygonsBitmapsAndClipping) {
   EXPECT_FALSE(clip->Clip.Contains(1200, 600));
 }
 
-// Keeps the pixels of every bitmap drawn, to look at a pattern's tiles.
-class PixelCanvas : public RecordingCanvas {
- public:
-  std::vector<TBitmap> Bitmaps;
-  void StretchDraw(const TRect& dest, const TBitmap& bmp) override {
-    Bitmaps.push_back(bmp);
-    RecordingCanvas::StretchDraw(dest, bmp);
-  }
-};
-
 // A pattern brush record (type, handle 1) with its bitmap info and bits.
 std::vector<std::uint8_t> PatternBrush(std::uint32_t type, const std::vector<std::uint32_t>& info,
                                        const std::vector<std::uint8_t>& bits) {
@@ -226,6 +216,48 @@ TEST(EmfPlayer, ExcludedRectanglesCutHolesIntoTheClip) {
   EXPECT_FALSE(clips[2]->Clip.Contains(1200, 400)) << "the second hole";
   EXPECT_TRUE(clips[3]->Clip.Contains(1200, 400)) << "restored without the second hole";
   EXPECT_FALSE(clips[3]->Clip.Contains(500, 400)) << "the first hole stays";
+}
+
+TEST(EmfPlayer, ClipPathsCombineWithTheClipByTheirMode) {
+  // Path: the triangle (0, 0) (200, 0) (0, 100), in device pixels (100, 200) (500, 200) (100, 400).
+  // The clip before it: (50, 0)-(300, 100), in device pixels (200, 200)-(700, 400).
+  const TPoint triangleOnly{150, 250}, both{250, 250}, boxOnly{650, 350}, neither{900, 800};
+  struct Case { const char* name; std::uint32_t mode; bool a, b, c; };
+  const Case cases[] = {{"and", 1, false, true, false},
+                        {"or", 2, true, true, true},
+                        {"xor", 3, true, false, true},
+                        {"diff", 4, false, false, true},
+                        {"copy", 5, true, true, false}};
+  for (const auto& k : cases) {
+    const auto emf = EmfBuilder()
+                         .Rec(kIntersectClip, {50, 0, 300, 100})
+                         .Rec(kSaveDc, {})
+                         .Rec(kBeginPath, {})
+                         .Rec(kMoveTo, {0, 0})
+                         .Rec(kLineTo, {200, 0})
+                         .Rec(kLineTo, {0, 100})
+                         .Rec(kCloseFigure, {})
+                         .Rec(kEndPath, {})
+                         .Rec(kSelectClipPath, {k.mode})
+                         .Rec(kRectangle, {0, 0, 1000, 500})
+                         .Rec(kRestoreDc, {-1})
+                         .Rec(kRectangle, {0, 0, 1000, 500})
+                         .Finish();
+    const RecordingCanvas c = Play(emf);
+    const auto d = Draws(c);
+    ASSERT_EQ(d.size(), 2u) << k.name << ": the path itself is not drawn";
+    std::vector<const DrawCall*> clips;
+    for (const auto& call : c.Calls) if (call.Kind == DrawKind::ClipRegion) clips.push_back(&call);
+    ASSERT_GE(clips.size(), 3u) << k.name;
+    const Region& clip = clips[1]->Clip;
+    EXPECT_EQ(clip.Contains(triangleOnly.X, triangleOnly.Y), k.a) << k.name;
+    EXPECT_EQ(clip.Contains(both.X, both.Y), k.b) << k.name;
+    EXPECT_EQ(clip.Contains(boxOnly.X, boxOnly.Y), k.c) << k.name;
+    EXPECT_FALSE(clip.Contains(neither.X, neither.Y)) << k.name;
+    // The restored state clips to the rectangle again.
+    EXPECT_FALSE(clips[2]->Clip.Contains(triangleOnly.X, triangleOnly.Y)) << k.name;
+    EXPECT_TRUE(clips[2]->Clip.Contains(boxOnly.X, boxOnly.Y)) << k.name;
+  }
 }
 
 TEST(EmfPlayer, BrokenFilesAreRefused) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -163,6 +164,107 @@ TEST(WmfImport, BitmapsTextArcsAndClipping) {
   EXPECT_EQ(d[2]->Brush.Color, clRed);
   EXPECT_GE(d[2]->Counts.size(), 3u) << "A and the degree sign's two rings";
   for (const TPoint& q : d[2]->Points) EXPECT_GE(q.X, 790);
+}
+
+// A region object of rectangles, each a scan of one left-right pair.
+std::vector<int> RegionRecord(std::initializer_list<std::array<int, 4>> rects) {
+  std::vector<int> w = {0, 6, 0, 0, 0, int(rects.size()), 0, 0, 0, 0, 0};
+  for (const auto& r : rects) w.insert(w.end(), {2, r[1], r[3], r[0], r[2], 2});
+  return w;
+}
+
+TEST(WmfImport, RegionsSelectedAsClip) {
+  // Two rectangles in units of two device pixels: (0, 0)-(200, 100) and (400, 100)-(500, 300).
+  const auto wmf = WmfBuilder(0, 0, 1000, 500, 1000)
+                       .Rec(0x06FF, RegionRecord({{0, 0, 200, 100}, {400, 100, 500, 300}}))
+                       .Rec(kSaveDc, {})
+                       .Rec(0x012C, {0})  // select it as clip
+                       .Rec(kRectangle, {500, 1000, 0, 0})
+                       .Rec(kRestoreDc, {-1})
+                       .Rec(kDelete, {0})
+                       .Rec(0x06FF, RegionRecord({}))  // empty: takes slot 0 again
+                       .Rec(kSelect, {0})              // a region selected as object is the clip too
+                       .Rec(kRectangle, {500, 1000, 0, 0})
+                       .Finish();
+  const RecordingCanvas c = PlayWmf(wmf);
+  ASSERT_EQ(Draws(c).size(), 2u) << "the region's rectangles are not drawn";
+  std::vector<Region> clipAtDraw;
+  const Region* clip = nullptr;
+  for (const auto& k : c.Calls) {
+    if (k.Kind == DrawKind::ClipRegion) clip = k.ClipRemoved ? nullptr : &k.Clip;
+    else if (k.Kind == DrawKind::Polygon) clipAtDraw.push_back(clip ? *clip : Region::FromRect(Region::Everything()));
+  }
+  ASSERT_EQ(clipAtDraw.size(), 2u);
+  const Region& first = clipAtDraw[0];
+  EXPECT_TRUE(first.Contains(100, 100));
+  EXPECT_TRUE(first.Contains(399, 199));
+  EXPECT_FALSE(first.Contains(400, 100)) << "right edge excluded";
+  EXPECT_FALSE(first.Contains(600, 100));
+  EXPECT_TRUE(first.Contains(900, 400));
+  EXPECT_FALSE(first.Contains(100, 400));
+  EXPECT_TRUE(clipAtDraw[1].Empty()) << "an empty region clips everything away";
+}
+
+std::vector<TBitmap> PlayedBitmaps(const std::vector<std::uint8_t>& wmf) {
+  std::vector<std::uint8_t> emf;
+  EXPECT_TRUE(WmfToEmf(wmf.data(), wmf.size(), emf));
+  PixelCanvas c;
+  PlayEmf(c, emf.data(), emf.size(), kDest);
+  return c.Bitmaps;
+}
+
+TEST(WmfImport, DeviceBitmapsAndPatternBrushes) {
+  constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+  const std::vector<int> colours = {0x0209, 0x00FF, 0, 0x0201, 0xFF00, 0};  // text red, background green
+  auto with = [&](WmfBuilder b) {
+    for (std::size_t i = 0; i < colours.size(); i += 3) b.Rec(std::uint16_t(colours[i]), {colours[i + 1], colours[i + 2]});
+    return b;
+  };
+  // Device bitmaps: a mono 2 x 1 (bits 0 1, rows of a word) and a 24-bit 2 x 2 whose first row is the top.
+  const std::vector<int> mono = {0, 2, 1, 2, 1 | (1 << 8), 0x40};
+  std::vector<int> deep = {0, 2, 2, 6, 1 | (24 << 8)};
+  for (int w : WmfBuilder::Words({0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 0})) deep.push_back(w);
+  auto bitBlt = [](const std::vector<int>& bmp, int w, int h) {
+    std::vector<int> r = {0x0020, 0x00CC, 0, 0, h, w, 0, 0};  // copy, source y x, size, destination y x
+    r.insert(r.end(), bmp.begin(), bmp.end());
+    return r;
+  };
+  auto stretchBlt = [](const std::vector<int>& bmp, int w, int h) {
+    std::vector<int> r = {0x0020, 0x00CC, h, w, 0, 0, 100, 200, 0, 0};
+    r.insert(r.end(), bmp.begin(), bmp.end());
+    return r;
+  };
+  // Pattern brushes: a 2 x 2 24-bit DIB (bottom-up: blue white, then red green on top) and a
+  // mono device pattern (14-byte header, 18 reserved bytes, bits 0 1).
+  std::vector<std::uint8_t> dib;
+  for (std::uint32_t v : {40u, 2u, 2u, 0x180001u, 0u, 16u, 0u, 0u, 0u, 0u})
+    for (int i = 0; i < 4; ++i) dib.push_back(std::uint8_t(v >> (8 * i)));
+  for (std::uint8_t b : {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}) dib.push_back(b);
+  std::vector<int> dibBrush = {5, 0};
+  for (int w : WmfBuilder::Words(dib)) dibBrush.push_back(w);
+  std::vector<int> monoBrush = {0, 2, 1, 2, 1 | (1 << 8), 0, 0};  // header with its pointer
+  monoBrush.insert(monoBrush.end(), 9, 0);                          // reserved
+  monoBrush.push_back(0x40);
+  struct Case { const char* name; std::vector<std::uint8_t> wmf; std::uint32_t first, second; };
+  const Case cases[] = {
+      {"mono bitmap: text colour, background colour", with(WmfBuilder(0, 0, 1000, 500, 1000)).Rec(0x0922, bitBlt(mono, 2, 1)).Finish(),
+       kRed, kGreen},
+      {"24-bit bitmap, top row first", with(WmfBuilder(0, 0, 1000, 500, 1000)).Rec(0x0B23, stretchBlt(deep, 2, 2)).Finish(),
+       kRed, kBlue},
+      {"DIB pattern brush", with(WmfBuilder(0, 0, 1000, 500, 1000)).Rec(0x0142, dibBrush).Rec(kSelect, {0})
+                                .Rec(kRectangle, {500, 1000, 0, 0}).Finish(),
+       kRed, kGreen},
+      {"mono pattern brush", with(WmfBuilder(0, 0, 1000, 500, 1000)).Rec(0x01F9, monoBrush).Rec(kSelect, {0})
+                                 .Rec(kRectangle, {500, 1000, 0, 0}).Finish(),
+       kRed, kGreen},
+  };
+  for (const auto& k : cases) {
+    const auto bitmaps = PlayedBitmaps(k.wmf);
+    ASSERT_EQ(bitmaps.size(), 1u) << k.name;
+    ASSERT_GE(bitmaps[0].Pixels.size(), 2u) << k.name;
+    EXPECT_EQ(bitmaps[0].Pixels[0], k.first) << k.name;
+    EXPECT_EQ(bitmaps[0].Pixels[1], k.second) << k.name;
+  }
 }
 
 TEST(WmfImport, BrokenFilesAreRefusedWithoutReadingPastThem) {
