@@ -166,9 +166,13 @@ bool DecodeDib(const std::uint8_t* header, std::size_t headerLen, const std::uin
 
   out.Width = info.Width;
   out.Height = info.Height;
+  if (infoOut) *infoOut = info;
+  if (pixels == 0) {  // no rows to visit: a width of 0 would still count 2^31 of them
+    out.Pixels.clear();
+    return true;
+  }
   ReserveLarge(out.Pixels, std::size_t(pixels));
   out.Pixels.assign(std::size_t(pixels), rle ? 0u : 0xFF000000u);
-  if (infoOut) *infoOut = info;
   if (rle) {
     DecodeRle(bits, bitsLen, comp == BI_RLE4, pal, out);
     return true;

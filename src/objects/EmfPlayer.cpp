@@ -205,7 +205,12 @@ class Player {
     const double rx = (box.right - box.left) / 2.0, ry = (box.bottom - box.top) / 2.0;
     // About one segment every four device pixels of the curve, 64 at most a full turn.
     const double px = std::max(std::fabs(rx), std::fabs(ry)) * scale_ * devicePerDest_;
-    const int full = std::clamp(int(px * 2 * M_PI / 4), 8, 64);
+    const int full = std::isfinite(px) ? int(std::clamp(px * 2 * M_PI / 4, 8.0, 64.0)) : 8;
+    if (!std::isfinite(a0) || !std::isfinite(sweep)) return;
+    // Beyond one turn the curve only goes round again: one turn and the rest
+    // draw the same and end at the same point, without a point count the
+    // file could choose.
+    if (std::fabs(sweep) > 2 * M_PI) sweep = std::copysign(2 * M_PI + std::fmod(std::fabs(sweep), 2 * M_PI), sweep);
     const int n = std::max(2, int(std::ceil(std::fabs(sweep) / (2 * M_PI) * full)));
     const std::vector<DPoint>& unit = UnitArc(a0, sweep, n);
     for (int i = 0; i <= n; ++i) {
@@ -215,8 +220,8 @@ class Player {
       if (i == n) dc_.Pos = {x, y};
     }
   }
-  // Cosine and sine of the n + 1 angles of an arc, kept: a metafile draws
-  // its ellipses and rounded corners again and again with the same few.
+  // Cosine and sine of the n + 1 angles of an arc (finite ones), kept: a
+  // metafile draws its ellipses and rounded corners again and again with the same few.
   const std::vector<DPoint>& UnitArc(double a0, double sweep, int n) {
     auto fill = [&](std::vector<DPoint>& v) -> const std::vector<DPoint>& {
       v.resize(std::size_t(n) + 1);
@@ -226,7 +231,6 @@ class Player {
       }
       return v;
     };
-    if (!std::isfinite(a0) || !std::isfinite(sweep)) return fill(oddArc_);  // no key for a map
     const auto key = std::make_tuple(a0, sweep, n);
     auto it = unitArcs_.find(key);
     if (it != unitArcs_.end()) return it->second;
@@ -477,9 +481,14 @@ class Player {
       counts.push_back(int(f.Pts.size()));
     }
     if (counts.empty()) return {};
+    // A canvas without a device (a recording, a file) clips nothing; there the
+    // rows are those a device could have, not the billions a path may span.
+    constexpr int kDeviceReach = 1 << 16;
+    TRect within = baseClip_.Bounds();
+    within = {std::max(within.Left, -kDeviceReach), std::max(within.Top, -kDeviceReach),
+              std::min(within.Right, kDeviceReach), std::min(within.Bottom, kDeviceReach)};
     return Region::FromPolyPolygon(dev.data(), counts.data(), int(counts.size()),
-                                   dc_.Winding ? Region::Fill::Winding : Region::Fill::Alternate,
-                                   baseClip_.Bounds());
+                                   dc_.Winding ? Region::Fill::Winding : Region::Fill::Alternate, within);
   }
   // A logical rectangle as canvas device pixels (its bounding box when rotated).
   TRect DeviceRectOf(double l, double t, double r, double b, const Xf& xf) const {
@@ -531,7 +540,6 @@ class Player {
   std::vector<Obj> objs_;
   FigureList figs_;
   std::map<std::tuple<double, double, int>, std::vector<DPoint>> unitArcs_;
-  std::vector<DPoint> oddArc_;
   bool inPath_ = false;
   Xf toDest_, full_;
   double scale_ = 1, devScale_ = 1, devicePerDest_ = 1, pxPerMmX_ = 1, pxPerMmY_ = 1;

@@ -97,6 +97,19 @@ TEST(BmpDecode, LyingHeadersAreRefusedBeforeAllocating) {
   }
 }
 
+TEST(BmpDecode, NoColumnsAreAnEmptyPictureWhateverTheRows) {
+  // No pixels to store, and no rows worth visiting: 2^31 - 1 of them must not be walked.
+  for (int bpp : {1, 24}) {
+    const Bytes file = MakeBmp(0, 0x7FFFFFFF, bpp, 0, bpp == 1 ? std::vector<std::uint32_t>{0, 0xFFFFFF}
+                                                                 : std::vector<std::uint32_t>{}, {});
+    TBitmap b;
+    std::string err;
+    ASSERT_TRUE(DecodeBmpFile(file.data(), file.size(), b, nullptr, &err)) << bpp << ": " << err;
+    EXPECT_TRUE(b.Empty()) << bpp;
+    EXPECT_TRUE(b.Pixels.empty()) << bpp;
+  }
+}
+
 TEST(BmpDecode, PixelsPerMetreAsDotsPerInch) {
   const std::pair<std::int32_t, int> cases[] = {{0, 150}, {-3780, 150}, {3780, 96}, {2835, 72}, {5906, 150},
                                                 {11811, 300}, {1, 150}};

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "AllocationProbe.h"
 #include "EmfTestUtil.h"
 #include "foundation/BmpCodec.h"
@@ -258,6 +261,23 @@ TEST(EmfPlayer, ClipPathsCombineWithTheClipByTheirMode) {
     EXPECT_FALSE(clips[2]->Clip.Contains(triangleOnly.X, triangleOnly.Y)) << k.name;
     EXPECT_TRUE(clips[2]->Clip.Contains(boxOnly.X, boxOnly.Y)) << k.name;
   }
+}
+
+TEST(EmfPlayer, ArcsOfManyTurnsDrawOneTurnAndEndWhereTheSweepEnds) {
+  auto bits = [](float f) { std::uint32_t u; std::memcpy(&u, &f, 4); return std::int64_t(u); };
+  // 10^9 degrees from 0: 2,777,777 turns and 280 degrees.
+  const auto emf = EmfBuilder()
+                       .Rec(kMoveTo, {600, 250})
+                       .Rec(41, {500, 250, 100, bits(0.0f), bits(1e9f)})  // angle arc
+                       .Finish();
+  const RecordingCanvas c = Play(emf);
+  const auto d = Draws(c);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_LT(d[0]->Points.size(), 200u) << "no point count of the file's choosing";
+  // (500 + 100 cos 280, 250 - 100 sin 280) in destination units.
+  const TPoint end = d[0]->Points.back();
+  EXPECT_NEAR(end.X, 100 + 2 * (500 + 100 * std::cos(280 * M_PI / 180)), 1.5);
+  EXPECT_NEAR(end.Y, 200 + 2 * (250 - 100 * std::sin(280 * M_PI / 180)), 1.5);
 }
 
 TEST(EmfPlayer, BrokenFilesAreRefused) {
