@@ -120,6 +120,12 @@ class FigureList {
 
 TColor Color(const U_COLORREF& c) { return RGB(c.Red, c.Green, c.Blue); }
 
+// A coordinate computed from a file's values, kept within 32 bits.
+std::int32_t ClampI32(double v) {
+  if (!(v == v)) return 0;
+  return std::int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
 template <class T>
 T Field(const char* rec, std::size_t offset = 0) {
   T v;
@@ -201,8 +207,8 @@ class Player {
   }
   // Points on an ellipse box from angle a0 over sweep (radians, counter-clockwise on the page).
   void ArcPoints(const U_RECTL& box, double a0, double sweep, bool join) {
-    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-    const double rx = (box.right - box.left) / 2.0, ry = (box.bottom - box.top) / 2.0;
+    const double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
+    const double rx = (double(box.right) - box.left) / 2.0, ry = (double(box.bottom) - box.top) / 2.0;
     // About one segment every four device pixels of the curve, 64 at most a full turn.
     const double px = std::max(std::fabs(rx), std::fabs(ry)) * scale_ * devicePerDest_;
     const int full = std::isfinite(px) ? int(std::clamp(px * 2 * M_PI / 4, 8.0, 64.0)) : 8;
@@ -238,7 +244,7 @@ class Player {
     return fill(unitArcs_[key]);
   }
   static double Angle(const U_RECTL& box, const U_POINTL& p) {
-    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    const double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
     return std::atan2(-(p.y - cy), p.x - cx);
   }
   static double CcwSweep(double a0, double a1) {
@@ -764,12 +770,12 @@ void Player::Record(const char* rec, std::uint32_t type, std::uint32_t size) {
     case U_EMR_ROUNDRECT: {
       const auto b = box(8);
       const auto corner = Field<U_SIZEL>(rec, 24);
-      const double rx = std::min<double>(std::abs(corner.cx) / 2.0, (b.right - b.left) / 2.0);
-      const double ry = std::min<double>(std::abs(corner.cy) / 2.0, (b.bottom - b.top) / 2.0);
+      const double rx = std::min<double>(std::fabs(double(corner.cx)) / 2.0, (double(b.right) - b.left) / 2.0);
+      const double ry = std::min<double>(std::fabs(double(corner.cy)) / 2.0, (double(b.bottom) - b.top) / 2.0);
       if (!inPath_) figs_.clear();
       const DPoint save = dc_.Pos;
       auto quarter = [&](double cx, double cy, double a0, bool join) {
-        U_RECTL q{int32_t(cx - rx), int32_t(cy - ry), int32_t(cx + rx), int32_t(cy + ry)};
+        U_RECTL q{ClampI32(cx - rx), ClampI32(cy - ry), ClampI32(cx + rx), ClampI32(cy + ry)};
         ArcPoints(q, a0, M_PI / 2, join);
       };
       quarter(b.right - rx, b.top + ry, 0, false);
@@ -807,7 +813,7 @@ void Player::Record(const char* rec, std::uint32_t type, std::uint32_t size) {
       }
       ArcPoints(r.rclBox, a0, sweep, false);
       if (type == U_EMR_PIE)
-        Current().Pts.push_back(Map((r.rclBox.left + r.rclBox.right) / 2.0, (r.rclBox.top + r.rclBox.bottom) / 2.0));
+        Current().Pts.push_back(Map((double(r.rclBox.left) + r.rclBox.right) / 2.0, (double(r.rclBox.top) + r.rclBox.bottom) / 2.0));
       dc_.Pos = save;
       if (type == U_EMR_ARC) {
         Emit(false, true);
@@ -820,8 +826,8 @@ void Player::Record(const char* rec, std::uint32_t type, std::uint32_t size) {
     case U_EMR_ANGLEARC: {
       const auto r = Field<U_EMRANGLEARC>(rec);
       const double rad = r.nRadius;
-      const U_RECTL b{int32_t(r.ptlCenter.x - rad), int32_t(r.ptlCenter.y - rad), int32_t(r.ptlCenter.x + rad),
-                      int32_t(r.ptlCenter.y + rad)};
+      const U_RECTL b{ClampI32(r.ptlCenter.x - rad), ClampI32(r.ptlCenter.y - rad), ClampI32(r.ptlCenter.x + rad),
+                      ClampI32(r.ptlCenter.y + rad)};
       if (!inPath_) { figs_.clear(); NewFigure(dc_.Pos); }
       ArcPoints(b, r.eStartAngle * M_PI / 180, r.eSweepAngle * M_PI / 180, true);
       Emit(false, true);
