@@ -147,7 +147,8 @@ void BM_ScaleRubberBand(benchmark::State& state) {
 BENCHMARK(BM_ScaleRubberBand)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // What one object costs on the heap, as the panel holds it after a paint or
-// a file read: a two-node line, a circle, and a line as a group member.
+// a file read: a two-node line, a circle as made, a circle moved since (it
+// holds its outline), and a line as a group member.
 std::size_t HeapBytes() { return mallinfo2().uordblks; }
 
 void BM_ObjectHeapCost(benchmark::State& state) {
@@ -166,10 +167,16 @@ void BM_ObjectHeapCost(benchmark::State& state) {
     l->AddNode({Extended(i) + 50, 50});
     return std::unique_ptr<TBauteil>(std::move(l));
   };
-  double lineBytes = 0, circleBytes = 0, memberBytes = 0;
+  double lineBytes = 0, circleBytes = 0, movedCircleBytes = 0, memberBytes = 0;
   for (auto _ : state) {
     lineBytes = cost(line);
     circleBytes = cost([](int i) { return std::unique_ptr<TBauteil>(MakeKreis({Extended(i), 0}, 40)); });
+    // Moved after it was made: the circle holds its outline from then on.
+    movedCircleBytes = cost([](int i) {
+      auto k = MakeKreis({Extended(i), 0}, 40);
+      k->MoveBy({10, 0});
+      return std::unique_ptr<TBauteil>(std::move(k));
+    });
     // One group of kCount lines: the cost of each member.
     const std::size_t before = HeapBytes();
     auto g = std::make_unique<TGruppe>();
@@ -178,6 +185,7 @@ void BM_ObjectHeapCost(benchmark::State& state) {
   }
   state.counters["line_bytes"] = lineBytes;
   state.counters["circle_bytes"] = circleBytes;
+  state.counters["moved_circle_bytes"] = movedCircleBytes;
   state.counters["member_bytes"] = memberBytes;
   state.counters["sizeof_line"] = double(sizeof(TLinie));
   state.counters["sizeof_circle"] = double(sizeof(TKreis));

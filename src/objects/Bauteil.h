@@ -242,11 +242,9 @@ class TBauteil {
   TWorldPoint Bezugspunkt{0, 0};
   std::string Name;
   std::string Beschreibung;  // at most 40 characters when stored
-  double LibScale = 1.0;
   TColor StiftFarbe = clBlack;
   TColor BrushFarbe = clBlack;
   TColor VerlaufFarbe = clBlack;
-  int LibX = 0, LibY = 0;
   TGlaettenStil GlaettenStil = glFase;
   TBrushStyle BrushStyle = bsClear;
   TFarbStil VerlaufStyle = fsEinfach;
