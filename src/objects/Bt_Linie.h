@@ -79,11 +79,12 @@ class TLinie : public TBauteil {
   // nodes' hull (NodeHullHoldsPoints).
   TWorldRect CheapBounds() const;
 
+  // First, so it takes the spare bytes at the end of TBauteil's fields.
+  bool Geschlossen = false;
   // One block for all nodes: a TKnoten* stays valid until the list changes
   // (add, insert, delete, clear, read), so holders re-resolve it after that.
   std::vector<TKnoten> Nodes;
   double SplineStep = 0.05;
-  bool Geschlossen = false;
 
  protected:
   // Appends the polylines with curves of parameter step `step` (0.05 paints
