@@ -246,6 +246,11 @@ void EncodeExtended(Extended v, std::uint8_t out[10]) {
   } else if (std::isinf(v)) {
     exponent = 0x7FFF;
     significand = 0x8000000000000000ull;
+  } else if (std::numeric_limits<Extended>::digits == 64 && std::endian::native == std::endian::little &&
+             std::isnormal(v)) {
+    // Where Extended is this very format, a normal number is its own bytes.
+    std::memcpy(out, &v, 10);
+    return;
   } else if (const double d = static_cast<double>(v); static_cast<Extended>(d) == v && std::isnormal(d)) {
     // Fast path for the usual case of a value a double holds exactly.
     const auto bits = std::bit_cast<std::uint64_t>(d);
@@ -342,9 +347,8 @@ std::string Utf8ToCp1252(const std::string& utf8) {
 
 // ---- writer -----------------------------------------------------------------
 
-TWriter::TWriter(TStream& s, std::size_t bufSize) : s_(s), cap_(bufSize ? bufSize : 1) {
-  buf_.reserve(cap_);
-}
+TWriter::TWriter(TStream& s, std::size_t bufSize)
+    : s_(s), cap_(bufSize ? bufSize : 1), buf_(std::make_unique_for_overwrite<std::uint8_t[]>(cap_)) {}
 
 TWriter::~TWriter() {
   try {
@@ -354,24 +358,23 @@ TWriter::~TWriter() {
 }
 
 inline void TWriter::Put(const void* data, std::size_t n) {
-  if (buf_.size() + n > cap_) {
+  if (len_ + n > cap_) {
     Flush();
     if (n >= cap_) {
       s_.Write(data, n);
       return;
     }
   }
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  buf_.insert(buf_.end(), p, p + n);
+  std::memcpy(buf_.get() + len_, data, n);
+  len_ += n;
 }
 
 void TWriter::Flush() {
-  if (buf_.empty()) return;
-  // Cleared first so that a failing stream does not get the same bytes twice.
-  std::vector<std::uint8_t> pending;
-  pending.swap(buf_);
-  buf_.reserve(cap_);
-  s_.Write(pending.data(), pending.size());
+  if (len_ == 0) return;
+  // Emptied first so that a failing stream does not get the same bytes twice.
+  const std::size_t n = len_;
+  len_ = 0;
+  s_.Write(buf_.get(), n);
 }
 
 void TWriter::WriteInteger(std::int32_t v) {

@@ -188,8 +188,9 @@ class TWriter {
  private:
   void Put(const void* data, std::size_t n);
   TStream& s_;
-  std::vector<std::uint8_t> buf_;
   std::size_t cap_;
+  std::unique_ptr<std::uint8_t[]> buf_;  // cap_ bytes, not cleared: only what is put is written
+  std::size_t len_ = 0;                  // bytes waiting in buf_
 };
 
 class TReader {
