@@ -31,11 +31,15 @@ bench: build
 # inside fontconfig and Qt's font fallback are suppressed (tests/sanitizers/).
 # alloc_dealloc_mismatch is off: libstdc++ 12's temporary buffer (stable_partition,
 # stable_sort) pairs operator new with operator delete, yet is reported as new/free.
+# allocator_may_return_null: a picture too large for memory is a message, which
+# needs the failed allocation that a plain build gets instead of ASan's abort.
+# Reads inside libxkbcommon that strict string checks misjudge are suppressed
+# (tests/sanitizers/asan.supp).
 check-sanitizers: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAFEL_SANITIZE=ON -DTAFEL_BUILD_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen \
-	ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:strict_string_checks=1:alloc_dealloc_mismatch=0 \
+	ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:strict_string_checks=1:alloc_dealloc_mismatch=0:allocator_may_return_null=1:suppressions=$(CURDIR)/tests/sanitizers/asan.supp \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
