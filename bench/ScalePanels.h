@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -127,6 +128,30 @@ inline bool SaveInChild(const std::string& path, const std::function<std::unique
   }
   int status = 0;
   return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Real time of `work` run in a forked child after `prepare` (not timed), so
+// what they hold never counts towards this process's peak; infinity when
+// either failed.
+inline double SecondsInChild(const std::function<bool()>& prepare, const std::function<bool()>& work) {
+  int fds[2];
+  if (::pipe(fds) != 0) return std::numeric_limits<double>::infinity();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    if (!prepare()) ::_exit(1);
+    const auto start = std::chrono::steady_clock::now();
+    double s = work() ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+                      : std::numeric_limits<double>::infinity();
+    const bool sent = ::write(fds[1], &s, sizeof s) == ssize_t(sizeof s);
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(fds[1]);
+  double s = std::numeric_limits<double>::infinity();
+  if (pid < 0 || ::read(fds[0], &s, sizeof s) != ssize_t(sizeof s)) s = std::numeric_limits<double>::infinity();
+  ::close(fds[0]);
+  if (pid > 0) ::waitpid(pid, nullptr, 0);
+  return s;
 }
 
 struct RunFigures {

@@ -135,25 +135,25 @@ void BM_PlotAgainstCopy(benchmark::State& state) {
     plotted.Take(f);
     state.SetIterationTime(f.Seconds);
   }
-  // Only now the bytes come into this process: while it held them, they
-  // would count as the plot's peak.
-  std::string bytes;
-  for (const auto& e : fs::directory_iterator(plotDir)) {  // one width, one tool: one file
-    std::ifstream in(e.path(), std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    bytes += ss.str();
-  }
+  // The floor: the plot's bytes, read into memory first, written once. In a
+  // child: while this process held them, they would count as the plot's peak.
+  std::uintmax_t size = 0;
+  for (const auto& e : fs::directory_iterator(plotDir)) size += e.file_size();
   double copied = std::numeric_limits<double>::infinity();
   for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!bench::WriteBytesOnce(copy, bytes)) {
-      state.SkipWithError("copy failed");
-      return;
-    }
-    copied = std::min(copied, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    std::string bytes;
+    auto read = [&] {
+      for (const auto& e : fs::directory_iterator(plotDir)) {  // one width, one tool: one file
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        bytes += ss.str();
+      }
+      return !bytes.empty();
+    };
+    copied = std::min(copied, bench::SecondsInChild(read, [&] { return bench::WriteBytesOnce(copy, bytes); }));
   }
-  state.counters["hpgl_mb"] = double(bytes.size()) / 1e6;
+  state.counters["hpgl_mb"] = double(size) / 1e6;
   state.counters["plot_s"] = plotted.Seconds;
   state.counters["plot_peak_mb"] = plotted.PeakMb;
   state.counters["copy_s"] = copied;

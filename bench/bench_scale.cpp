@@ -106,6 +106,7 @@ void BM_ScaleHitTestMiss(benchmark::State& state) {
   ScaleDesk d(int(state.range(0)));
   // Off the panel: every object is asked and none is hit.
   const TPoint at = d.v.WorldToClient({kScalePanelW + 2000, kScalePanelH + 2000});
+  d.v.ObjectAt(at);  // builds the grid: at 1M objects the first timed click would be all build
   for (auto _ : state) {
     TBauteil* hit = d.v.ObjectAt(at);
     if (hit) state.SkipWithError("hit something off the panel");
