@@ -23,6 +23,7 @@
 #include "objects/Bt_Gruppe.h"
 #include "objects/Bt_Kreis.h"
 #include "objects/Bt_Linie.h"
+#include "objects/ShapeCache.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -91,13 +92,16 @@ void BM_ScaleOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_ScaleOpen)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// A panel shown whole in a 1600 x 1000 area, as a window would.
+// A panel shown whole in a 1600 x 1000 area, as a window would, and held as
+// the interactive program holds it: shapes kept on this thread.
 struct ScaleDesk {
   explicit ScaleDesk(int n) : p(MakeScalePanel(n, false)), v(*p) {
+    SetShapeCaching(true);
     v.ClientWidth = 1600;
     v.ClientHeight = 1000;
     v.ZoomToPanel();
   }
+  ~ScaleDesk() { SetShapeCaching(false); }
   std::unique_ptr<TPlatine> p;
   TPanelView v;
 };
@@ -120,6 +124,8 @@ BENCHMARK(BM_ScaleHitTestMiss)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(bench
 void BM_ScaleHitTestAfterChange(benchmark::State& state) {
   ScaleDesk d(int(state.range(0)));
   const TPoint at = d.v.WorldToClient({kScalePanelW + 2000, kScalePanelH + 2000});
+  // The program painted the panel before the change: its shapes are kept.
+  d.v.ObjectAt(at);
   for (auto _ : state) {
     d.p->ObjectsChanged();
     TBauteil* hit = d.v.ObjectAt(at);
@@ -135,6 +141,8 @@ void BM_ScaleRubberBand(benchmark::State& state) {
   const TPoint a = d.v.WorldToClient({kScalePanelW * 0.45L, kScalePanelH * 0.45L});
   const TPoint b = d.v.WorldToClient({kScalePanelW * 0.55L, kScalePanelH * 0.55L});
   int selected = 0;
+  // The grid is built by the first query after a change (measured above), not by the band.
+  d.v.ObjectAt(a);
   for (auto _ : state) {
     d.v.SelectInRect({a.X, a.Y, b.X, b.Y}, false);
     state.PauseTiming();

@@ -101,14 +101,16 @@ void PushClipped(std::vector<Span>& spans, std::int64_t x1, std::int64_t x2, con
   if (x1 < x2) PushSpan(spans, std::int32_t(x1), std::int32_t(x2));
 }
 
-std::vector<Band> ScanPolygons(const TPoint* pts, const int* counts, int polys, Region::Fill fill,
-                               const Clip& clip) {
+// Hands the spans of each row of the figure within the clip, top to bottom,
+// to row(y, spans); a false answer ends the scan.
+template <class Row>
+void ScanRows(const TPoint* pts, const int* counts, int polys, Region::Fill fill, const Clip& clip, Row&& row) {
   std::vector<Edge> edges;
-  if (!pts || !counts || polys <= 0 || clip.Empty()) return {};
+  if (!pts || !counts || polys <= 0 || clip.Empty()) return;
   std::size_t start = 0;
   for (int p = 0; p < polys; ++p) {
     int c = counts[p];
-    if (c < 0) return {};
+    if (c < 0) return;
     if (c >= 3) {
       for (int i = 0; i < c; ++i) {
         TPoint a = pts[start + i], b = pts[start + (i + 1) % c];
@@ -124,14 +126,13 @@ std::vector<Band> ScanPolygons(const TPoint* pts, const int* counts, int polys, 
     }
     start += std::size_t(c);
   }
-  if (edges.empty()) return {};
+  if (edges.empty()) return;
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.Y0 < b.Y0; });
   std::int64_t yTop = edges.front().Y0, yBottom = edges.front().Y1;
   for (const Edge& e : edges) yBottom = std::max(yBottom, e.Y1);
   yTop = std::max(yTop, clip.Top);
   yBottom = std::min(yBottom, clip.Bottom);
 
-  BandBuilder out;
   std::vector<const Edge*> active;
   std::vector<std::pair<std::int32_t, int>> cross;
   std::size_t next = 0;
@@ -159,8 +160,17 @@ std::vector<Band> ScanPolygons(const TPoint* pts, const int* counts, int polys, 
     }
     const bool stillIn = fill == Region::Fill::Winding ? winding != 0 : (winding & 1) != 0;
     if (stillIn) PushClipped(spans, spanStart, clip.Right, clip);
-    out.Add(std::int32_t(y), std::int32_t(y + 1), std::move(spans));
+    if (!row(y, std::move(spans))) return;
   }
+}
+
+std::vector<Band> ScanPolygons(const TPoint* pts, const int* counts, int polys, Region::Fill fill,
+                               const Clip& clip) {
+  BandBuilder out;
+  ScanRows(pts, counts, polys, fill, clip, [&](std::int64_t y, std::vector<Span>&& spans) {
+    out.Add(std::int32_t(y), std::int32_t(y + 1), std::move(spans));
+    return true;
+  });
   return out.Take();
 }
 
@@ -281,6 +291,15 @@ Region Region::FromPolyPolygon(const TPoint* pts, const int* counts, int polys, 
 
 TRect Region::Everything() {
   return {std::int32_t(-kColLimit), std::int32_t(-kRowLimit), std::int32_t(kColLimit), std::int32_t(kRowLimit)};
+}
+
+bool Region::PolyPolygonMeets(const TPoint* pts, const int* counts, int polys, Fill fill, const TRect& rect) {
+  bool met = false;
+  ScanRows(pts, counts, polys, fill, MakeClip(rect), [&](std::int64_t, std::vector<Span>&& spans) {
+    met = !spans.empty();
+    return !met;
+  });
+  return met;
 }
 
 bool Region::PolyPolygonContains(const TPoint* pts, const int* counts, int polys, Fill fill,

@@ -35,6 +35,9 @@ class Region {
   // answered from that one row without building the region.
   static bool PolyPolygonContains(const TPoint* pts, const int* counts, int polys, Fill fill,
                                   int x, int y);
+  // FromPolyPolygon(pts, counts, polys, fill, rect).IntersectsRect(rect),
+  // answered at the first row of rect that holds a pixel of the figure.
+  static bool PolyPolygonMeets(const TPoint* pts, const int* counts, int polys, Fill fill, const TRect& rect);
 
   Region& CombineOr(const Region& other);
   Region& CombineAnd(const Region& other);

@@ -171,6 +171,12 @@ bool TKreis::HitTest(TPoint device, Canvas& c) {
   return WithOutline([&](TRechteck& o) { return o.HitTest(device, c); });
 }
 
+// What the region test of every object answers, without building the region.
+bool TKreis::IntersectsRect(const TRect& device, Canvas& c) {
+  if (HiddenOn(c)) return false;
+  return WithOutline([&](TRechteck& o) { return o.RegionMeets(c, device); });
+}
+
 void TKreis::MoveBy(TWorldPoint d) { Outline().MoveBy(d); }
 void TKreis::ScaleBy(TWorldPoint c, Extended fx, Extended fy) { Outline().ScaleBy(c, fx, fy); }
 void TKreis::Rotate(TWorldPoint c, Extended a) { Outline().Rotate(c, a); }

@@ -34,6 +34,7 @@ class TKreis : public TBauteil {
   using TBauteil::GetRegion;
   Region GetRegion(Canvas& c, const TRect& within) override;
   bool HitTest(TPoint device, Canvas& c) override;
+  bool IntersectsRect(const TRect& device, Canvas& c) override;
   void MoveBy(TWorldPoint delta) override;
   void ScaleBy(TWorldPoint centre, Extended fx, Extended fy) override;
   TWorldRect GetBounds() override;

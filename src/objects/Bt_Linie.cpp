@@ -545,22 +545,22 @@ bool TLinie::IntersectsRect(const TRect& device, Canvas& c) {
   return OutlineHits(c, probe, IsFilled(c)) || ClosedStraightHits(c, probe);
 }
 
-Region TLinie::GetRegion(Canvas& c, const TRect& within) {
-  if (NodeCount() < 2) return {};
+void TLinie::RegionFigure(Canvas& c, const TRect& within, TPointBuffer& dev) {
   TScratchPoints pts;
   const TPointBuffer& b = ShapePoints(*pts, kPaintStep);
   // Only a closed outline has an interior; an open line covers its strokes.
-  if (Geschlossen && (IsFilled(c) || UsesGradient(c))) return PointBufferRegion(c, b, within);
+  if (Geschlossen && (IsFilled(c) || UsesGradient(c))) {
+    DevicePoints(c, b, dev);
+    dev.Counts = b.Counts;
+    return;
+  }
   // The union of the segment hexagons in one pass: they all turn the same
   // way, so a winding fill of all of them covers exactly their union (joining
   // them one by one costs seconds for a long smoothed line). A hexagon whose
   // box misses `within` adds nothing there and is left out.
   const TRect area{std::min(within.Left, within.Right), std::min(within.Top, within.Bottom),
                    std::max(within.Left, within.Right), std::max(within.Top, within.Bottom)};
-  TScratchPoints hexBuf;
-  std::vector<TPoint>& hexes = hexBuf->Points;
-  std::vector<int>& counts = hexBuf->Counts;
-  hexes.reserve(b.Points.size() * 7);
+  dev.Points.reserve(b.Points.size() * 7);
   std::size_t k = 0;
   for (int count : b.Counts) {
     for (int i = 0; i + 1 < count; ++i) {
@@ -568,12 +568,25 @@ Region TLinie::GetRegion(Canvas& c, const TRect& within) {
       c.LPtoDP(hex.data(), 7);
       const TRect box = HexBox(hex);
       if (box.Right < area.Left || box.Left >= area.Right || box.Bottom < area.Top || box.Top >= area.Bottom) continue;
-      hexes.insert(hexes.end(), hex.begin(), hex.end());
-      counts.push_back(7);
+      dev.Points.insert(dev.Points.end(), hex.begin(), hex.end());
+      dev.Counts.push_back(7);
     }
     k += std::size_t(count);
   }
-  return Region::FromPolyPolygon(hexes.data(), counts.data(), int(counts.size()), Region::Fill::Winding, within);
+}
+
+Region TLinie::GetRegion(Canvas& c, const TRect& within) {
+  if (NodeCount() < 2) return {};
+  TScratchPoints dev;
+  RegionFigure(c, within, *dev);
+  return Region::FromPolyPolygon(dev->Points.data(), dev->Counts.data(), dev->Polys(), Region::Fill::Winding, within);
+}
+
+bool TLinie::RegionMeets(Canvas& c, const TRect& device) {
+  if (NodeCount() < 2) return false;
+  TScratchPoints dev;
+  RegionFigure(c, device, *dev);
+  return Region::PolyPolygonMeets(dev->Points.data(), dev->Counts.data(), dev->Polys(), Region::Fill::Winding, device);
 }
 
 // ---------------------------------------------------------------- painting

@@ -41,6 +41,8 @@ class TLinie : public TBauteil {
   Region GetRegion(Canvas& c, const TRect& within) override;
   // GetRegion(c).Contains(device) without building the whole region.
   bool RegionContains(TPoint device, Canvas& c);
+  // GetRegion(c, device).IntersectsRect(device) without building the region.
+  bool RegionMeets(Canvas& c, const TRect& device);
   bool HitTest(TPoint device, Canvas& c) override;
   bool IntersectsRect(const TRect& device, Canvas& c) override;
   void MoveBy(TWorldPoint delta) override;
@@ -137,6 +139,8 @@ class TLinie : public TBauteil {
   // Closing segment and interior of an unsmoothed closed outline.
   bool ClosedStraightHits(Canvas& c, const Probe& probe);
   static Region PointBufferRegion(Canvas& c, const TPointBuffer& b, const TRect& within);
+  // The device polygons whose winding fill within `within` is GetRegion.
+  void RegionFigure(Canvas& c, const TRect& within, TPointBuffer& dev);
   TRect DeviceRect(TRect logical, Canvas& c) const;
   // The coarse hit box: bounds grown by 20 units, in device pixels.
   bool InCoarseBox(const TWorldRect& bounds, TPoint device, Canvas& c) const;

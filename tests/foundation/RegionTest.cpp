@@ -277,6 +277,28 @@ TEST(Region, BuiltWithinARectIsTheWholeFigureCutToIt) {
   }
 }
 
+// Band selection asks whether a figure meets a rectangle without building it:
+// the answer must be the built region's, holes and one-pixel rects included.
+TEST(Region, MeetsAgreesWithTheBuiltRegion) {
+  const TPoint frame[] = {{0, 0}, {60, 0}, {60, 60}, {0, 60}, {15, 15}, {45, 15}, {45, 45}, {15, 45},
+                          {30, 30}, {75, 30}, {75, 70}, {30, 70}};
+  const int frameCounts[] = {4, 4, 4};
+  int met = 0, missed = 0;
+  for (auto fill : {Region::Fill::Winding, Region::Fill::Alternate})
+    for (int x = -10; x < 85; x += 6)
+      for (int y = -10; y < 85; y += 6)
+        for (int w : {0, 1, 4, 13, -5})
+          for (int h : {1, 3, 20}) {
+            const TRect r{x, y, x + w, y + h};
+            const bool built = Region::FromPolyPolygon(frame, frameCounts, 3, fill, r).IntersectsRect(r);
+            ASSERT_EQ(Region::PolyPolygonMeets(frame, frameCounts, 3, fill, r), built)
+                << x << "," << y << " " << w << "x" << h << " fill " << int(fill);
+            ++(built ? met : missed);
+          }
+  EXPECT_GT(met, 100);
+  EXPECT_GT(missed, 100);
+}
+
 // Figures far larger than any device, cut to a small rectangle (what that
 // costs is measured in bench_region).
 TEST(Region, HugeFigureWithinASmallRect) {

@@ -116,6 +116,35 @@ TEST(Kreis, PaintAndHitUseTheCirclesOwnAttributes) {
   EXPECT_NE(c.Last(DrawKind::PolyPolygon), nullptr);
 }
 
+// A band selects a circle as the region of its pen (or its fill) says, inside
+// the ring, across it and beside it, at two zooms, held outline or not.
+TEST(Kreis, BandSelectsAsItsRegionSays) {
+  for (bool filled : {false, true})
+    for (int zoomOut : {1, 20})
+      for (bool held : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "filled " << filled << " zoom 1/" << zoomOut << " held " << held);
+        TKreis k;
+        MakeCircle(k, {1000, 1000}, 500);
+        if (held) k.Rotate({1000, 1000}, 0.2L);
+        if (filled) k.SetBrushStyle(bsSolid);
+        RecordingCanvas c;
+        c.SetMapMode(TMapMode::Anisotropic);
+        c.SetWindowExt(zoomOut, zoomOut);
+        c.SetViewportExt(1, 1);
+        int selected = 0;
+        for (int x = 300; x < 1700; x += 110)
+          for (int y = 300; y < 1700; y += 130)
+            for (int side : {40, 300}) {
+              const TRect r{x / zoomOut, y / zoomOut, (x + side) / zoomOut, (y + side) / zoomOut};
+              const bool region = k.GetRegion(c, r).IntersectsRect(r);
+              ASSERT_EQ(k.IntersectsRect(r, c), region) << x << "," << y << " side " << side;
+              selected += region;
+            }
+        EXPECT_GT(selected, 20);
+        EXPECT_LT(selected, 13 * 11 * 2);
+      }
+}
+
 TEST(Kreis, RecordRoundTripKeepsCentreRimAndTransformedOutline) {
   TKreis k;
   MakeCircle(k, {1000, 1000}, 300);
