@@ -27,6 +27,10 @@ inline constexpr Text3 txCliFormat{"Bildformat (sonst nach der Endung der Ausgab
 inline constexpr Text3 txCliNoBackground{"Ohne Plattenhintergrund: nur die Objekte, auf deren Umriss beschnitten",
                                          "Without the panel background: only the objects, cut to their bounds",
                                          "Sans le fond de la face avant : seulement les objets, à leurs limites"};
+inline constexpr Text3 txCliThreads{
+    "Threads, die das Bild in Streifen zeichnen (PNG, BMP, JPEG); sonst die Kerne des Rechners, höchstens 8",
+    "Threads painting the picture in bands (PNG, BMP, JPEG); else the machine's cores, at most 8",
+    "Threads qui dessinent l'image par bandes (PNG, BMP, JPEG) ; sinon les cœurs de la machine, 8 au plus"};
 inline constexpr Text3 txCliPng{"Zu schreibende PNG-Datei", "PNG file to write", "Fichier PNG à écrire"};
 inline constexpr Text3 txCliPanel{"Nummer der Frontplatte, 0 für die erste", "Panel index, 0 for the first",
                                   "Numéro de la face avant, 0 pour la première"};

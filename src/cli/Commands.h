@@ -25,6 +25,8 @@ void AddPlotCommand(CLI::App& app, int& exitCode);
 // Reads a project or library file. On any read error prints it with its byte
 // offset to stderr and returns false.
 bool LoadForCommand(const std::string& path, TLoadResult& result);
-// One panel painted as render paints it into a PNG file; problems go to stderr
-// with `what` in front. Returns the exit code.
-int RenderPanelPng(TPlatine& p, double dpi, bool origin, const std::string& out, const std::string& what);
+// One panel painted as render paints it into a PNG file, in bands on `threads`
+// threads (0: the machine's cores, at most 8); problems go to stderr with
+// `what` in front. Returns the exit code.
+int RenderPanelPng(TPlatine& p, double dpi, bool origin, const std::string& out, const std::string& what,
+                   int threads = 0);

@@ -23,6 +23,7 @@
 #include "foundation/SafeFile.h"
 #include "document/PaintPanel.h"
 #include "document/View.h"
+#include "shell/canvas/BandPaint.h"
 #include "shell/canvas/PictureWriter.h"
 #include "shell/canvas/QtCanvas.h"
 
@@ -39,6 +40,7 @@ struct RenderArgs {
   bool origin = false;
   std::string format;  // empty: by the output's extension
   bool noBackground = false;
+  int threads = DefaultPaintThreads();
 };
 
 // The format asked for, else the one OUT's extension names; PNG is the screen view.
@@ -54,7 +56,8 @@ std::string FormatOf(const RenderArgs& a) {
 }
 }  // namespace
 
-int RenderPanelPng(TPlatine& p, double dpi, bool origin, const std::string& out, const std::string& what) {
+int RenderPanelPng(TPlatine& p, double dpi, bool origin, const std::string& out, const std::string& what,
+                   int threads) {
   static int argc = 1;
   static char name[] = "tafelschmiede-cli";
   static char* argv[] = {name, nullptr};
@@ -71,19 +74,18 @@ int RenderPanelPng(TPlatine& p, double dpi, bool origin, const std::string& out,
   img.fill(kBackdrop);
   img.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
   img.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
-  {
-    QtCanvas c(img);
+  TPaintOptions o;
+  o.Origin = origin;
+  o.Zoom = view.Zoom();
+  PaintInBands(img, threads > 0 ? threads : DefaultPaintThreads(), [&](QtCanvas& c) {
     view.ApplyViewMapping(c);
-    TPaintOptions o;
-    o.Origin = origin;
-    o.Zoom = view.Zoom();
     PaintPanel(c, p, o);
-  }
+  });
   // Encoded in memory and saved like every other file: complete or not at all.
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  return SaveCommandOutput(out, img.save(&buffer, "PNG") ? &png : nullptr);
+  return SaveCommandOutput(out, WritePng(img, buffer) ? &png : nullptr);
 }
 
 void AddRenderCommand(CLI::App& app, int& exitCode) {
@@ -100,6 +102,7 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
   cmd->add_option("--format", a->format, Tr(txCliFormat))
       ->check(CLI::IsMember({"png", "bmp", "jpg", "emf", "svg", "pdf", "dxf"}, CLI::ignore_case));
   cmd->add_flag("--no-background", a->noBackground, Tr(txCliNoBackground));
+  cmd->add_option("--threads", a->threads, Tr(txCliThreads))->check(CLI::Range(1, 64))->capture_default_str();
   cmd->callback([a, &exitCode] {
     TLoadResult res;
     if (!LoadForCommand(a->in, res)) {
@@ -126,6 +129,7 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
       o.Background = !a->noBackground;
       o.Format = format == "bmp" ? efBMP : format == "jpg" ? efJPG : format == "emf" ? efEMF
                                          : format == "svg" ? efSVG : format == "dxf" ? efDXF : efPDF;
+      o.Threads = a->threads;
       const std::string err = format == "png" ? WriteBitmapPicture(p, o, a->out, "png") : WritePicture(p, o, a->out);
       if (!err.empty()) {
         std::cerr << a->out << ": " << Tr(txCliNotWritten) << " (" << err << ")\n";
@@ -136,6 +140,6 @@ void AddRenderCommand(CLI::App& app, int& exitCode) {
       return;
     }
 
-    exitCode = RenderPanelPng(p, a->dpi, a->origin, a->out, a->in);
+    exitCode = RenderPanelPng(p, a->dpi, a->origin, a->out, a->in, a->threads);
   });
 }

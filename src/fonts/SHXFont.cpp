@@ -469,7 +469,7 @@ TSHXFont::TSHXFont(const std::string& name, const std::string& bytes) : FileName
 
 void TSHXFont::SetHeight(std::int32_t h) {
   Height = h;
-  factor_ = Extended(h) / (Extended(Above) + Below);
+  factor_ = FactorAt(h);
 }
 
 std::string TSHXFont::BaseName() const {
@@ -481,7 +481,7 @@ std::string TSHXFont::CacheFileName() const { return WithoutExtension(FileName) 
 
 const TSHXGlyph* TSHXFont::GetGlyph(int code) {
   if (code < 1 || code > 255) return nullptr;
-  if (!loaded_) LoadGlyphs();
+  if (!loaded_.load(std::memory_order_acquire)) LoadGlyphs();
   return &(*glyphs_)[std::size_t(code)];
 }
 
@@ -537,10 +537,13 @@ void TSHXFont::BuildFromSource() {
 }
 
 void TSHXFont::LoadGlyphs() {
-  if (loaded_) return;
+  std::lock_guard lock(loadMutex_);
+  if (loaded_.load(std::memory_order_relaxed) || loading_) return;
+  loading_ = true;
   glyphs_ = std::make_unique<TShxGlyphTable>();
-  loaded_ = true;
   if (!bytes_.empty() || !CacheIsCurrent() || !ReadCache()) BuildFromSource();
+  loading_ = false;
+  loaded_.store(true, std::memory_order_release);
 }
 
 std::int32_t TSHXFont::TextWidth(const std::string& utf8) {

@@ -11,9 +11,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,10 @@ class TSHXFont {
   const TSHXGlyph* GetGlyph(int code);  // 1..255; null outside
   void SetHeight(std::int32_t h);
   Extended ScaleFactor() const { return factor_; }
+  // The scale and descent at a height `h`, leaving the font's own height as it
+  // is: texts that paint at once on several threads each ask for their own.
+  Extended FactorAt(std::int32_t h) const { return Extended(h) / (Extended(Above) + Below); }
+  std::int32_t DescentAt(std::int32_t h) const { return Round(Below * FactorAt(h)); }
   std::int32_t Ascent() const { return Round(Above * factor_); }
   std::int32_t Descent() const { return Round(Below * factor_); }
   std::int32_t TextWidth(const std::string& utf8);
@@ -130,9 +136,10 @@ class TSHXFont {
   std::string BaseName() const;
   std::string CacheFileName() const;
 
-  // Builds or reads all 255 glyphs now (GetGlyph does this on first use).
+  // Builds or reads all 255 glyphs now (GetGlyph does this on first use, on
+  // whichever thread comes first; the others wait for it).
   void LoadGlyphs();
-  bool GlyphsLoaded() const { return loaded_; }
+  bool GlyphsLoaded() const { return loaded_.load(std::memory_order_acquire); }
   // Whether glyphs built from the source are written to the cache file.
   bool WriteCache = true;
   TShxProgress Progress;
@@ -144,7 +151,11 @@ class TSHXFont {
   std::string bytes_;  // only for a font from memory
   TShapeSource::TKind kind_ = TShapeSource::TKind::Source;
   Extended factor_ = 1;
-  bool loaded_ = false;
+  std::atomic<bool> loaded_{false};
+  // Recursive: a progress report while loading may paint a text in this font,
+  // which then sees the glyphs built so far, as it always did.
+  std::recursive_mutex loadMutex_;
+  bool loading_ = false;
   std::unique_ptr<TShxGlyphTable> glyphs_;
 };
 

@@ -71,8 +71,10 @@ struct TTextLabel::TLayout {
   std::string Codes;         // shape-font codes, one per character
   std::vector<TPoint> Origins;
   Extended CosQ = 1, SinQ = 0;
-  // TrueType: glyph transform (x' = M11 x + M21 y, y' = M22 y).
+  // TrueType: glyph transform (x' = M11 x + M21 y, y' = M22 y), in the steps
+  // of the platform's 16.16 glyph matrix.
   Extended M11 = 1, M21 = 0, M22 = -1;
+  bool MachineTool = false;  // strokes of the machine-tool font stay open
   // Shape font: factor, stretch and slant.
   Extended Factor = 1, K = 1, Slant = 0;
   int Count() const { return Shx ? int(Codes.size()) : int(Chars.size()); }
@@ -90,7 +92,6 @@ TTextLabel::TTextLabel() {
   FontParams.FontStyle = 0;
   FontParams.FontSHX = false;
   FontParams.SHXFontname = kDefaultShxName;
-  GlyphMatrix = {ToFixed(1), 0, 0, ToFixed(-1)};
 }
 
 TTextLabel::~TTextLabel() = default;
@@ -248,6 +249,7 @@ void TTextLabel::CollectFonts(std::vector<TFontParams>& list) { AddUsedFont(list
 TTextLabel::TLayout TTextLabel::MakeLayout() {
   TLayout l;
   l.Shx = FontParams.FontSHX;
+  l.MachineTool = IsMachineToolFont();
   const TWorldPoint b{Extended(Round(Corners[3].X)), Extended(Round(Corners[3].Y))};
   const Extended q = MirroredX ? DirectionAngle(Corners[1], Corners[0]) : DirectionAngle(Corners[0], Corners[1]);
   l.CosQ = std::cos(q);
@@ -260,10 +262,10 @@ TTextLabel::TLayout TTextLabel::MakeLayout() {
   if (l.Shx) {
     l.Font = ShxFont();
     if (!l.Font) return l;
-    l.Font->SetHeight(std::abs(FontParams.FontHoehe));
-    l.Factor = l.Font->ScaleFactor();
+    // The shared font's own height is left alone: texts paint on several threads.
+    l.Factor = l.Font->FactorAt(std::abs(FontParams.FontHoehe));
     l.Codes = ShxCodesOf(Text);
-    descent = l.Font->Descent();
+    descent = l.Font->DescentAt(std::abs(FontParams.FontHoehe));
     for (unsigned char code : l.Codes) {
       const TSHXGlyph* g = l.Font->GetGlyph(code);
       widths.push_back(g ? g->ScaledAdvance(l.Factor) : 0);
@@ -287,11 +289,9 @@ TTextLabel::TLayout TTextLabel::MakeLayout() {
     const Extended k2 = measured > 0 ? stretchTo / measured : 1;
     const Extended e2 = MirroredY ? -e : e;
     const Extended s2 = std::sin(e2);
-    GlyphMatrix = {ToFixed(MirroredX ? -k2 : k2), 0, ToFixed(s2 != 0 ? std::cos(e2) / s2 : 0),
-                   ToFixed(MirroredY ? 1 : -1)};
-    l.M11 = FromFixed(GlyphMatrix[0]);
-    l.M21 = FromFixed(GlyphMatrix[2]);
-    l.M22 = FromFixed(GlyphMatrix[3]);
+    l.M11 = FromFixed(ToFixed(MirroredX ? -k2 : k2));
+    l.M21 = FromFixed(ToFixed(s2 != 0 ? std::cos(e2) / s2 : 0));
+    l.M22 = FromFixed(ToFixed(MirroredY ? 1 : -1));
   }
 
   const Extended dx = MirroredX ? -1 : 1, n = MirroredY ? 1 : -1;
@@ -438,7 +438,7 @@ void TTextLabel::AppendTrueTypeChar(TTextOutline& out, const TLayout& l, char32_
           break;
       }
     }
-    if (!MachineToolFont && cb.Size() > 0) {
+    if (!l.MachineTool && cb.Size() > 0) {
       const TPoint first = cb.First();
       cb.Add(first);
     }
@@ -502,9 +502,8 @@ void TTextLabel::AppendShxChar(TTextOutline& out, const TLayout& l, unsigned cha
 
 TTextOutline TTextLabel::BuildOutline(double devicePerUnit) {
   TTextOutline out;
-  MachineToolFont = IsMachineToolFont();
   const TLayout l = MakeLayout();
-  out.Strokes = l.Shx || MachineToolFont;
+  out.Strokes = l.Shx || l.MachineTool;
   const int n = l.Count();
   out.CharContours.reserve(std::size_t(n) + 1);
   for (int i = 0; i < n; ++i) {

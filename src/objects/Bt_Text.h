@@ -100,9 +100,6 @@ class TTextLabel : public TBauteil {
   TFontParams FontParams;
   double CurveStep = 0.2;
   std::int32_t SavedHeight = 0, SavedWidth = 0;
-  bool MachineToolFont = false;
-  // eM11, eM12, eM21, eM22 of the last TrueType character, 16.16 fixed point.
-  std::array<std::int32_t, 4> GlyphMatrix{};
 
  private:
   struct TLayout;

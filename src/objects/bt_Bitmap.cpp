@@ -165,6 +165,7 @@ void TBtmap::BuildMasks() {
 
 const TBitmap& TBtmap::Shown() {
   if (!Transparent) return picture_;
+  std::lock_guard lock(shownMutex_);
   BuildMasks();
   if (!shownValid_) {
     shown_ = picture_;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ class TBtmap : public TBildRahmen {
   bool masksBuilt_ = false;
   TBitmap shown_;
   bool shownValid_ = false;
+  std::mutex shownMutex_;  // bands of one picture paint it on several threads
 };
 
 // The bitmap dialog's rules, apart from its window.

@@ -25,6 +25,8 @@ struct TExportOptions {
   double Dpi = 150;  // the dialog's list holds whole numbers; the command line takes any
   bool OnlySelected = false;
   bool Background = true;
+  // Threads painting a bitmap picture in bands; 0: the machine's cores, at most 8.
+  int Threads = 0;
 };
 
 // The resolution list of the dialog.

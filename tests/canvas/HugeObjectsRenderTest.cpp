@@ -17,16 +17,9 @@
 #include "objects/Bt_Kreis.h"
 #include "objects/Bt_Polygon.h"
 #include "shell/canvas/QtCanvas.h"
+#include "CanvasTestApp.h"
 
 namespace {
-
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "test_canvas";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);  // lives for the run
-}
 
 constexpr Extended kHugePen = 2e9L;
 

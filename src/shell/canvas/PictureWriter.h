@@ -10,11 +10,17 @@
 
 #include "output/PictureExport.h"
 
+class QImage;
+class QIODevice;
 class TPlatine;
 
 // The error text, empty when the file was written. A bitmap too large for the
 // memory at hand is refused with a message, not a crash.
 std::string WritePicture(const TPlatine& p, const TExportOptions& o, const std::string& file);
-// The raster path with a Qt image format name ("bmp", "jpg", "png").
+// The raster path with a Qt image format name ("bmp", "jpg", "png"), painted in
+// bands on o.Threads threads.
 std::string WriteBitmapPicture(const TPlatine& p, const TExportOptions& o, const std::string& file,
                                const char* qtFormat);
+// A PNG of `img` at the fast compression level: a panel's large flat areas
+// cost little to pack, and the file stays a little larger than at the default.
+bool WritePng(const QImage& img, QIODevice& out);

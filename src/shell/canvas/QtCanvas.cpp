@@ -605,7 +605,18 @@ void QtCanvas::PlgBlt(const TPoint dest[3], const TBitmap& bmp) {
 
 // ---- clipping ---------------------------------------------------------------
 
+void QtCanvas::LimitToBand(const QRect& deviceRect) {
+  banded_ = true;
+  band_ = deviceRect;
+  p_->setClipRect(band_);
+}
+
 void QtCanvas::SelectClipRegion(const Region* rgn) {
+  if (banded_) {
+    if (rgn) p_->setClipRegion(ToQRegion(*rgn) & band_);
+    else p_->setClipRect(band_);
+    return;
+  }
   if (!rgn) {
     p_->setClipping(false);
     return;

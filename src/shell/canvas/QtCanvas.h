@@ -47,6 +47,11 @@ class QtCanvas : public Canvas {
   QtCanvas& operator=(const QtCanvas&) = delete;
 
   QPainter& Painter() { return *p_; }
+  // Confines every later paint to `deviceRect` of the device, whatever clip a
+  // painter selects: one horizontal band of a picture painted on several
+  // threads, each onto the same pixels. The mapping stays the whole picture's,
+  // so the band's pixels are those a paint of the whole picture gives.
+  void LimitToBand(const QRect& deviceRect);
   // Whether XOR and not-XOR pens work on this device (raster engines only);
   // elsewhere those pens draw as copy.
   bool SupportsRasterOps() const { return rasterOps_; }
@@ -126,4 +131,6 @@ class QtCanvas : public Canvas {
   mutable bool brushValid_ = false;
   std::vector<QPoint> qpoints_;
   std::vector<TPoint> dev_;
+  bool banded_ = false;  // else the whole device
+  QRect band_;
 };
