@@ -7,6 +7,7 @@
 // rate (mb_per_s, goal at 100k: at least 200); a click that hits nothing and
 // a rubber band over a tenth of the panel run in this process.
 // The plot panel mills its circles and engraves its lines, so it has work.
+// The 100k render also runs on 1, 2, 4 and 8 paint threads.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -46,7 +47,7 @@ const std::string& PanelFile(int n, bool machined) {
   return f;
 }
 
-void CliBench(benchmark::State& state, const char* command, bool machined) {
+void CliBench(benchmark::State& state, const char* command, bool machined, std::vector<std::string> extra = {}) {
   const int n = int(state.range(0));
   const std::string& in = PanelFile(n, machined);
   if (in.empty()) {
@@ -58,6 +59,7 @@ void CliBench(benchmark::State& state, const char* command, bool machined) {
   if (cmd == "render") args.insert(args.end(), {"-o", (Dir() / "out.png").string()});
   if (cmd == "convert") args.push_back((Dir() / "out.fpl").string());
   if (cmd == "plot") args.insert(args.end(), {"-o", (Dir() / "plot").string()});
+  args.insert(args.end(), extra.begin(), extra.end());
   args.insert(args.begin(), bench::CliPath());
   bench::RunFigures run;
   for (auto _ : state) {
@@ -77,6 +79,16 @@ void BM_ScalePlot(benchmark::State& state) { CliBench(state, "plot", true); }
 BENCHMARK(BM_ScaleRender)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ScaleConvert)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ScalePlot)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// render of 100k objects painted on 1, 2, 4 and 8 threads.
+void BM_ScaleRenderThreads(benchmark::State& state) {
+  CliBench(state, "render", false, {"--threads", std::to_string(state.range(1))});
+  state.counters["threads"] = double(state.range(1));
+}
+BENCHMARK(BM_ScaleRenderThreads)
+    ->ArgsProduct({{100000}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_ScaleOpen(benchmark::State& state) {
   const int n = int(state.range(0));

@@ -77,10 +77,8 @@ int RenderPanelPng(TPlatine& p, double dpi, bool origin, const std::string& out,
   TPaintOptions o;
   o.Origin = origin;
   o.Zoom = view.Zoom();
-  PaintInBands(img, threads > 0 ? threads : DefaultPaintThreads(), [&](QtCanvas& c) {
-    view.ApplyViewMapping(c);
-    PaintPanel(c, p, o);
-  });
+  PaintPanelInBands(img, threads > 0 ? threads : DefaultPaintThreads(), p, o,
+                    [&view](Canvas& c) { view.ApplyViewMapping(c); });
   // Encoded in memory and saved like every other file: complete or not at all.
   QByteArray png;
   QBuffer buffer(&png);

@@ -1028,6 +1028,10 @@ void TPlatine::MapPicture(Canvas& c, const TPictureFrame& f) {
 void TPlatine::PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected, bool withBackground) const {
   if (f.Empty()) return;
   MapPicture(c, f);
+  PaintPanel(c, *this, PictureOptions(c, onlySelected, withBackground));
+}
+
+TPaintOptions TPlatine::PictureOptions(const Canvas& c, bool onlySelected, bool withBackground) {
   TPaintOptions o;
   o.Background = o.Frame = withBackground;
   o.OnlySelected = onlySelected;
@@ -1035,5 +1039,5 @@ void TPlatine::PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected
   o.Visibility = c.Visibility;
   // The grid is thinned for the picture's own scale.
   o.Zoom = std::fabs(c.ScaleX()) * 50;
-  PaintPanel(c, *this, o);
+  return o;
 }

@@ -77,6 +77,7 @@ struct TInvalidation {
 };
 
 class TSpatialIndex;
+struct TPaintOptions;
 
 class TPlatine {
  public:
@@ -312,6 +313,8 @@ class TPlatine {
   void PaintPicture(Canvas& c, const TPictureFrame& f, bool onlySelected, bool withBackground) const;
   // The mapping of PaintPicture alone.
   static void MapPicture(Canvas& c, const TPictureFrame& f);
+  // The traversal's options of PaintPicture on a canvas mapped by MapPicture.
+  static TPaintOptions PictureOptions(const Canvas& c, bool onlySelected, bool withBackground);
 
   // Drawing-free canvas (measuring without a font engine, hit tests of views).
   static std::unique_ptr<Canvas> MakeNullCanvas();

@@ -16,6 +16,10 @@ TWorldRect Grow(TWorldRect r, Extended n) {
   return {r.Left - n, r.Top - n, r.Right + n, r.Bottom + n};
 }
 
+// What an object's bounds must meet for it to be painted: its paint bounds and
+// a margin, in logical units.
+TRect CullBox(TBauteil& b) { return SafeRoundRect(Grow(b.GetPaintBounds(), 20)); }
+
 // Logical rectangle to device pixels, normalised.
 TRect ToDevice(const Canvas& c, const TRect& lr) {
   const TPoint a = c.LPtoDP(TPoint{lr.Left, lr.Top}), b = c.LPtoDP(TPoint{lr.Right, lr.Bottom});
@@ -124,13 +128,19 @@ void PaintPanel(Canvas& c, const TPlatine& p, const TPaintOptions& o) {
   if (o.Grid && p.RasterSichtbar) PaintGrid(c, p, o.Zoom);
 
   const TRect box = c.ClipRect();
-  auto visible = [&](TBauteil* b) { return RectsIntersect(SafeRoundRect(Grow(b->GetPaintBounds(), 20)), box); };
-  for (auto& b : p.Bauteile) {
-    if ((o.OnlySelected && !b->IsMarkiert()) || b->HiddenOn(c) || (o.Cull && !visible(b.get()))) continue;
+  auto visible = [&](TBauteil* b) { return RectsIntersect(CullBox(*b), box); };
+  auto paint = [&](TBauteil* b) {
+    if ((o.OnlySelected && !b->IsMarkiert()) || b->HiddenOn(c) || (o.Cull && !visible(b))) return;
     if (o.ObjectBrush) c.Brush = *o.ObjectBrush;
     c.BeginObject(*b);
     b->Paint(c);
     c.EndObject();
+  };
+  if (o.Candidates && o.Cull) {
+    for (std::uint32_t i : *o.Candidates)
+      if (i < p.Bauteile.size()) paint(p.Bauteile[i].get());
+  } else {
+    for (auto& b : p.Bauteile) paint(b.get());
   }
   if (o.Selection)
     for (TBauteil* b : p.Markierte)
@@ -140,4 +150,22 @@ void PaintPanel(Canvas& c, const TPlatine& p, const TPaintOptions& o) {
   if (o.Origin) PaintOrigin(c, p, o);
   c.Visibility = savedRule;
   c.Outline = savedOutline;
+}
+
+std::vector<std::vector<std::uint32_t>> ObjectsByBand(const Canvas& c, const TPlatine& p,
+                                                      const std::vector<int>& rowEdges) {
+  std::vector<std::vector<std::uint32_t>> out(rowEdges.size() > 1 ? rowEdges.size() - 1 : 0);
+  if (out.empty()) return out;
+  // A pixel each way covers the rounding between the device rows here and the
+  // logical clip box a band's culling compares with.
+  constexpr long long kSlack = 2;
+  for (std::size_t i = 0; i < p.Bauteile.size(); ++i) {
+    const TRect r = CullBox(*p.Bauteile[i]);
+    const int y1 = c.LPtoDP(TPoint{r.Left, r.Top}).Y, y2 = c.LPtoDP(TPoint{r.Right, r.Bottom}).Y;
+    const long long top = std::min(y1, y2) - kSlack, bottom = std::max(y1, y2) + kSlack;
+    // The first band whose last row lies at or below `top`, then on while bands start above `bottom`.
+    std::size_t band = std::size_t(std::upper_bound(rowEdges.begin() + 1, rowEdges.end(), top) - rowEdges.begin() - 1);
+    for (; band < out.size() && rowEdges[band] <= bottom; ++band) out[band].push_back(std::uint32_t(i));
+  }
+  return out;
 }

@@ -6,7 +6,9 @@
 // objects' stored attributes or the selection.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "foundation/Canvas.h"
 #include "foundation/Geometry.h"
@@ -39,6 +41,17 @@ struct TPaintOptions {
   bool Cull = true;
   // Brush every object starts with (printing paints on a gray default brush).
   std::optional<TBrush> ObjectBrush;
+  // With Cull: positions in paint order (ascending) of the only objects
+  // considered, e.g. one band's share from ObjectsByBand; null: every object.
+  const std::vector<std::uint32_t>* Candidates = nullptr;
 };
 
 void PaintPanel(Canvas& c, const TPlatine& p, const TPaintOptions& o);
+
+// Bands of device rows rowEdges[i] .. rowEdges[i + 1] - 1 of a picture mapped
+// as `c` is: for each band the positions of the objects whose culling box
+// reaches it, found in one pass for all bands, so that bands painted at once
+// do not each walk every object. A band's list holds every object its own
+// culling keeps (and a few beside), so its pixels stay the same.
+std::vector<std::vector<std::uint32_t>> ObjectsByBand(const Canvas& c, const TPlatine& p,
+                                                      const std::vector<int>& rowEdges);

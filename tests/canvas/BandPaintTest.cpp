@@ -156,7 +156,11 @@ class VariedPanel {
     const TPlatine::TPictureFrame f = p.PictureFrame(true, false, dpi);
     QImage img(f.Width, f.Height, QImage::Format_RGB32);
     img.fill(kUntouched);
-    PaintInBands(img, threads, [&](QtCanvas& c) { p.PaintPicture(c, f, false, true); });
+    // As the picture export paints: each band walks only its share of the objects.
+    const auto map = [&f](Canvas& c) { TPlatine::MapPicture(c, f); };
+    const std::unique_ptr<Canvas> mapped = TPlatine::MakeNullCanvas();
+    map(*mapped);
+    PaintPanelInBands(img, threads, p, TPlatine::PictureOptions(*mapped, false, true), map);
     return img;
   }
 

@@ -7,12 +7,12 @@
 #include <mutex>
 #include <thread>
 
+#include "document/Frontplatte.h"
 #include "shell/canvas/QtCanvas.h"
 
 namespace {
 // More bands than threads, taken from a queue: a band crowded with objects
-// does not leave the other threads idle. Each band walks the whole object
-// list for culling, so not many more.
+// does not leave the other threads idle.
 constexpr int kBandsPerThread = 3;
 }  // namespace
 
@@ -35,15 +35,20 @@ std::vector<QRect> SplitIntoBands(int width, int height, int bands) {
   return out;
 }
 
-void PaintInBands(QImage& img, int threads, const std::function<void(QtCanvas&)>& paint) {
+std::vector<QRect> BandsFor(const QImage& img, int threads) {
+  if (threads <= 1 || img.height() < 2) return {};
+  return SplitIntoBands(img.width(), img.height(), threads * kBandsPerThread);
+}
+
+void PaintBands(QImage& img, const std::vector<QRect>& bands, int threads,
+                const std::function<void(QtCanvas&, std::size_t)>& paint) {
   if (img.isNull()) return;
-  if (threads <= 1 || img.height() < 2) {
+  if (bands.empty()) {
     QtCanvas c(img);
-    paint(c);
+    paint(c, 0);
     return;
   }
-  const std::vector<QRect> bands = SplitIntoBands(img.width(), img.height(), threads * kBandsPerThread);
-  threads = std::min<int>(threads, int(bands.size()));
+  threads = std::clamp<int>(threads, 1, int(bands.size()));
   // The bands' images share the picture's pixels; bits() detaches it here,
   // once, before any thread writes.
   uchar* const bits = img.bits();
@@ -59,7 +64,7 @@ void PaintInBands(QImage& img, int threads, const std::function<void(QtCanvas&)>
         view.setDotsPerMeterY(img.dotsPerMeterY());
         QtCanvas c(view);
         c.LimitToBand(bands[i]);
-        paint(c);
+        paint(c, i);
       } catch (...) {
         std::lock_guard lock(failureMutex);
         if (!failure) failure = std::current_exception();
@@ -74,4 +79,28 @@ void PaintInBands(QImage& img, int threads, const std::function<void(QtCanvas&)>
     work();
   }
   if (failure) std::rethrow_exception(failure);
+}
+
+void PaintInBands(QImage& img, int threads, const std::function<void(QtCanvas&)>& paint) {
+  PaintBands(img, BandsFor(img, threads), threads, [&](QtCanvas& c, std::size_t) { paint(c); });
+}
+
+void PaintPanelInBands(QImage& img, int threads, const TPlatine& p, const TPaintOptions& o,
+                       const std::function<void(Canvas&)>& map) {
+  const std::vector<QRect> bands = BandsFor(img, threads);
+  std::vector<std::vector<std::uint32_t>> shares;
+  if (!bands.empty() && o.Cull) {
+    std::vector<int> edges;
+    for (const QRect& b : bands) edges.push_back(b.top());
+    edges.push_back(bands.back().bottom() + 1);
+    const std::unique_ptr<Canvas> probe = TPlatine::MakeNullCanvas();
+    map(*probe);
+    shares = ObjectsByBand(*probe, p, edges);
+  }
+  PaintBands(img, bands, threads, [&](QtCanvas& c, std::size_t i) {
+    map(c);
+    TPaintOptions share = o;
+    if (i < shares.size()) share.Candidates = &shares[i];
+    PaintPanel(c, p, share);
+  });
 }

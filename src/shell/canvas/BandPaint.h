@@ -6,19 +6,24 @@
 // bands share, never against a band).
 //
 //   QImage img(w, h, QImage::Format_RGB32);
-//   PaintInBands(img, DefaultPaintThreads(), [&](QtCanvas& c) { panel.PaintPicture(c, frame, false, true); });
+//   PaintPanelInBands(img, DefaultPaintThreads(), panel, options, [&](Canvas& c) { view.ApplyViewMapping(c); });
 //
-// The paint function runs on several threads at once: whatever it reads must
-// not change meanwhile, and whatever it builds on the way must be its own.
+// The paint functions run on several threads at once: whatever they read must
+// not change meanwhile, and whatever they build on the way must be their own.
 #pragma once
 
 #include <QImage>
 #include <QRect>
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
+#include "document/PaintPanel.h"
+
+class Canvas;
 class QtCanvas;
+class TPlatine;
 
 // The machine's cores, at most kMaxPaintThreads.
 constexpr int kMaxPaintThreads = 8;
@@ -27,9 +32,20 @@ int DefaultPaintThreads();
 // Rows 0 .. height split into `bands` bands of nearly equal height (the first
 // ones one row taller), none empty; fewer when the picture has fewer rows.
 std::vector<QRect> SplitIntoBands(int width, int height, int bands);
+// The bands a picture is painted in on `threads` threads; none for one thread.
+std::vector<QRect> BandsFor(const QImage& img, int threads);
 
-// Paints `img` (a raster image: RGB32, ARGB32 ...) with `paint`, called once per
-// band on up to `threads` threads. One thread or fewer paints the picture in
-// one call without bands. An exception of a band is thrown here after all
-// threads have stopped.
+// Paints band i of `bands` with paint(c, i), on up to `threads` threads; no
+// bands: the whole picture in one call (i = 0) on this thread. `img` is a
+// raster image (RGB32, ARGB32 ...). An exception of a band is thrown here after
+// all threads have stopped.
+void PaintBands(QImage& img, const std::vector<QRect>& bands, int threads,
+                const std::function<void(QtCanvas&, std::size_t)>& paint);
+// The same in the bands BandsFor gives.
 void PaintInBands(QImage& img, int threads, const std::function<void(QtCanvas&)>& paint);
+
+// A panel painted through the one traversal with the options `o`, `map` giving
+// each canvas the picture's mapping. Each band walks only the objects that
+// reach it, found once for all bands.
+void PaintPanelInBands(QImage& img, int threads, const TPlatine& p, const TPaintOptions& o,
+                       const std::function<void(Canvas&)>& map);

@@ -60,8 +60,11 @@ std::string WriteBitmapPicture(const TPlatine& p, const TExportOptions& o, const
   const int dpm = int(o.Dpi / 0.0254 + 0.5);
   img.setDotsPerMeterX(dpm);
   img.setDotsPerMeterY(dpm);
-  PaintInBands(img, o.Threads > 0 ? o.Threads : DefaultPaintThreads(),
-               [&](QtCanvas& c) { p.PaintPicture(c, f, o.OnlySelected, o.Background); });
+  const auto map = [&f](Canvas& c) { TPlatine::MapPicture(c, f); };
+  const std::unique_ptr<Canvas> mapped = TPlatine::MakeNullCanvas();
+  map(*mapped);
+  PaintPanelInBands(img, o.Threads > 0 ? o.Threads : DefaultPaintThreads(), p,
+                    TPlatine::PictureOptions(*mapped, o.OnlySelected, o.Background), map);
   QSaveFile out(QString::fromStdString(file));
   if (!out.open(QIODevice::WriteOnly)) return out.errorString().toStdString();
   QImageWriter w(&out, qtFormat);
