@@ -299,6 +299,26 @@ TEST_F(Cli, RenderPaintsThePanelAtTheChosenResolution) {
   EXPECT_EQ(img.height(), 5000 * 2 / 50 + 4);
 }
 
+// The example's panels painted in bands on several threads, as render and the
+// bitmap export paint them, have the pixels of a paint on one thread.
+TEST_F(Cli, RenderOnSeveralThreadsPaintsThePixelsOfOneThread) {
+  const std::string in = std::string(TAFEL_BINARY_DIR) + "/examples/Beispiel.fpl";
+  struct Case {
+    const char *options, *file;
+  } cases[] = {{"--panel 0 --origin", "PNG"}, {"--panel 1", "PNG"}, {"--dpi 301", "PNG"}, {"--format bmp", "BMP"}};
+  for (const Case& c : cases) {
+    const std::string one = Path("one").string(), many = Path("many").string();
+    ASSERT_EQ(Run("render " + in + " -o " + one + " " + c.options + " --threads 1").code, 0) << c.options;
+    const QImage a(QString::fromStdString(one), c.file);
+    ASSERT_FALSE(a.isNull()) << c.options;
+    for (int threads : {2, 8}) {
+      ASSERT_EQ(Run("render " + in + " -o " + many + " " + c.options + " --threads " + std::to_string(threads)).code, 0);
+      EXPECT_TRUE(a == QImage(QString::fromStdString(many), c.file)) << c.options << ", " << threads << " threads";
+    }
+  }
+  EXPECT_EQ(Run("render " + in + " -o " + Path("z.png").string() + " --threads 0").code, 2);
+}
+
 TEST_F(Cli, RenderDrawsTheOriginMarkerOnlyWhenAsked) {
   const fs::path f = WriteSample();
   const fs::path plain = Path("plain.png"), marked = Path("marked.png");
