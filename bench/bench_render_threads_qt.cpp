@@ -12,7 +12,7 @@
 #include "document/PaintPanel.h"
 #include "document/View.h"
 #include "shell/canvas/BandPaint.h"
-#include "shell/canvas/PictureWriter.h"
+#include "shell/canvas/PngWriter.h"
 #include "shell/canvas/QtCanvas.h"
 #include "QtBenchApp.h"
 #include "ScalePanels.h"
@@ -65,6 +65,6 @@ void BM_PngEncode(benchmark::State& state) {
   }
   state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_PngEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

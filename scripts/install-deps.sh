@@ -4,7 +4,7 @@
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config
       qt6-base-dev libgl-dev
-      libfreetype-dev libfontconfig-dev libuemf-dev
+      libfreetype-dev libfontconfig-dev libuemf-dev zlib1g-dev
       libcurl4-openssl-dev libssl-dev python3-pyftpdlib python3-openssl openssl
       nlohmann-json3-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev

@@ -25,6 +25,7 @@
 #include "document/View.h"
 #include "shell/canvas/BandPaint.h"
 #include "shell/canvas/PictureWriter.h"
+#include "shell/canvas/PngWriter.h"
 #include "shell/canvas/QtCanvas.h"
 
 namespace {
@@ -83,7 +84,7 @@ int RenderPanelPng(TPlatine& p, double dpi, bool origin, const std::string& out,
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  return SaveCommandOutput(out, WritePng(img, buffer) ? &png : nullptr);
+  return SaveCommandOutput(out, WritePng(img, buffer, threads) ? &png : nullptr);
 }
 
 void AddRenderCommand(CLI::App& app, int& exitCode) {

@@ -14,6 +14,7 @@
 #include "document/Frontplatte.h"
 #include "foundation/Texts.h"
 #include "shell/canvas/BandPaint.h"
+#include "shell/canvas/PngWriter.h"
 #include "shell/canvas/QtCanvas.h"
 
 namespace {
@@ -22,9 +23,6 @@ constexpr Text3 txNoMemory{"Nicht genügend Speicher für eine Bitmap von", "Not
 constexpr Text3 txPixels{"Pixeln", "pixels", "pixels"};
 // JPEG quality: the panels' edges and small print stay clean.
 constexpr int kJpegQuality = 90;
-// Qt maps a PNG quality q to zlib level (100 - q) * 9 / 91: 85 is level 1,
-// the fastest that still packs.
-constexpr int kPngQuality = 85;
 // A PDF device pixel is one world unit (1/50 mm), as in the vector files.
 constexpr int kPdfDpi = 1270;
 
@@ -67,9 +65,15 @@ std::string WriteBitmapPicture(const TPlatine& p, const TExportOptions& o, const
                     TPlatine::PictureOptions(*mapped, o.OnlySelected, o.Background), map);
   QSaveFile out(QString::fromStdString(file));
   if (!out.open(QIODevice::WriteOnly)) return out.errorString().toStdString();
+  if (std::string(qtFormat) == "png") {
+    if (!WritePng(img, out, o.Threads)) {
+      out.cancelWriting();
+      return "PNG";
+    }
+    return Commit(out);
+  }
   QImageWriter w(&out, qtFormat);
   if (std::string(qtFormat) == "jpg") w.setQuality(kJpegQuality);
-  if (std::string(qtFormat) == "png") w.setQuality(kPngQuality);
   if (!w.write(img)) {
     out.cancelWriting();
     return w.errorString().toStdString();
@@ -102,12 +106,6 @@ std::string WritePdf(const TPlatine& p, const TExportOptions& o, const std::stri
   return Commit(out);
 }
 }  // namespace
-
-bool WritePng(const QImage& img, QIODevice& out) {
-  QImageWriter w(&out, "png");
-  w.setQuality(kPngQuality);
-  return w.write(img);
-}
 
 std::string WritePicture(const TPlatine& p, const TExportOptions& o, const std::string& file) {
   switch (o.Format) {

@@ -10,8 +10,6 @@
 
 #include "output/PictureExport.h"
 
-class QImage;
-class QIODevice;
 class TPlatine;
 
 // The error text, empty when the file was written. A bitmap too large for the
@@ -21,6 +19,3 @@ std::string WritePicture(const TPlatine& p, const TExportOptions& o, const std::
 // bands on o.Threads threads.
 std::string WriteBitmapPicture(const TPlatine& p, const TExportOptions& o, const std::string& file,
                                const char* qtFormat);
-// A PNG of `img` at the fast compression level: a panel's large flat areas
-// cost little to pack, and the file stays a little larger than at the default.
-bool WritePng(const QImage& img, QIODevice& out);
