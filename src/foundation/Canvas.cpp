@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void Canvas::SetMapMode(TMapMode m) { map_.Mode = m; }
 void Canvas::SetWindowOrg(int x, int y) { map_.WindowOrg = {x, y}; }
 void Canvas::SetWindowExt(int w, int h) {
@@ -60,8 +64,25 @@ void Canvas::LPtoDP(TPoint* pts, int n) const {
   const double sx = ScaleX(), sy = ScaleY();
   const double ox = double(map_.ViewportOrg.X) - double(map_.WindowOrg.X) * sx;
   const double oy = double(map_.ViewportOrg.Y) - double(map_.WindowOrg.Y) * sy;
-  for (int i = 0; i < n; ++i)
-    pts[i] = {RoundHalfAway(pts[i].X * sx + ox), RoundHalfAway(pts[i].Y * sy + oy)};
+  int i = 0;
+#if defined(__SSE2__)
+  // Both coordinates of a point at once, with the same operations in the same
+  // order: x * s + o, then half away from zero and truncation. A point beyond
+  // the int range (or NaN) takes the scalar way below. Every point of every
+  // figure passes here, once per band of a banded picture.
+  const __m128d scale = _mm_set_pd(sy, sx), offset = _mm_set_pd(oy, ox);
+  const __m128d half = _mm_set1_pd(0.5), sign = _mm_set1_pd(-0.0);
+  const __m128d lo = _mm_set1_pd(-2147483648.0), hi = _mm_set1_pd(2147483648.0);
+  for (; i < n; ++i) {
+    const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pts + i));
+    __m128d v = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(p), scale), offset);
+    v = _mm_add_pd(v, _mm_or_pd(half, _mm_and_pd(v, sign)));
+    // Both inside (lo, hi); false for NaN.
+    if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(v, lo), _mm_cmplt_pd(v, hi))) != 3) break;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pts + i), _mm_cvttpd_epi32(v));
+  }
+#endif
+  for (; i < n; ++i) pts[i] = {RoundHalfAway(pts[i].X * sx + ox), RoundHalfAway(pts[i].Y * sy + oy)};
 }
 
 void Canvas::DPtoLP(TPoint* pts, int n) const {

@@ -96,3 +96,29 @@ TEST(RecordingCanvas, GradientFillRectCornersAndFallback) {
   EXPECT_EQ(c.Brush.Color, clSilver);
   EXPECT_FALSE(GradientFillRect(c, {0, 0, 5, 5}, a, fsEinfach, b));
 }
+
+// Device points round half away from zero on both axes and stop at the int
+// range; a point beyond it in a figure leaves the points after it mapped as
+// ever (the mapping takes two ways: the common one and the one at the limits).
+TEST(RecordingCanvas, MappingRoundsHalfAwayFromZeroAndHoldsToTheIntRange) {
+  RecordingCanvas c;
+  c.SetMapMode(TMapMode::Anisotropic);
+  c.SetWindowExt(2, -2);
+  c.SetViewportExt(1, 1);  // x / 2, -y / 2
+  std::vector<TPoint> pts = {{1, 1}, {-1, -1}, {3, 3}, {-3, -3}, {0, 0}, {2, -4}, {5, 7}};
+  c.LPtoDP(pts.data(), int(pts.size()));
+  const std::vector<TPoint> halves = {{1, -1}, {-1, 1}, {2, -2}, {-2, 2}, {0, 0}, {1, 2}, {3, -4}};
+  EXPECT_EQ(pts, halves);
+
+  c.SetWindowOrg(10, 0);
+  c.SetViewportOrg(-7, 5);
+  c.SetWindowExt(1, 1);
+  c.SetViewportExt(1000000, 3);  // x * 10^6, y * 3
+  pts = {{11, 1}, {3000, 1}, {-3000, -1}, {12, 2}, {-2137, 0}, {10, 800000000}, {9, -800000000}};
+  c.LPtoDP(pts.data(), int(pts.size()));
+  // -2147 * 10^6 - 7 still fits.
+  const std::vector<TPoint> limits = {{999993, 8},      {INT32_MAX, 8},  {INT32_MIN, 2},        {1999993, 11},
+                                      {-2147000007, 5}, {-7, INT32_MAX}, {-1000007, INT32_MIN}};
+  EXPECT_EQ(pts, limits);
+  EXPECT_EQ(c.LPtoDP(TPoint{11, 1}), (TPoint{999993, 8}));
+}
