@@ -43,6 +43,14 @@ struct BrushObj {
   std::shared_ptr<const TBitmap> Pattern;
   bool Mono = false;
 };
+// A stock brush: no pattern, not mono.
+BrushObj StockBrush(bool null, TBrushStyle style, TColor color) {
+  BrushObj b;
+  b.Null = null;
+  b.Style = style;
+  b.Color = color;
+  return b;
+}
 struct FontObj { std::int32_t Height = 0; TFontStyles Style = 0; std::string Face = "Arial"; };
 struct Obj {
   enum Kind { None, Pen, Brush, Font, Other } K = None;
@@ -386,12 +394,12 @@ class Player {
   void SelectObject(std::uint32_t ih) {
     if (ih & 0x80000000u) {
       switch (ih & 0x7FFFFFFF) {
-        case 0: dc_.Brush = {false, bsSolid, clWhite}; break;
-        case 1: dc_.Brush = {false, bsSolid, 0xC0C0C0}; break;
-        case 2: dc_.Brush = {false, bsSolid, 0x808080}; break;
-        case 3: dc_.Brush = {false, bsSolid, 0x404040}; break;
-        case 4: dc_.Brush = {false, bsSolid, clBlack}; break;
-        case 5: dc_.Brush = {true, bsClear, clWhite}; break;
+        case 0: dc_.Brush = StockBrush(false, bsSolid, clWhite); break;
+        case 1: dc_.Brush = StockBrush(false, bsSolid, 0xC0C0C0); break;
+        case 2: dc_.Brush = StockBrush(false, bsSolid, 0x808080); break;
+        case 3: dc_.Brush = StockBrush(false, bsSolid, 0x404040); break;
+        case 4: dc_.Brush = StockBrush(false, bsSolid, clBlack); break;
+        case 5: dc_.Brush = StockBrush(true, bsClear, clWhite); break;
         case 6: dc_.Pen = {false, 0, true, clWhite}; break;
         case 7: dc_.Pen = {false, 0, true, clBlack}; break;
         case 8: dc_.Pen = {true, 0, true, clBlack}; break;
@@ -754,7 +762,7 @@ void Player::Record(const char* rec, std::uint32_t type, std::uint32_t size) {
     case U_EMR_SETTEXTALIGN: dc_.TextAlign = Field<std::uint32_t>(rec, 8); break;
     case U_EMR_EXTTEXTOUTW: Text(rec, size); break;
     case U_EMR_CREATEPALETTE:
-      if (Obj* o = Slot(Field<std::uint32_t>(rec, 8))) *o = {Obj::Other, {}, {}};
+      if (Obj* o = Slot(Field<std::uint32_t>(rec, 8))) *o = Obj{Obj::Other, {}, {}, {}};
       break;
     case U_EMR_RECTANGLE: {
       const auto b = box(8);

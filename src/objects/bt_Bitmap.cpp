@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "foundation/LargeBuffer.h"
 #include "foundation/Texts.h"
@@ -81,9 +82,17 @@ std::vector<std::uint8_t> TBildRahmen::ReadInlineFile(TReader& r, std::size_t he
 }
 
 void TBildRahmen::PaintFrame(Canvas& c, bool drawn) {
-  BrushStyle = drawn && !Fraesen ? bsClear : bsBDiagonal;
-  BrushFarbe = clGray;
-  VerlaufStyle = fsEinfach;
+  // The frame's fill is the object's own state (a later save stores it), but
+  // bands of one picture paint the same frame on several threads: the state is
+  // written under a lock and only when it differs, so once set no paint writes.
+  {
+    static std::mutex frameState;
+    const std::lock_guard<std::mutex> lock(frameState);
+    const TBrushStyle style = drawn && !Fraesen ? bsClear : bsBDiagonal;
+    if (BrushStyle != style) BrushStyle = style;
+    if (BrushFarbe != clGray) BrushFarbe = clGray;
+    if (VerlaufStyle != fsEinfach) VerlaufStyle = fsEinfach;
+  }
   TRechteck::Paint(c);
 }
 
