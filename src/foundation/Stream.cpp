@@ -358,6 +358,9 @@ TWriter::~TWriter() {
 }
 
 inline void TWriter::Put(const void* data, std::size_t n) {
+  // An empty block may come without storage (an empty vector's data()), and
+  // memcpy must not be given a null pointer even for no bytes.
+  if (n == 0) return;
   if (len_ + n > cap_) {
     Flush();
     if (n >= cap_) {
