@@ -480,6 +480,7 @@ std::uint64_t TReader::BytesLeft() const {
 void TReader::Fail(const std::string& what) const { throw ReadError(what, valueStart_); }
 
 inline void TReader::Get(void* data, std::size_t n) {
+  if (n == 0) return;  // an empty block's data() may be null, which memcpy must not get
   if (bufLen_ - bufPos_ >= n) {
     std::memcpy(data, buf_.data() + bufPos_, n);
     bufPos_ += n;
